@@ -1,0 +1,46 @@
+// Cloning a large picture against a plain copy of the same bytes, in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/image.h"
+#include "display/image_list.h"
+
+namespace {
+constexpr int32_t kWidth = 4000;
+constexpr int32_t kHeight = 3000;
+
+void BM_MemcpyPixels(benchmark::State& state) {
+    std::vector<uint8_t> from(size_t(kWidth) * kHeight * 4, 7);
+    std::vector<uint8_t> to(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(from.size()));
+}
+BENCHMARK(BM_MemcpyPixels)->Unit(benchmark::kMillisecond);
+
+// Like the copy above, the clone writes into memory it has touched before: the allocator
+// hands back the freed block of the previous iteration.
+void BM_CloneImage(benchmark::State& state) {
+    Image* source = alloc_image(kWidth, kHeight, "bench");
+    lock_image(source);
+    std::memset(source->pixels, 7, size_t(kWidth) * kHeight * 4);
+    unlock_image(source);
+    for (auto _ : state) {
+        Image* clone = clone_image(source);
+        benchmark::DoNotOptimize(clone);
+        state.PauseTiming();
+        image_list_remove(clone);
+        free_image(clone);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kWidth) * kHeight * 4);
+    free_image(source);
+    mem_reset();
+}
+BENCHMARK(BM_CloneImage)->Unit(benchmark::kMillisecond);
+}  // namespace

@@ -1,0 +1,337 @@
+#include "core/memory.h"
+
+#include <cstdlib>
+#include <functional>
+#include <queue>
+#include <unordered_map>
+
+#include "core/log.h"
+#include "core/messages.h"
+
+std::vector<MemPlace> memTable;
+int32_t memCapacity = 0;
+int64_t memPlacesInUse = 0, memPlacesMax = 0;
+int64_t memRealBytes = 0, memRealMax = 0;
+int64_t memVirtualBytes = 0, memVirtualMax = 0;
+
+namespace {
+
+// Indexes so that lookups are not scans of the table.
+std::unordered_map<const void*, int32_t> placeByPointer;
+std::unordered_map<MemHandle, int32_t> placeByHandle;
+std::priority_queue<int32_t, std::vector<int32_t>, std::greater<>> freePlaces;
+MemHandle lastHandle = 0;
+
+// The largest block asked for; anything above is refused before the system is asked.
+constexpr int64_t kMaxBlock = int64_t(1) << 40;
+
+// Pictures come and go in large blocks of the same few sizes (clones, undo copies, film frames).
+// The system allocator maps each one afresh and pays a page fault per 4 kB touched, so a few
+// recently freed large blocks are kept for the next uncleared block that fits. The sanitizer
+// build keeps none, so a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int64_t kCacheLimit = 0;
+#else
+constexpr int64_t kCacheLimit = int64_t(256) << 20;
+#endif
+constexpr int64_t kCacheMinBlock = int64_t(1) << 20;
+constexpr size_t kCacheSlots = 4;
+
+struct CachedBlock {
+    void* block;
+    int64_t size;
+};
+std::vector<CachedBlock> blockCache;  // oldest first
+int64_t blockCacheBytes = 0;
+
+// A kept block of at least `size` bytes and not much more, or {null, 0}.
+CachedBlock cached_block(int64_t size) {
+    for (size_t i = blockCache.size(); i-- > 0;) {
+        CachedBlock c = blockCache[i];
+        if (c.size >= size && c.size - c.size / 4 <= size) {
+            blockCache.erase(blockCache.begin() + std::ptrdiff_t(i));
+            blockCacheBytes -= c.size;
+            return c;
+        }
+    }
+    return {nullptr, 0};
+}
+
+void drop_cache() {
+    for (CachedBlock& c : blockCache) std::free(c.block);
+    blockCache.clear();
+    blockCacheBytes = 0;
+}
+
+// Frees a block or keeps it for reuse; `size` is what it was allocated with.
+void release_block(void* block, int64_t size) {
+    if (size < kCacheMinBlock || size > kCacheLimit) {
+        std::free(block);
+        return;
+    }
+    blockCache.push_back({block, size});
+    blockCacheBytes += size;
+    while (blockCache.size() > kCacheSlots || blockCacheBytes > kCacheLimit) {
+        std::free(blockCache.front().block);
+        blockCacheBytes -= blockCache.front().size;
+        blockCache.erase(blockCache.begin());
+    }
+}
+
+uint32_t make_tag(const char* name) {
+    uint32_t tag = 0;
+    bool ended = name == nullptr;
+    for (int i = 0; i < 4; ++i) {
+        unsigned char c = ' ';
+        if (!ended && name[i] != '\0') {
+            c = static_cast<unsigned char>(name[i]);
+        } else {
+            ended = true;
+        }
+        tag |= uint32_t(c) << (8 * i);
+    }
+    return tag;
+}
+
+void raise_maxima() {
+    if (memVirtualBytes > memVirtualMax) memVirtualMax = memVirtualBytes;
+    if (memRealBytes > memRealMax) memRealMax = memRealBytes;
+    if (memPlacesInUse > memPlacesMax) memPlacesMax = memPlacesInUse;
+}
+
+MemPlace* find_handle(MemHandle handle) {
+    if (handle == 0) return nullptr;
+    auto it = placeByHandle.find(handle);
+    return it == placeByHandle.end() ? nullptr : &memTable[size_t(it->second)];
+}
+
+// Takes the lowest free place, or 0 when the table is full.
+int32_t take_place() {
+    if (freePlaces.empty()) return 0;
+    int32_t place = freePlaces.top();
+    freePlaces.pop();
+    return place;
+}
+
+void release_place(int32_t place) {
+    MemPlace& p = memTable[size_t(place)];
+    if (p.pointer) placeByPointer.erase(p.pointer);
+    placeByHandle.erase(p.handle);
+    release_block(p.block, p.blockSize);
+    p = MemPlace{};
+    freePlaces.push(place);
+}
+
+MemHandle next_handle() {
+    ++lastHandle;
+    if (lastHandle == 0) ++lastHandle;
+    return lastHandle;
+}
+
+// Common part of both allocations: a place and a block of size + 4 bytes, not yet counted.
+int32_t new_block(int64_t size, const char* name, bool cleared, bool moveable) {
+    if (size < 0 || size > kMaxBlock) return 0;
+    if (mem_grow_places() != 0) return 0;
+    int32_t place = take_place();
+    if (place == 0) {
+        log_printf("Out of memory places\n");
+        return 0;
+    }
+    int64_t total = size + 4;
+    CachedBlock kept = cleared ? CachedBlock{nullptr, 0} : cached_block(total);
+    void* block = kept.block;
+    int64_t blockSize = kept.size;
+    if (!block) {
+        block = cleared ? std::calloc(size_t(total), 1) : std::malloc(size_t(total));
+        blockSize = total;
+    }
+    if (!block) {
+        freePlaces.push(place);
+        if (moveable) log_printf("Out of moveable places\n");
+        return 0;
+    }
+    MemPlace& p = memTable[size_t(place)];
+    p.block = block;
+    p.blockSize = blockSize;
+    p.handle = next_handle();
+    p.size = total;
+    p.tag = make_tag(name);
+    placeByHandle[p.handle] = place;
+    return place;
+}
+
+}  // namespace
+
+int16_t mem_grow_places() {
+    if (memPlacesInUse < int64_t(memCapacity) - 2) return 0;
+    int64_t wanted = memCapacity == 0 ? 400 : int64_t(memCapacity) * 3 / 2 + 256;
+    if (wanted > INT32_MAX) return 1;
+    int32_t old = memCapacity;
+    memTable.resize(size_t(wanted));
+    memCapacity = int32_t(wanted);
+    for (int32_t place = old == 0 ? 1 : old; place < memCapacity; ++place) freePlaces.push(place);
+    return 0;
+}
+
+void* mem_alloc(int64_t size, const char* name) {
+    int32_t place = new_block(size, name, true, false);
+    if (place == 0) return nullptr;
+    MemPlace& p = memTable[size_t(place)];
+    p.pointer = p.block;
+    p.lockCount = 1;
+    placeByPointer[p.pointer] = place;
+    memRealBytes += p.size;
+    memVirtualBytes += p.size;
+    memPlacesInUse += 1;
+    raise_maxima();
+    return p.pointer;
+}
+
+void* mem_free(void* pointer) { return mem_free_named(pointer, ""); }
+
+void* mem_free_named(void* pointer, const char* name) {
+    if (!pointer) return nullptr;
+    auto it = placeByPointer.find(pointer);
+    if (it == placeByPointer.end()) {
+        log_printf("Free again \"%s\"\n", name ? name : "");
+        return pointer;
+    }
+    int32_t place = it->second;
+    MemPlace& p = memTable[size_t(place)];
+    memRealBytes -= p.size;
+    memVirtualBytes -= p.size;
+    memPlacesInUse -= 1;
+    release_place(place);
+    return nullptr;
+}
+
+MemHandle vmem_alloc(int64_t size, const char* name) {
+    int32_t place = new_block(size, name, false, true);
+    if (place == 0) return 0;
+    MemPlace& p = memTable[size_t(place)];
+    memPlacesInUse += 1;
+    memVirtualBytes += p.size;
+    raise_maxima();
+    return p.handle;
+}
+
+void* vmem_lock(MemHandle handle) {
+    MemPlace* p = find_handle(handle);
+    if (!p) {
+        log_printf("Lock of unlisted virtual memory\n");
+        return nullptr;
+    }
+    if (p->pointer) {
+        if (p->lockCount < INT16_MAX) p->lockCount += 1;
+        log_printf("Mem: \"%s\" was used %d times at once.\n", mem_tag_text(p->tag), p->lockCount);
+        return p->pointer;
+    }
+    p->pointer = p->block;
+    placeByPointer[p->pointer] = placeByHandle[handle];
+    p->lockCount = 1;
+    memRealBytes += p->size;
+    raise_maxima();
+    return p->pointer;
+}
+
+int16_t vmem_unlock(MemHandle handle) {
+    MemPlace* p = find_handle(handle);
+    if (!p) {
+        log_printf("Unlock on unlisted memory\n");
+        return 1;
+    }
+    if (!p->pointer) {
+        log_printf("Unlock again \"%s\"\n", mem_tag_text(p->tag));
+        return 1;
+    }
+    p->lockCount -= 1;
+    if (p->lockCount >= 1) return 0;
+    p->lockCount = 0;
+    placeByPointer.erase(p->pointer);
+    p->pointer = nullptr;
+    memRealBytes -= p->size;
+    return 0;
+}
+
+int16_t vmem_free(MemHandle handle) {
+    MemPlace* p = find_handle(handle);
+    if (!p) {
+        log_printf("Free again of virtual memory.\n");
+        return 1;
+    }
+    if (p->lockCount != 0 || p->pointer) {
+        log_printf("Warning: \"%s\" was not unlocked before unvirt.\n", mem_tag_text(p->tag));
+        memRealBytes -= p->size;
+    }
+    memVirtualBytes -= p->size;
+    memPlacesInUse -= 1;
+    release_place(placeByHandle[handle]);
+    return 0;
+}
+
+void* mem_alloc_numbered(int64_t size, int32_t number) {
+    if (number > 12000) number -= 12000;
+    char name[16];
+    std::snprintf(name, sizeof name, "M%3ld", long(number));
+    if (size == 0) {
+        show_note("Zero allocation asked for", nullptr);
+        return nullptr;
+    }
+    void* p = mem_alloc(size, name);
+    if (!p) show_note("Memory alloc failed", nullptr);
+    return p;
+}
+
+void* mem_free_numbered(void* pointer) {
+    mem_free(pointer);
+    return nullptr;
+}
+
+const char* mem_tag_text(uint32_t tag) {
+    static char text[5];
+    for (int i = 0; i < 4; ++i) text[i] = char((tag >> (8 * i)) & 0xFF);
+    text[4] = '\0';
+    return text;
+}
+
+void mem_report() {
+    log_printf("\nMax memory used:%8ld real %8ld virtual %3ld places\n", long(memRealMax),
+               long(memVirtualMax), long(memPlacesMax));
+    log_printf("\nIn use at close:%8ld real %8ld virtual %3ld places\n", long(memRealBytes),
+               long(memVirtualBytes), long(memPlacesInUse));
+}
+
+int16_t mem_free_all() {
+    int32_t count = 0;
+    for (int32_t place = 0; place < memCapacity; ++place) {
+        MemPlace& p = memTable[size_t(place)];
+        if (p.handle == 0) continue;
+        if (p.pointer) log_printf("Auto un-locked : %s\n", mem_tag_text(p.tag));
+        log_printf("Auto freed    : %s\n", mem_tag_text(p.tag));
+        std::free(p.block);
+        p = MemPlace{};
+        ++count;
+    }
+    log_printf("\nAuto - removed memory places = %d\n", int(count));
+    memTable.clear();
+    memTable.shrink_to_fit();
+    memCapacity = 0;
+    placeByPointer.clear();
+    placeByHandle.clear();
+    freePlaces = {};
+    drop_cache();
+    return 0;
+}
+
+void mem_reset() {
+    for (MemPlace& p : memTable) std::free(p.block);
+    memTable.clear();
+    memCapacity = 0;
+    placeByPointer.clear();
+    placeByHandle.clear();
+    freePlaces = {};
+    drop_cache();
+    memPlacesInUse = memPlacesMax = 0;
+    memRealBytes = memRealMax = 0;
+    memVirtualBytes = memVirtualMax = 0;
+}

@@ -1,0 +1,23 @@
+// Numbered messages and notes: everything the program tells the user about a failure or a refusal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+extern std::string messageText;     // the message last loaded
+extern std::string messageHeading;  // "Message %03d": the box's heading and its help keyword
+extern std::string messageExtra;    // the third line of the three-line box
+
+const char* load_message_text(int16_t id);
+void message_box(int16_t id, int16_t level = 0);
+void message_box_extra(int16_t id, int16_t level, const char* extra);
+void message_box_file(int16_t id, int16_t level, const char* fileName);
+int16_t show_note(const char* text, const char* extra);
+
+// How the boxes are shown: the application installs its dialogs here. Without a presenter the
+// boxes are only logged (tools and tests without windows).
+struct MessagePresenter {
+    void (*showMessage)(const std::string& heading, const std::string& text, const std::string* extra) = nullptr;
+    void (*showNote)(const std::string& note) = nullptr;
+};
+extern MessagePresenter messagePresenter;
