@@ -1,0 +1,41 @@
+// Points the log at a temporary file for one test and reads back what was written.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/log.h"
+
+class LogCapture {
+public:
+    LogCapture() {
+        path_ = std::filesystem::temp_directory_path() /
+                ("zolt_log_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".txt");
+        name_ = path_.string();
+        logFileName = name_.c_str();
+        log_open(0);
+    }
+    ~LogCapture() {
+        log_close();
+        logFileName = "ZTLOG.txt";
+        std::filesystem::remove(path_);
+    }
+    // Everything written since the header.
+    std::string text() {
+        std::fflush(logFile);
+        std::ifstream in(path_);
+        std::stringstream all;
+        all << in.rdbuf();
+        std::string s = all.str();
+        size_t body = s.find("\n\n");
+        return body == std::string::npos ? s : s.substr(body + 2);
+    }
+
+private:
+    std::filesystem::path path_;
+    std::string name_;
+};
