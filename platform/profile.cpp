@@ -49,6 +49,14 @@ struct Parsed {
 };
 
 std::unordered_map<std::string, Parsed> cache;
+
+// Writes to one file between profile_batch_begin and profile_batch_end, applied to these lines.
+struct Batch {
+    bool active = false;
+    bool failed = false;
+    std::string path;
+    std::vector<Line> lines;
+} batch;
 std::function<bool(const std::string&)> beforeRenameHook;
 unsigned tempCounter = 0;
 
@@ -225,6 +233,8 @@ bool replace_file(const std::string& path, const std::string& content) {
 
 bool storable_on_one_line(std::string_view s) { return s.find_first_of("\r\n") == std::string_view::npos; }
 
+bool commit(const std::string& path, const std::vector<Line>& lines);
+
 }  // namespace
 
 std::string profile_get_string(const std::string& section, const std::string& key, const std::string& def,
@@ -265,12 +275,15 @@ bool profile_write_string(const std::string& section, const std::string& key, co
         keyName.front() == '[' || keyName.front() == ';' || keyName.front() == '#')
         return false;
 
-    const Parsed* current = nullptr;
-    LoadResult loaded = load(path, current);
-    if (loaded == LoadResult::Failed || path.empty()) return false;
     std::vector<Line> lines;
-    if (current) lines = current->lines;
-
+    if (batch.active && batch.path == path) {
+        lines = std::move(batch.lines);
+    } else {
+        const Parsed* current = nullptr;
+        LoadResult loaded = load(path, current);
+        if (loaded == LoadResult::Failed || path.empty()) return false;
+        if (current) lines = current->lines;
+    }
     const std::string foldedSection = fold(sectionName);
     const std::string foldedKey = fold(keyName);
     bool inSection = false;
@@ -302,6 +315,15 @@ bool profile_write_string(const std::string& section, const std::string& key, co
         }
     }
 
+    if (batch.active && batch.path == path) {
+        batch.lines = std::move(lines);
+        return true;
+    }
+    return commit(path, lines);
+}
+
+namespace {
+bool commit(const std::string& path, const std::vector<Line>& lines) {
     std::string content;
     for (const Line& line : lines) {
         content += line.text;
@@ -320,6 +342,25 @@ bool profile_write_string(const std::string& section, const std::string& key, co
         cache.emplace(path, std::move(parsed));
     }
     return true;
+}
+}  // namespace
+
+void profile_batch_begin(const std::string& path) {
+    batch = Batch{};
+    const Parsed* current = nullptr;
+    if (path.empty() || load(path, current) == LoadResult::Failed) {
+        batch.failed = true;
+        return;
+    }
+    batch.active = true;
+    batch.path = path;
+    if (current) batch.lines = current->lines;
+}
+
+bool profile_batch_end() {
+    bool ok = !batch.failed && (!batch.active || commit(batch.path, batch.lines));
+    batch = Batch{};
+    return ok;
 }
 
 std::string config_directory() {
@@ -347,7 +388,10 @@ bool ensure_config_directory() {
     return std::filesystem::is_directory(dir, error);
 }
 
-void profile_reset() { cache.clear(); }
+void profile_reset() {
+    cache.clear();
+    batch = Batch{};
+}
 
 void profile_set_before_rename_hook(std::function<bool(const std::string& tempPath)> hook) {
     beforeRenameHook = std::move(hook);

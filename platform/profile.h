@@ -25,6 +25,12 @@ int32_t profile_get_int(const std::string& section, const std::string& key, int3
 bool profile_write_string(const std::string& section, const std::string& key, const std::string& value,
                           const std::string& path);
 
+// Writes to `path` between these calls go to the disk once, when the batch ends (the program
+// writes all its settings at exit). Reads see the file as it was until then. profile_batch_end
+// answers false when the batch could not be written; the old file is then whole.
+void profile_batch_begin(const std::string& path);
+bool profile_batch_end();
+
 // $XDG_CONFIG_HOME/zolt, else ~/.config/zolt.
 std::string config_directory();
 // Creates config_directory() when missing; false when it cannot be made.

@@ -220,6 +220,28 @@ TEST_F(Profile, InterruptedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);  // the old file's permissions carry over
 }
 
+TEST_F(Profile, BatchWritesOnceAtTheEnd) {
+    write_file("[S]\nk=old\n");
+    int renames = 0;
+    plat::profile_set_before_rename_hook([&](const std::string&) { return ++renames > 0; });
+    plat::profile_batch_begin(path);
+    EXPECT_TRUE(plat::profile_write_string("S", "k", "new", path));
+    EXPECT_TRUE(plat::profile_write_string("T", "a", "1", path));
+    EXPECT_FALSE(plat::profile_write_string("S", "bad=key", "x", path));
+    EXPECT_EQ(get("S", "k"), "old");  // not on the disk yet
+    EXPECT_EQ(renames, 0);
+    EXPECT_TRUE(plat::profile_batch_end());
+    EXPECT_EQ(renames, 1);
+    EXPECT_EQ(read_file(), "[S]\r\nk=new\r\n\r\n[T]\r\na=1\r\n");
+
+    // A batch that fails at the end leaves the old file whole.
+    plat::profile_set_before_rename_hook([](const std::string&) { return false; });
+    plat::profile_batch_begin(path);
+    plat::profile_write_string("S", "k", "lost", path);
+    EXPECT_FALSE(plat::profile_batch_end());
+    EXPECT_EQ(get("S", "k"), "new");
+}
+
 TEST_F(Profile, ChangesMadeByOthersAreSeen) {
     write_file("[S]\nk=1\n");
     EXPECT_EQ(get("S", "k"), "1");
