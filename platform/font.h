@@ -71,8 +71,9 @@ TextSize font_text_extent(Hfont font, std::string_view text);
 
 // Draws text with its cell's top-left corner at (x, y) + origin, along the font's escapement.
 // Opaque fills the text's extent box with bk_color first; transparent leaves what is there.
-// Nothing outside clip (device pixels, intersected with the surface) is touched.
-void font_draw_text(Surface& surface, int32_t x, int32_t y, std::string_view text, Hfont font,
+// Nothing outside clip (device pixels, intersected with the surface) is touched. Answers the box
+// of the pixels it changed (empty when none).
+Rect font_draw_text(Surface& surface, int32_t x, int32_t y, std::string_view text, Hfont font,
                     Colorref text_color, Colorref bk_color, bool opaque, const Rect& clip,
                     Point origin = {});
 

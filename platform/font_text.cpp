@@ -65,9 +65,23 @@ uint32_t blend(uint32_t under, uint32_t over, uint8_t a) {
     return out;
 }
 
-void blit_coverage(Surface& s, const Rect& c, int64_t x0, int64_t y0, const GlyphImage& g, uint32_t pixel) {
+// The box of pixels a call changed, device coordinates, right and bottom exclusive.
+struct Touched {
+    Rect box;
+    void add(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+        if (right <= left || bottom <= top) return;
+        Rect r{int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)};  // already clipped
+        box = box.empty() ? r
+                          : Rect{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+                                 std::max(box.bottom, r.bottom)};
+    }
+};
+
+void blit_coverage(Surface& s, const Rect& c, Touched& t, int64_t x0, int64_t y0, const GlyphImage& g,
+                   uint32_t pixel) {
     int64_t left = std::max<int64_t>(x0, c.left), right = std::min<int64_t>(x0 + g.width, c.right);
     int64_t top = std::max<int64_t>(y0, c.top), bottom = std::min<int64_t>(y0 + g.height, c.bottom);
+    t.add(left, top, right, bottom);
     for (int64_t y = top; y < bottom; ++y) {
         const uint8_t* row = g.coverage.data() + size_t(y - y0) * size_t(g.width);
         for (int64_t x = left; x < right; ++x) {
@@ -77,9 +91,11 @@ void blit_coverage(Surface& s, const Rect& c, int64_t x0, int64_t y0, const Glyp
     }
 }
 
-void fill_box(Surface& s, const Rect& c, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel) {
+void fill_box(Surface& s, const Rect& c, Touched& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+              uint32_t pixel) {
     x0 = std::max<int64_t>(x0, c.left), x1 = std::min<int64_t>(x1, c.right);
     y0 = std::max<int64_t>(y0, c.top), y1 = std::min<int64_t>(y1, c.bottom);
+    t.add(x0, y0, x1, y1);
     for (int64_t y = y0; y < y1; ++y)
         for (int64_t x = x0; x < x1; ++x) s.at(int32_t(x), int32_t(y)) = pixel;
 }
@@ -91,7 +107,7 @@ struct Frame {
 };
 
 // Fills the pixels whose centres lie in [u0, u1) x [v0, v1) of the frame.
-void fill_band(Surface& s, const Rect& c, const Frame& fr, double u0, double u1, double v0, double v1,
+void fill_band(Surface& s, const Rect& c, Touched& t, const Frame& fr, double u0, double u1, double v0, double v1,
                uint32_t pixel) {
     if (u1 <= u0 || v1 <= v0) return;
     double xs[4], ys[4];
@@ -107,6 +123,7 @@ void fill_band(Surface& s, const Rect& c, const Frame& fr, double u0, double u1,
     int64_t x1 = std::min<int64_t>(c.right, int64_t(std::ceil(std::min(hi_x, 1e12))) + 1);
     int64_t y0 = std::max<int64_t>(c.top, int64_t(std::floor(std::max(lo_y, -1e12))));
     int64_t y1 = std::min<int64_t>(c.bottom, int64_t(std::ceil(std::min(hi_y, 1e12))) + 1);
+    t.add(x0, y0, x1, y1);
     for (int64_t y = y0; y < y1; ++y)
         for (int64_t x = x0; x < x1; ++x) {
             double qx = x + 0.5 - fr.px, qy = y + 0.5 - fr.py;
@@ -115,10 +132,10 @@ void fill_band(Surface& s, const Rect& c, const Frame& fr, double u0, double u1,
         }
 }
 
-void draw_straight(Surface& s, const Rect& c, FontRecord& f, int64_t x, int64_t y, std::string_view text,
+void draw_straight(Surface& s, const Rect& c, Touched& t, FontRecord& f, int64_t x, int64_t y, std::string_view text,
                    int64_t width, uint32_t fg, uint32_t bg, bool opaque) {
     const TextMetrics& m = f.metrics;
-    if (opaque) fill_box(s, c, x, y, x + width, y + m.height, bg);
+    if (opaque) fill_box(s, c, t, x, y, x + width, y + m.height, bg);
     // A glyph's ink stays within a few ems of its pen position.
     const int64_t reach = int64_t(f.em) * 3 + 4;
     int64_t pen = x, base = y + m.ascent;
@@ -127,20 +144,21 @@ void draw_straight(Surface& s, const Rect& c, FontRecord& f, int64_t x, int64_t 
             uint32_t gi = font_glyph_index(f, next_char(text, i));
             bool visible = pen + reach >= c.left;
             const GlyphImage& g = font_glyph_image(f, gi, visible);
-            if (visible) blit_coverage(s, c, pen + g.left, base + g.top, g, fg);
+            if (visible) blit_coverage(s, c, t, pen + g.left, base + g.top, g, fg);
             pen += g.advance;
         }
     }
-    if (f.lf.underline) fill_box(s, c, x, base + f.underline_pos, x + width, base + f.underline_pos + f.underline_size, fg);
-    if (f.lf.strike_out) fill_box(s, c, x, base + f.strike_pos, x + width, base + f.strike_pos + f.strike_size, fg);
+    if (f.lf.underline)
+        fill_box(s, c, t, x, base + f.underline_pos, x + width, base + f.underline_pos + f.underline_size, fg);
+    if (f.lf.strike_out) fill_box(s, c, t, x, base + f.strike_pos, x + width, base + f.strike_pos + f.strike_size, fg);
 }
 
-void draw_rotated(Surface& s, const Rect& c, FontRecord& f, int64_t x, int64_t y, std::string_view text,
+void draw_rotated(Surface& s, const Rect& c, Touched& t, FontRecord& f, int64_t x, int64_t y, std::string_view text,
                   int64_t width, double angle, uint32_t fg, uint32_t bg, bool opaque) {
     const TextMetrics& m = f.metrics;
     const double cs = std::cos(angle), sn = std::sin(angle);
     const Frame fr{double(x), double(y), cs, -sn, sn, cs};
-    if (opaque) fill_band(s, c, fr, 0, double(width), 0, m.height, bg);
+    if (opaque) fill_band(s, c, t, fr, 0, double(width), 0, m.height, bg);
     const double reach = f.em * 3 + 4;
     double pen_x = fr.px + m.ascent * fr.nx, pen_y = fr.py + m.ascent * fr.ny;
     const FT_Matrix rot{FT_Fixed(std::lround(cs * 65536)), FT_Fixed(std::lround(-sn * 65536)),
@@ -158,16 +176,16 @@ void draw_rotated(Surface& s, const Rect& c, FontRecord& f, int64_t x, int64_t y
                 FT_Outline_Translate(&slot->outline, FT_Pos(std::lround((pen_x - fx) * 64)),
                                      FT_Pos(-std::lround((pen_y - fy) * 64)));
                 if (font_render_slot(slot, f.lf.antialias, img))
-                    blit_coverage(s, c, int64_t(fx) + img.left, int64_t(fy) + img.top, img, fg);
+                    blit_coverage(s, c, t, int64_t(fx) + img.left, int64_t(fy) + img.top, img, fg);
             }
         }
         pen_x += advance * fr.dx;
         pen_y += advance * fr.dy;
     }
     if (f.lf.underline)
-        fill_band(s, c, fr, 0, double(width), m.ascent + f.underline_pos, m.ascent + f.underline_pos + f.underline_size, fg);
+        fill_band(s, c, t, fr, 0, double(width), m.ascent + f.underline_pos, m.ascent + f.underline_pos + f.underline_size, fg);
     if (f.lf.strike_out)
-        fill_band(s, c, fr, 0, double(width), m.ascent + f.strike_pos, m.ascent + f.strike_pos + f.strike_size, fg);
+        fill_band(s, c, t, fr, 0, double(width), m.ascent + f.strike_pos, m.ascent + f.strike_pos + f.strike_size, fg);
 }
 
 }  // namespace
@@ -177,23 +195,25 @@ TextSize font_text_extent(Hfont font, std::string_view text) {
     return TextSize{clamp32(text_width(f, text)), f.metrics.height};
 }
 
-void font_draw_text(Surface& surface, int32_t x, int32_t y, std::string_view text, Hfont font,
+Rect font_draw_text(Surface& surface, int32_t x, int32_t y, std::string_view text, Hfont font,
                     Colorref text_color, Colorref bk_color, bool opaque, const Rect& clip, Point origin) {
+    Touched t;
     if (surface.width <= 0 || surface.height <= 0 ||
         surface.pixels.size() < size_t(surface.width) * size_t(surface.height))
-        return;
+        return t.box;
     Rect c{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, surface.width),
            std::min(clip.bottom, surface.height)};
-    if (c.empty()) return;
+    if (c.empty()) return t.box;
     FontRecord& f = font_record(font);
     int64_t width = text_width(f, text);
     int64_t ox = int64_t(x) + origin.x, oy = int64_t(y) + origin.y;
     uint32_t fg = surface_pixel(text_color), bg = surface_pixel(bk_color);
     int32_t esc = ((f.lf.escapement % 3600) + 3600) % 3600;
     if (esc == 0)
-        draw_straight(surface, c, f, ox, oy, text, width, fg, bg, opaque);
+        draw_straight(surface, c, t, f, ox, oy, text, width, fg, bg, opaque);
     else
-        draw_rotated(surface, c, f, ox, oy, text, width, esc * M_PI / 1800.0, fg, bg, opaque);
+        draw_rotated(surface, c, t, f, ox, oy, text, width, esc * M_PI / 1800.0, fg, bg, opaque);
+    return t.box;
 }
 
 }  // namespace plat

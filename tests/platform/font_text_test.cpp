@@ -126,10 +126,14 @@ TEST_F(FontText, ClipRectangleAndOriginAreHonoured) {
     const Rect clips[] = {{50, 35, 120, 45}, {0, 0, 25, 120}, {-100, -100, 9999, 9999}, {200, 0, 100, 50}};
     for (const Rect& clip : clips) {
         surface.resize(320, 120);
-        font_draw_text(surface, 20, 30, "Clipped text here", font, kBlack, kBlue, true, clip);
+        Rect touched = font_draw_text(surface, 20, 30, "Clipped text here", font, kBlack, kBlue, true, clip);
         for (int32_t y = 0; y < surface.height; ++y)
-            for (int32_t x = 0; x < surface.width; ++x)
+            for (int32_t x = 0; x < surface.width; ++x) {
                 ASSERT_EQ(surface.at(x, y), clip.contains(x, y) ? full.at(x, y) : kWhite) << x << "," << y;
+                if (surface.at(x, y) != kWhite) {
+                    ASSERT_TRUE(touched.contains(x, y)) << x << "," << y;
+                }
+            }
     }
     // The origin moves the text as a whole.
     surface.resize(320, 120);
