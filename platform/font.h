@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gdi.h"
 #include "platform/types.h"
 
 namespace plat {
@@ -131,5 +132,21 @@ bool glyph_outline(Hfont font, uint32_t ch, const GlyphMatrix& matrix, GlyphMetr
 // answers the bytes written. -1 when the outline cannot be had or the buffer is too small.
 int64_t glyph_outline_native(Hfont font, uint32_t ch, const GlyphMatrix& matrix,
                              GlyphMetrics& metrics, uint8_t* buffer, size_t size);
+
+// ---- Text through device contexts ----
+// The context's font (chosen with select_object; 0 or a deleted one is the system font), its text
+// colour (default black), background colour (white) and background mode (opaque) apply, and so
+// do its viewport origin and clip. (x, y) is the top-left corner of the text's cell.
+enum BkMode : int32_t { TRANSPARENT = 1, OPAQUE = 2 };
+// Each answers the previous value; CLR_INVALID, or 0 for the mode, for a stale context or mode.
+Colorref set_text_color(Hdc dc, Colorref color);
+Colorref set_bk_color(Hdc dc, Colorref color);
+int32_t set_bk_mode(Hdc dc, int32_t mode);
+bool text_out(Hdc dc, int32_t x, int32_t y, std::string_view text);  // false for a stale context
+bool get_text_extent(Hdc dc, std::string_view text, TextSize* size);
+bool get_text_metrics(Hdc dc, TextMetrics* metrics);
+// glyph_outline_native for the context's font.
+int64_t get_glyph_outline(Hdc dc, uint32_t ch, const GlyphMatrix& matrix,
+                          GlyphMetrics& metrics, uint8_t* buffer, size_t size);
 
 }  // namespace plat

@@ -13,12 +13,12 @@
 #include <memory>
 
 #include "platform/font_internal.h"
+#include "platform/gdi_internal.h"
 
 namespace plat {
 namespace font_detail {
 namespace {
 
-constexpr Hfont kSystemFont = 1;
 constexpr int32_t kSystemFontHeight = -12;
 constexpr size_t kGlyphCacheBytes = size_t(8) << 20;  // per font
 constexpr size_t kGlyphCacheCount = 2048;
@@ -30,12 +30,23 @@ struct Tables {
     std::map<std::pair<std::string, int>, FT_Face> faces;  // kept open for the whole run
     std::map<Hfont, std::unique_ptr<FontRecord>> fonts;
     std::unique_ptr<FontRecord> system;
-    Hfont next = kSystemFont + 1;
+    Hfont system_handle = 0;
 };
+
+bool font_exists(Hfont font);
 
 Tables& tables() {
     static Tables t;
+    // Font handles share the drawing objects' counter, and select_object and delete_object pass
+    // them on here; no font handle exists before this runs.
+    static const bool hooked = (gdi_set_font_hooks(&font_exists, &delete_font), true);
+    (void)hooked;
     return t;
+}
+
+bool font_exists(Hfont font) {
+    Tables& t = tables();
+    return font != 0 && (font == t.system_handle || t.fonts.count(font) != 0);
 }
 
 FT_Library library() {
@@ -168,10 +179,11 @@ void destroy_record(FontRecord& f) {
 
 FontRecord& font_record(Hfont font) {
     Tables& t = tables();
-    if (font != kSystemFont && font != 0) {
+    if (font != 0) {
         if (auto it = t.fonts.find(font); it != t.fonts.end()) return *it->second;
     }
     if (!t.system) {
+        t.system_handle = gdi_new_handle();
         LogFont lf;
         lf.face = "DejaVu Sans";
         lf.height = kSystemFontHeight;
@@ -265,9 +277,8 @@ using namespace font_detail;
 Hfont create_font(const LogFont& lf) {
     Tables& t = tables();
     if (t.fonts.size() >= kMaxFonts) return 0;
-    font_record(kSystemFont);  // the library and the system font first
-    Hfont h = t.next++;
-    if (t.next == 0) t.next = kSystemFont + 1;
+    font_record(0);  // the library and the system font first
+    Hfont h = gdi_new_handle();
     t.fonts[h] = build_record(lf);
     return h;
 }
@@ -282,8 +293,8 @@ bool delete_font(Hfont font) {
 }
 
 Hfont system_font() {
-    font_record(kSystemFont);
-    return kSystemFont;
+    font_record(0);
+    return tables().system_handle;
 }
 
 std::string font_face_name(Hfont font) {
