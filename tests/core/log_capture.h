@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,8 @@ class LogCapture {
 public:
     LogCapture() {
         path_ = std::filesystem::temp_directory_path() /
-                ("zolt_log_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".txt");
+                ("zolt_log_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
         name_ = path_.string();
         logFileName = name_.c_str();
         log_open(0);

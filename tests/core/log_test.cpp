@@ -1,6 +1,7 @@
 #include "core/log.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,9 @@ std::string read_file(const std::filesystem::path& p) {
 class LogFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        path = std::filesystem::temp_directory_path() / "zolt_log_test.txt";
+        // ctest runs each test in a process of its own, side by side.
+        path = std::filesystem::temp_directory_path() /
+               ("zolt_log_test_" + std::to_string(::getpid()) + ".txt");
         std::filesystem::remove(path);
         name = path.string();
         logFileName = name.c_str();
