@@ -20,6 +20,18 @@ using Hgdiobj = uint32_t;  // any pen, brush, bitmap or palette handle
 constexpr Colorref palette_index(uint16_t index) { return 0x01000000u | index; }
 constexpr Colorref CLR_INVALID = 0xFFFFFFFFu;
 
+// ---- wiring for the window model and the presenters ------------------------------------------
+// The window model answers a window's client surface, or null for a window that is gone; it is
+// asked on every drawing call, so a context outliving its window draws nothing.
+void gdi_set_window_surface_lookup(Surface* (*lookup)(Hwnd));
+// Called after a drawing call changed a window's surface, with the touched rectangle in client
+// coordinates, so the presenter can show it.
+void gdi_set_surface_changed_hook(void (*hook)(Hwnd, const Rect&));
+// A context on a window's client surface; clip (client coordinates) is a paint's invalid
+// rectangle, null for none.
+Hdc gdi_create_window_dc(Hwnd window, const Rect* clip);
+void gdi_release_dc(Hdc dc);
+
 // ---- device contexts -------------------------------------------------------------------------
 // A memory context draws into the bitmap selected into it; it starts with a 1 x 1 stock bitmap.
 Hdc create_compatible_dc(Hdc reference);  // reference may be 0

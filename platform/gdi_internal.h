@@ -11,17 +11,6 @@
 namespace plat {
 
 // ---- wiring ----------------------------------------------------------------------------------
-// The window model answers a window's client surface, or null for a window that is gone; it is
-// asked on every drawing call, so a context outliving its window draws nothing.
-void gdi_set_window_surface_lookup(Surface* (*lookup)(Hwnd));
-// Called after a drawing call changed a window's surface, with the touched rectangle in client
-// coordinates, so the presenter can show it.
-void gdi_set_surface_changed_hook(void (*hook)(Hwnd, const Rect&));
-// A context on a window's client surface; clip (client coordinates) is a paint's invalid
-// rectangle, null for none.
-Hdc gdi_create_window_dc(Hwnd window, const Rect* clip);
-void gdi_release_dc(Hdc dc);
-
 // Fonts live in the font module's table. Their handles come from the same counter as the
 // drawing objects, so select_object and delete_object can hand font handles over to it.
 uint32_t gdi_new_handle();

@@ -10,26 +10,44 @@ namespace plat {
 namespace {
 
 std::unordered_map<Hgdiobj, std::unique_ptr<GdiObject>> objectTable;
+// Stock objects keep fixed handles below kFirstHandle, so a handle kept across gdi_reset (a
+// window class's background brush) still names the same stock object.
+constexpr Hgdiobj kStockBitmap = NULL_PEN + 2;
+constexpr uint32_t kFirstHandle = 16;
 // Not reset with the table: font handles come from the same counter and may outlive a reset.
-uint32_t nextHandle = 1;
-Hgdiobj stockObjects[NULL_PEN + 1] = {};
-Hbitmap stockBitmap = 0;
+uint32_t nextHandle = kFirstHandle;
+bool stockMade = false;
 bool (*fontExists)(Hfont) = nullptr;
 bool (*fontDestroy)(Hfont) = nullptr;
 
-Hgdiobj make_stock(ObjKind kind, int32_t style, Colorref color) {
+void put_stock(Hgdiobj handle, ObjKind kind, int32_t style, Colorref color) {
     auto o = std::make_unique<GdiObject>();
     o->kind = kind;
     o->stock = true;
     o->style = style;
     o->color = color;
-    return gdi_add_object(std::move(o));
+    if (kind == ObjKind::bitmap) o->bitmap.resize(1, 1, surface_pixel(0, 0, 0));
+    objectTable[handle] = std::move(o);
+}
+
+void make_stock() {
+    if (stockMade) return;
+    stockMade = true;
+    const Colorref brushes[] = {rgb(255, 255, 255), rgb(192, 192, 192), rgb(128, 128, 128),
+                                rgb(64, 64, 64), rgb(0, 0, 0)};
+    for (int32_t i = WHITE_BRUSH; i <= BLACK_BRUSH; ++i)
+        put_stock(Hgdiobj(i + 1), ObjKind::brush, kBrushSolid, brushes[i]);
+    put_stock(NULL_BRUSH + 1, ObjKind::brush, kBrushNull, 0);
+    put_stock(WHITE_PEN + 1, ObjKind::pen, PS_SOLID, rgb(255, 255, 255));
+    put_stock(BLACK_PEN + 1, ObjKind::pen, PS_SOLID, rgb(0, 0, 0));
+    put_stock(NULL_PEN + 1, ObjKind::pen, PS_NULL, 0);
+    put_stock(kStockBitmap, ObjKind::bitmap, 0, 0);
 }
 
 }  // namespace
 
 uint32_t gdi_new_handle() {
-    while (nextHandle == 0 || objectTable.count(nextHandle)) ++nextHandle;
+    while (nextHandle < kFirstHandle || objectTable.count(nextHandle)) ++nextHandle;
     return nextHandle++;
 }
 
@@ -39,12 +57,14 @@ void gdi_set_font_hooks(bool (*exists)(Hfont), bool (*destroy)(Hfont)) {
 }
 
 Hgdiobj gdi_add_object(std::unique_ptr<GdiObject> object) {
+    make_stock();
     Hgdiobj h = gdi_new_handle();
     objectTable[h] = std::move(object);
     return h;
 }
 
 GdiObject* gdi_held_object(Hgdiobj handle) {
+    make_stock();
     auto it = objectTable.find(handle);
     return it == objectTable.end() ? nullptr : it->second.get();
 }
@@ -68,37 +88,18 @@ void gdi_let_go(Hgdiobj handle) {
 
 void gdi_objects_reset() {
     objectTable.clear();
-    for (Hgdiobj& h : stockObjects) h = 0;
-    stockBitmap = 0;
+    stockMade = false;
 }
 
 Hgdiobj get_stock_object(int32_t which) {
     if (which < WHITE_BRUSH || which > NULL_PEN) return 0;
-    if (!stockObjects[which]) {
-        switch (which) {
-        case WHITE_BRUSH: stockObjects[which] = make_stock(ObjKind::brush, kBrushSolid, rgb(255, 255, 255)); break;
-        case LTGRAY_BRUSH: stockObjects[which] = make_stock(ObjKind::brush, kBrushSolid, rgb(192, 192, 192)); break;
-        case GRAY_BRUSH: stockObjects[which] = make_stock(ObjKind::brush, kBrushSolid, rgb(128, 128, 128)); break;
-        case DKGRAY_BRUSH: stockObjects[which] = make_stock(ObjKind::brush, kBrushSolid, rgb(64, 64, 64)); break;
-        case BLACK_BRUSH: stockObjects[which] = make_stock(ObjKind::brush, kBrushSolid, rgb(0, 0, 0)); break;
-        case NULL_BRUSH: stockObjects[which] = make_stock(ObjKind::brush, kBrushNull, 0); break;
-        case WHITE_PEN: stockObjects[which] = make_stock(ObjKind::pen, PS_SOLID, rgb(255, 255, 255)); break;
-        case BLACK_PEN: stockObjects[which] = make_stock(ObjKind::pen, PS_SOLID, rgb(0, 0, 0)); break;
-        case NULL_PEN: stockObjects[which] = make_stock(ObjKind::pen, PS_NULL, 0); break;
-        }
-    }
-    return stockObjects[which];
+    make_stock();
+    return Hgdiobj(which + 1);
 }
 
 Hbitmap gdi_stock_bitmap() {
-    if (!stockBitmap) {
-        auto o = std::make_unique<GdiObject>();
-        o->kind = ObjKind::bitmap;
-        o->stock = true;
-        o->bitmap.resize(1, 1, surface_pixel(0, 0, 0));
-        stockBitmap = gdi_add_object(std::move(o));
-    }
-    return stockBitmap;
+    make_stock();
+    return kStockBitmap;
 }
 
 Surface* gdi_bitmap_surface(Hbitmap bitmap) {
