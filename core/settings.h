@@ -1,0 +1,60 @@
+// The settings file "TOLVAR.ini": window places, last directories and names, display and output
+// choices, frame counters, film settings, custom colours and new-image defaults. Read once at
+// start-up, before any window exists, and written back once at exit; the rest of the program
+// sees only the globals it fills (core/state.h and the state headers of the other subsystems).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/types.h"
+
+// Empty: "TOLVAR.ini" in the configuration folder. Tests point it at a file of their own.
+extern std::string settingsFilePath;
+// The file read and written.
+std::string settings_file_path();
+
+// Measures the screen, then reads every key; a missing key gives its default and every number
+// is brought into a range the program can use. Answers 1.
+int16_t settings_load();
+// Writes every key back in one go, whether or not it changed; a failed write goes unnoticed
+// (it is logged). Answers 0.
+int16_t settings_save();
+// Refreshes the frame and caption sizes and, once start-up has finished and the first view
+// exists, records the places of the main window, the first view, the toolbox, the film window
+// and the operation window. Answers 0.
+int16_t capture_window_positions();
+
+// What the window system reports about the screen and the window frames.
+struct ScreenFacts {
+    int32_t bitsPerPixel = 24;
+    int32_t planes = 1;
+    int32_t colorResolution = 0;  // colour bits the device tells apart, 0 when it does not say
+    int32_t width = 1024;
+    int32_t height = 768;
+    int32_t frameWidth = 4;  // the sizing frame
+    int32_t frameHeight = 4;
+    int32_t captionHeight = 20;
+    int32_t menuHeight = 20;
+};
+
+// Outer rectangles in screen coordinates of the windows whose places are kept; empty for a
+// window that is not open.
+struct KeptWindowRects {
+    std::optional<plat::Rect> main;
+    std::optional<plat::Rect> firstView;
+    int32_t firstViewClientWidth = 0;
+    int32_t firstViewClientHeight = 0;
+    std::optional<plat::Rect> toolbox;
+    std::optional<plat::Rect> film;
+    std::optional<plat::Rect> operations;
+};
+
+// How the settings reach the window system; the application installs these. Without
+// measureScreen the screen is ScreenFacts{}; without windowRects no window is open.
+struct SettingsWindowSystem {
+    ScreenFacts (*measureScreen)() = nullptr;
+    void (*windowRects)(KeptWindowRects& rects) = nullptr;
+};
+extern SettingsWindowSystem settingsWindowSystem;
