@@ -12,14 +12,15 @@
 
 namespace plat {
 
-// The picture of a cursor: 0xAARRGGBB pixels, row after row (alpha 0 is transparent), and the
-// hot spot inside it.
+// The picture of a cursor: 0xAARRGGBB pixels, row after row (alpha 0 is transparent), the pixels
+// that invert the screen under them (1 a pixel, or empty for none), and the hot spot.
 struct CursorShape {
     int32_t width = 0;
     int32_t height = 0;
     int32_t hotX = 0;
     int32_t hotY = 0;
     std::vector<uint32_t> pixels;
+    std::vector<uint8_t> invert;
 };
 
 enum class StandardCursor { Arrow, IBeam, Wait, Cross };

@@ -559,7 +559,7 @@ Hwnd set_focus(Hwnd h) {
     State& s = state();
     if (h != 0) {
         Window* w = find(h);
-        if (!w || !enabled_chain(*w) || !visible_chain(*w)) return 0;
+        if (!w || !enabled_chain(*w)) return 0;
         const Hwnd top = top_level_of(h);
         if (top != s.active) activate(top, WA_ACTIVE);
         if (!find(h)) return 0;

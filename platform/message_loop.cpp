@@ -104,6 +104,10 @@ bool peek_message(Msg& msg, Hwnd h, uint32_t first, uint32_t last, uint32_t flag
 
 bool get_message(Msg& msg, Hwnd h, uint32_t first, uint32_t last) {
     for (;;) {
+        if (h != 0 && !find(h)) {
+            msg = Msg{0, WM_NULL, 0, 0, now(), state().cursorPos};
+            return false;
+        }
         if (peek_message(msg, h, first, last, PM_REMOVE)) return msg.message != WM_QUIT;
         Presenter* p = state().presenter;
         if (!p) {

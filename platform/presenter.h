@@ -10,9 +10,16 @@
 // deadline has passed (for Qt: processEvents with WaitForMoreEvents, woken by a single-shot
 // timer at the deadline). Returning early is harmless; the model asks again.
 //
+// Inside wait_for_event a presenter may call every input_* function; the ones that act at once
+// (menu notices, placement, activation) run window procedures there and then, as a toolkit's
+// own modal menu and sizing loops would.
+//
 // Notices (window_changed, surface_changed, ...) are made while the model changes; a presenter
 // reads the new state through the public calls (get_window_rect, frame_layout, window_surface,
-// the menu queries) and must not call back into anything that sends messages from inside them.
+// get_scroll_range, the menu queries, query_min_max_info for the limits of a sizing frame) and
+// must not call anything that sends messages from inside a notice. Child windows are drawn by
+// the presenter inside their parent's client area with frame_layout's caption, frame and scroll
+// bars; the model hit-tests them, so a presenter hands on raw mouse input and nothing more.
 #pragma once
 
 #include <cstdint>

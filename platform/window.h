@@ -235,7 +235,8 @@ void post_quit_message(int32_t exitCode);
 // The next message, in this order: queued messages and input (in the order they came),
 // the quit message, paints from invalid regions, due timers. With a window, only that window's
 // messages; with a range (first <= last, not both 0), only codes inside it. get_message waits
-// through the presenter and answers false for WM_QUIT; peek_message never waits.
+// through the presenter and answers false for WM_QUIT, and also (with WM_NULL) when the window
+// it was asked for is gone, so a loop on a destroyed window ends; peek_message never waits.
 bool get_message(Msg& msg, Hwnd h = 0, uint32_t first = 0, uint32_t last = 0);
 bool peek_message(Msg& msg, Hwnd h = 0, uint32_t first = 0, uint32_t last = 0, uint32_t flags = PM_REMOVE);
 // Queues WM_CHAR in front of the queue for a WM_KEYDOWN that types a character.
@@ -292,8 +293,9 @@ bool release_capture();
 Hwnd get_capture();
 
 // Sends WM_KILLFOCUS and WM_SETFOCUS; a window in another top-level window activates that one.
-// Refused (answer 0, nothing changes) for a stale, disabled or hidden window; h = 0 clears the
-// focus. The answer is the previous focus window.
+// Refused (answer 0, nothing changes) for a stale or disabled window; a hidden one may take it
+// (a dialog sets its focus before it is shown). h = 0 clears the focus. The answer is the
+// previous focus window.
 Hwnd set_focus(Hwnd h);
 Hwnd get_focus();
 Hwnd set_active_window(Hwnd h);

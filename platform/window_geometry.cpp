@@ -279,6 +279,19 @@ void place_after(Hwnd h, Hwnd after) {
     notify_changed(h, CHANGE_ZORDER);
 }
 
+// Every visible window inside w is painted again.
+void invalidate_descendants(const Window& w) {
+    std::vector<Hwnd> stack = w.children;
+    while (!stack.empty()) {
+        const Hwnd c = stack.back();
+        stack.pop_back();
+        Window* cw = find(c);
+        if (!cw || !(cw->style & WS_VISIBLE)) continue;
+        invalidate_rect(c, nullptr, true);
+        stack.insert(stack.end(), cw->children.begin(), cw->children.end());
+    }
+}
+
 // The rectangle of a maximised window: its parent's client area (or the screen) with the frame
 // outside it.
 Rect maximized_rect(const Window& w) {
@@ -462,6 +475,7 @@ bool show_window(Hwnd h, int command) {
             break;
     }
     if (minimize != w->minimized || maximize != w->maximized) {
+        const bool wasMinimized = w->minimized;
         if (!w->minimized && !w->maximized) w->restoreRect = w->rect;
         Rect r = w->restoreRect;
         if (minimize) r = icon_rect(metrics());
@@ -469,20 +483,12 @@ bool show_window(Hwnd h, int command) {
         apply_placement(h, r, minimize, maximize, true);
         w = find(h);
         if (!w) return wasVisible;
+        if (wasMinimized && wasVisible) invalidate_descendants(*w);
     }
     if (!wasVisible) {
         w->style |= WS_VISIBLE;
         invalidate_rect(h, nullptr, true);
-        // Children that were waiting for their parent to appear get painted too.
-        std::vector<Hwnd> stack = w->children;
-        while (!stack.empty()) {
-            Hwnd c = stack.back();
-            stack.pop_back();
-            Window* cw = find(c);
-            if (!cw || !(cw->style & WS_VISIBLE)) continue;
-            invalidate_rect(c, nullptr, true);
-            stack.insert(stack.end(), cw->children.begin(), cw->children.end());
-        }
+        invalidate_descendants(*w);  // they appear with it
         notify_changed(h, CHANGE_VISIBILITY);
     }
     w = find(h);

@@ -179,7 +179,7 @@ TEST_F(InputTest, ClickingAnotherTopLevelWindowActivatesItFirst) {
 }
 
 TEST_F(InputTest, TheClassCursorShowsUnlessTheMouseIsCaptured) {
-    const Hcursor mag = register_cursor("CMag", CursorShape{32, 32, 8, 8, std::vector<uint32_t>(32 * 32)});
+    const Hcursor mag = register_cursor("CMag", CursorShape{32, 32, 8, 8, std::vector<uint32_t>(32 * 32), {}});
     EXPECT_EQ(load_cursor("cmag"), mag);
     EXPECT_EQ(load_cursor("nothing"), 0u);
     WindowClass c;
