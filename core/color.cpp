@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "core/log.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "effects/state.h"
+#include "platform/messages.h"
 
 ColorChooser colorChooser;
 
@@ -104,6 +106,7 @@ int16_t choose_color(int16_t& red, int16_t& green, int16_t& blue) {
     request.owner = mainWindow;
     request.color = pack_low_bytes(red, green, blue);
     request.customColors = customColors;
+    request.hook = COLORSPROC;
     if (!colorChooser.runDialog || !colorChooser.runDialog(request)) return 1;
 
     red = plat::red_of(request.color);
@@ -120,4 +123,13 @@ int16_t choose_color(int16_t& red, int16_t& green, int16_t& blue) {
     rgb_to_hsv(hsv);
     sampleHsv = {hsv.hue, hsv.saturation, hsv.value};
     return 0;
+}
+
+int64_t COLORSPROC(plat::Hwnd, uint32_t message, uint64_t wParam, int64_t) {
+    if (message != plat::WM_COMMAND || plat::command_id(wParam) != kColorHelpButton) return 0;
+    if (colorChooser.showHelp)
+        colorChooser.showHelp(mainWindow, "zt.hlp", "Color Palette Controls");
+    else
+        log_printf("HELP: \"zt.hlp\" \"Color Palette Controls\"\n");
+    return 1;
 }

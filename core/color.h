@@ -35,6 +35,12 @@ int16_t get_custom_color(int16_t index, int16_t& red, int16_t& green, int16_t& b
 // Color Sample colour and, after a choice, becomes it again (with its hue, saturation and value).
 int16_t choose_color(int16_t& red, int16_t& green, int16_t& blue);
 
+// The chooser's window procedure hook: answers the Help button (1038) by opening the help at
+// "Color Palette Controls" and answers 1; every other message answers 0 and the dialog goes on.
+int64_t COLORSPROC(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam);
+
+constexpr uint32_t kColorHelpButton = 1038;
+
 // What the window system's colour dialog is given and gives back.
 struct ColorDialogRequest {
     plat::Hwnd owner = 0;

@@ -15,10 +15,11 @@
 #include "effects/state.h"
 #include "film/state.h"
 #include "formats/state.h"
+#include "platform/metrics.h"
 #include "platform/profile.h"
 
 std::string settingsFilePath;
-SettingsWindowSystem settingsWindowSystem;
+void (*settingsWindowRects)(KeptWindowRects& rects) = nullptr;
 
 namespace {
 
@@ -33,8 +34,10 @@ std::string filePath;  // the path of the load or save under way
 
 int16_t to_short(int32_t value) { return int16_t(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX)); }
 
-ScreenFacts measure_screen() {
-    return settingsWindowSystem.measureScreen ? settingsWindowSystem.measureScreen() : ScreenFacts{};
+void measure_frames(const plat::SystemMetrics& m) {
+    frameWidth = to_short(m.frameWidth);
+    frameHeight = to_short(m.frameHeight);
+    captionMenuHeight = to_short(m.captionHeight + m.menuHeight + m.frameHeight);
 }
 
 // --- Reading ---
@@ -153,14 +156,10 @@ void read_choice(const char* key, const char* def, int16_t& target, int32_t low,
 }
 
 void measure_display() {
-    const ScreenFacts screen = measure_screen();
-    int32_t depth = screen.bitsPerPixel;
-    if (screen.planes != 0) depth *= screen.planes;
-    displayDepth = to_short(depth);
-    if (displayDepth == 24)
-        displayColorBits = 24;
-    else
-        displayColorBits = screen.colorResolution != 0 ? to_short(screen.colorResolution) : 18;
+    const plat::SystemMetrics screen = plat::system_metrics();
+    // One colour plane; the presenters tell no colour resolution, which counts as 18 bits.
+    displayDepth = to_short(screen.screenBitsPerPixel);
+    displayColorBits = displayDepth == 24 ? 24 : 18;
     switch (displayDepth) {
         case 24: displayMode = 0; break;
         case 16: displayMode = 6; break;
@@ -170,11 +169,9 @@ void measure_display() {
         default: break;
     }
     // A screen that reports no size is taken as the usual one, so that no window gets none.
-    screenWidth = screen.width > 0 ? to_short(screen.width) : 1024;
-    screenHeight = screen.height > 0 ? to_short(screen.height) : 768;
-    frameWidth = to_short(screen.frameWidth);
-    frameHeight = to_short(screen.frameHeight);
-    captionMenuHeight = to_short(screen.captionHeight + screen.menuHeight + screen.frameHeight);
+    screenWidth = screen.screenWidth > 0 ? to_short(screen.screenWidth) : 1024;
+    screenHeight = screen.screenHeight > 0 ? to_short(screen.screenHeight) : 768;
+    measure_frames(screen);
     screenWidthDiv25 = screenWidth / 25;
 }
 
@@ -403,14 +400,11 @@ int16_t settings_save() {
 }
 
 int16_t capture_window_positions() {
-    const ScreenFacts screen = measure_screen();
-    frameWidth = to_short(screen.frameWidth);
-    frameHeight = to_short(screen.frameHeight);
-    captionMenuHeight = to_short(screen.captionHeight + screen.menuHeight + screen.frameHeight);
-    if (!initDone || !settingsWindowSystem.windowRects) return 0;
+    measure_frames(plat::system_metrics());
+    if (!initDone || !settingsWindowRects) return 0;
 
     KeptWindowRects rects;
-    settingsWindowSystem.windowRects(rects);
+    settingsWindowRects(rects);
     if (!rects.main || !rects.firstView) return 0;
 
     posMain = {rects.main->left, rects.main->top, rects.main->width(), rects.main->height()};

@@ -15,7 +15,7 @@ extern std::string settingsFilePath;
 // The file read and written.
 std::string settings_file_path();
 
-// Measures the screen, then reads every key; a missing key gives its default and every number
+// Measures the screen (plat::system_metrics), then reads every key; a missing key gives its default and every number
 // is brought into a range the program can use. Answers 1.
 int16_t settings_load();
 // Writes every key back in one go, whether or not it changed; a failed write goes unnoticed
@@ -25,19 +25,6 @@ int16_t settings_save();
 // exists, records the places of the main window, the first view, the toolbox, the film window
 // and the operation window. Answers 0.
 int16_t capture_window_positions();
-
-// What the window system reports about the screen and the window frames.
-struct ScreenFacts {
-    int32_t bitsPerPixel = 24;
-    int32_t planes = 1;
-    int32_t colorResolution = 0;  // colour bits the device tells apart, 0 when it does not say
-    int32_t width = 1024;
-    int32_t height = 768;
-    int32_t frameWidth = 4;  // the sizing frame
-    int32_t frameHeight = 4;
-    int32_t captionHeight = 20;
-    int32_t menuHeight = 20;
-};
 
 // Outer rectangles in screen coordinates of the windows whose places are kept; empty for a
 // window that is not open.
@@ -51,10 +38,6 @@ struct KeptWindowRects {
     std::optional<plat::Rect> operations;
 };
 
-// How the settings reach the window system; the application installs these. Without
-// measureScreen the screen is ScreenFacts{}; without windowRects no window is open.
-struct SettingsWindowSystem {
-    ScreenFacts (*measureScreen)() = nullptr;
-    void (*windowRects)(KeptWindowRects& rects) = nullptr;
-};
-extern SettingsWindowSystem settingsWindowSystem;
+// Fills in the windows that are open; the application installs it, since the windows belong to
+// several subsystems. Without it no window is open and nothing is recorded.
+extern void (*settingsWindowRects)(KeptWindowRects& rects);

@@ -10,6 +10,7 @@
 
 #include "core/state.h"
 #include "effects/state.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -199,6 +200,7 @@ TEST_F(ColorChooserTest, OpensOnTheCallersColourWithTheSampleAsSixteenth) {
     EXPECT_EQ(FakeDialog::seen.customColors[15], plat::rgb(10, 200, 100));
     EXPECT_TRUE(FakeDialog::seen.fullOpen);
     EXPECT_TRUE(FakeDialog::seen.helpButton);
+    EXPECT_EQ(FakeDialog::seen.hook, &COLORSPROC);
     EXPECT_EQ(r, 9);
     EXPECT_EQ(g, 8);
     EXPECT_EQ(b, 7);
@@ -240,6 +242,33 @@ TEST_F(ColorChooserTest, NoDialogCountsAsCancel) {
     int16_t r = 5, g = 6, b = 7;
     EXPECT_EQ(choose_color(r, g, b), 1);
     EXPECT_EQ(r, 5);
+}
+
+struct HelpCall {
+    static inline int calls = 0;
+    static inline plat::Hwnd owner = 0;
+    static inline std::string file, keyword;
+    static void show(plat::Hwnd o, const char* f, const char* k) {
+        ++calls;
+        owner = o;
+        file = f;
+        keyword = k;
+    }
+};
+
+TEST_F(ColorChooserTest, HookAnswersOnlyTheHelpButton) {
+    HelpCall::calls = 0;
+    colorChooser.showHelp = HelpCall::show;
+    EXPECT_EQ(COLORSPROC(7, plat::WM_COMMAND, plat::make_command_wparam(1, 0), 0), 0);
+    EXPECT_EQ(COLORSPROC(7, plat::WM_PAINT, plat::make_command_wparam(kColorHelpButton, 0), 0), 0);
+    EXPECT_EQ(HelpCall::calls, 0);
+    EXPECT_EQ(COLORSPROC(7, plat::WM_COMMAND, plat::make_command_wparam(kColorHelpButton, 0), 0), 1);
+    EXPECT_EQ(HelpCall::calls, 1);
+    EXPECT_EQ(HelpCall::owner, 42u);
+    EXPECT_EQ(HelpCall::file, "zt.hlp");
+    EXPECT_EQ(HelpCall::keyword, "Color Palette Controls");
+    colorChooser.showHelp = nullptr;
+    EXPECT_EQ(COLORSPROC(7, plat::WM_COMMAND, plat::make_command_wparam(kColorHelpButton, 0), 0), 1);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "film/state.h"
 #include "formats/state.h"
 #include "operations/state.h"
+#include "platform/headless/test_api.h"
 #include "platform/profile.h"
 
 // Readable failures for the place records.
@@ -26,9 +27,6 @@ std::ostream& operator<<(std::ostream& o, const WindowPlace& p) {
 std::ostream& operator<<(std::ostream& o, const WindowCorner& c) { return o << c.x << " " << c.y; }
 
 namespace {
-
-ScreenFacts testScreen;
-ScreenFacts test_screen() { return testScreen; }
 
 void reset_everything() {
     core_state_reset();
@@ -51,19 +49,25 @@ protected:
         std::filesystem::create_directories(dir_);
         path_ = (dir_ / "TOLVAR.ini").string();
         settingsFilePath = path_;
-        testScreen = ScreenFacts{};
-        testScreen.width = 1280;
-        testScreen.height = 1024;
-        testScreen.bitsPerPixel = 16;
-        settingsWindowSystem = SettingsWindowSystem{};
-        settingsWindowSystem.measureScreen = test_screen;
+        plat::headless::start();
+        set_screen(1280, 1024, 16);
+        settingsWindowRects = nullptr;
         reset_everything();
     }
     void TearDown() override {
         settingsFilePath.clear();
-        settingsWindowSystem = SettingsWindowSystem{};
+        settingsWindowRects = nullptr;
         reset_everything();
+        plat::headless::stop();
         std::filesystem::remove_all(dir_);
+    }
+
+    static void set_screen(int32_t width, int32_t height, int32_t bits) {
+        plat::SystemMetrics m;
+        m.screenWidth = width;
+        m.screenHeight = height;
+        m.screenBitsPerPixel = bits;
+        plat::headless::set_metrics(m);
     }
 
     void write_file(const std::string& text) {
@@ -82,10 +86,7 @@ protected:
 };
 
 TEST_F(Settings, NoFileGivesEveryDefault) {
-    testScreen.width = 800;
-    testScreen.height = 600;
-    testScreen.bitsPerPixel = 4;
-    currentOp = 0;
+    set_screen(800, 600, 4);
     EXPECT_EQ(settings_load(), 1);
 
     EXPECT_EQ(posMain, (WindowPlace{0, 0, 800, 600}));  // 1024 x 768 cut to the screen
@@ -146,19 +147,12 @@ TEST_F(Settings, ScreenDepthChoosesTheDisplayMode) {
     const std::pair<int32_t, int16_t> cases[] = {{24, 0}, {16, 6}, {8, 1}, {4, 3}, {1, 5}, {32, 1}, {2, 1}};
     for (auto [depth, mode] : cases) {
         reset_everything();
-        testScreen.bitsPerPixel = depth;
+        set_screen(1280, 1024, depth);
         settings_load();
+        EXPECT_EQ(displayDepth, depth);
         EXPECT_EQ(displayMode, mode) << depth;
         EXPECT_EQ(displayColorBits, depth == 24 ? 24 : 18) << depth;
     }
-    reset_everything();
-    testScreen.bitsPerPixel = 4;
-    testScreen.planes = 2;
-    testScreen.colorResolution = 6;
-    settings_load();
-    EXPECT_EQ(displayDepth, 8);
-    EXPECT_EQ(displayColorBits, 6);
-    EXPECT_EQ(displayMode, 1);
 }
 
 // Every global that the file keeps set to something other than its default.
@@ -461,7 +455,7 @@ KeptWindowRects testRects;
 void test_rects(KeptWindowRects& rects) { rects = testRects; }
 
 TEST_F(Settings, CapturedPlacesAreRelativeToTheMainClientArea) {
-    settingsWindowSystem.windowRects = test_rects;
+    settingsWindowRects = test_rects;
     testRects = KeptWindowRects{};
     testRects.main = plat::Rect{100, 50, 1124, 818};
     testRects.firstView = plat::Rect{204, 194, 504, 394};
@@ -499,7 +493,7 @@ TEST_F(Settings, CapturedPlacesAreRelativeToTheMainClientArea) {
 }
 
 TEST_F(Settings, CapturedPlacesComeBackAtTheNextStart) {
-    settingsWindowSystem.windowRects = test_rects;
+    settingsWindowRects = test_rects;
     testRects = KeptWindowRects{};
     testRects.main = plat::Rect{0, 0, 1280, 1024};  // maximised
     testRects.firstView = plat::Rect{54, 94, 354, 294};
