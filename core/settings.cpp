@@ -111,10 +111,10 @@ void keep_corner_inside(int32_t& x, int32_t& y) {
 // becomes about half of it. A size below one pixel is no size: the key's default takes its place.
 void read_child_place(const char* key, const char* def, WindowPlace& place) {
     read_place(key, def, place);
-    WindowPlace fallback;
-    scan_numbers(def, &fallback.x, 4);
-    if (place.width < 1) place.width = fallback.width;
-    if (place.height < 1) place.height = fallback.height;
+    int32_t fallback[4] = {};
+    scan_numbers(def, fallback, 4);
+    if (place.width < 1) place.width = fallback[2];
+    if (place.height < 1) place.height = fallback[3];
     keep_corner_inside(place.x, place.y);
     if (place.width >= posMain.width) place.width = posMain.width / 2 - 8;
     if (place.height >= posMain.height) place.height = posMain.height / 2 - 4;
