@@ -35,6 +35,8 @@ struct MenuItemDef {
     MenuItemDef(std::string text_, uint32_t id_, uint32_t flags_ = 0) : text(std::move(text_)), id(id_), flags(flags_) {}
     MenuItemDef(std::string text_, std::vector<MenuItemDef> items_, uint32_t flags_ = 0)
         : text(std::move(text_)), flags(flags_), items(std::move(items_)) {}
+    MenuItemDef(std::string text_, uint32_t id_, uint32_t flags_, std::vector<MenuItemDef> items_)
+        : text(std::move(text_)), id(id_), flags(flags_), items(std::move(items_)) {}
 };
 inline MenuItemDef menu_separator() { return MenuItemDef{}; }
 

@@ -98,6 +98,20 @@ bool peek_message(Msg& msg, Hwnd h, uint32_t first, uint32_t last, uint32_t flag
         // itself, so look again afterwards.
         if (run_tracking_repeat()) continue;
         if (in_range(WM_TIMER, first, last) && take_due_timer(h, remove, msg)) return true;
+        // Let the presenter hand in what has arrived, once per look (not from inside itself).
+        if (s.presenter && !s.polling) {
+            const size_t queued = s.queue.size();
+            const uint64_t clock = now();
+            s.polling = true;
+            try {
+                s.presenter->poll_events();
+            } catch (...) {
+                s.polling = false;
+                throw;
+            }
+            s.polling = false;
+            if (s.queue.size() != queued || now() != clock) continue;
+        }
         return false;
     }
 }

@@ -5,7 +5,8 @@
 //
 // The loop: get_message takes what the model has (queued messages and input, paints, due
 // timers). When there is nothing, it calls wait_for_event(deadline) with the time the next timer
-// is due, and looks again when that returns. A toolkit presenter pumps its own events there:
+// is due, and looks again when that returns. peek_message, which never waits, calls
+// poll_events() before it answers that there is nothing. A toolkit presenter pumps its own events there:
 // each event it turns into input_* calls, and it returns once it has handled a batch or the
 // deadline has passed (for Qt: processEvents with WaitForMoreEvents, woken by a single-shot
 // timer at the deadline). Returning early is harmless; the model asks again.
@@ -52,6 +53,10 @@ public:
     // Nothing is queued, nothing to paint, no timer due: wait until input has been fed in or the
     // clock reaches deadlineMs (UINT64_MAX: no timer pending). May throw to end a test.
     virtual void wait_for_event(uint64_t deadlineMs) = 0;
+    // peek_message found nothing: feed in whatever input has arrived, without waiting. A task
+    // that pumps with peek_message (the progress window) keeps the display alive through this;
+    // for Qt, processEvents without waiting (as often as the presenter finds affordable).
+    virtual void poll_events() {}
     virtual SystemMetrics metrics() { return SystemMetrics{}; }
 
     virtual void window_created(Hwnd) {}

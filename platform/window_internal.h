@@ -127,6 +127,7 @@ struct State {
     Point cursorPos;
 
     Presenter* presenter = nullptr;
+    bool polling = false;  // inside the presenter's poll_events
 };
 
 State& state();

@@ -14,7 +14,8 @@ struct HState {
     uint64_t clock = 0;
     SystemMetrics metrics;
     std::function<bool()> waitHandler;
-    int waitDepth = 0;  // > 0 while the wait handler runs: input only queues then
+    std::function<void()> idleHandler;
+    int waitDepth = 0;  // > 0 while the wait or idle handler runs: input only queues then
     int idleWaits = 0;  // waits in a row in which the handler fed nothing
     bool quitSeen = false;
     int32_t quitCode = 0;

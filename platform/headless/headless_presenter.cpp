@@ -33,6 +33,19 @@ public:
             throw Stall(detail::describe_wait(deadline, "the wait handler keeps answering true without feeding anything"));
     }
 
+    void poll_events() override {
+        auto& s = detail::hstate();
+        if (!s.idleHandler || s.waitDepth > 0) return;
+        ++s.waitDepth;
+        try {
+            s.idleHandler();
+        } catch (...) {
+            --s.waitDepth;
+            throw;
+        }
+        --s.waitDepth;
+    }
+
     SystemMetrics metrics() override { return detail::hstate().metrics; }
 };
 
@@ -87,5 +100,6 @@ bool started() { return detail::hstate().started; }
 void set_metrics(const SystemMetrics& m) { detail::hstate().metrics = m; }
 
 void on_wait(std::function<bool()> handler) { detail::hstate().waitHandler = std::move(handler); }
+void on_idle(std::function<void()> handler) { detail::hstate().idleHandler = std::move(handler); }
 
 }  // namespace plat::headless

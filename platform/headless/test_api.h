@@ -4,7 +4,8 @@
 //
 // Running: every input call below queues its input and then runs the loop until idle (queued
 // messages, paints and due timers dispatched), so the effects are there when it returns. Called
-// from inside a wait handler, input calls only queue; the waiting get_message takes them.
+// from inside a wait or idle handler, input calls only queue; the loop that called the handler
+// takes them.
 //
 // Waiting: when the program's own get_message (its main loop, a paused progress loop, a modal
 // loop) finds nothing and would wait, the wait handler runs. It feeds input or advances the
@@ -59,6 +60,10 @@ int32_t quit_code();
 
 // Called when the program's get_message would wait (see above). An empty function removes it.
 void on_wait(std::function<bool()> handler);
+// Called whenever peek_message finds nothing, as a display would be asked for new input: a task
+// that pumps with peek_message (a progress loop) meets the person's clicks there, so a test
+// presses CANCEL in the middle of an operation. Not called from inside itself or a wait handler.
+void on_idle(std::function<void()> handler);
 
 // Modal dialogs and common dialogs will answer through scripted responders registered here,
 // looked up when a dialog opens; a dialog that finds none throws Stall.

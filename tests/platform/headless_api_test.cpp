@@ -108,3 +108,45 @@ TEST_F(WindowTest, MetricsComeFromThePresenter) {
         if (r.h == t && r.msg == WM_QUERYNEWPALETTE) asked = true;
     EXPECT_TRUE(asked);
 }
+
+// A task pumps with peek_message between its steps, as the progress window does; the person
+// presses CANCEL in the middle, given by the idle handler, and the task sees it at its next step.
+TEST_F(WindowTest, AnIdleHandlerClicksWhileATaskPumps) {
+    const Hwnd main = top(0, 0, 640, 480);
+    Hwnd cancel = 0;
+    bool cancelled = false;
+    int stepsDone = 0;
+    spy::hooks()[main] = [&](Hwnd h, uint32_t m, uint64_t, int64_t) -> std::optional<int64_t> {
+        if (m != WM_COMMAND) return std::nullopt;
+        const Hwnd progress = create_window("spy", "progress", WS_CAPTION | WS_VISIBLE, 60, 60, 300, 120, h);
+        cancel = create_window("spy", "CANCEL", WS_CHILD | WS_VISIBLE, 150, 40, 100, 30, progress);
+        for (int step = 0; step < 100 && !cancelled; ++step) {
+            Msg msg;
+            while (peek_message(msg)) {
+                translate_message(msg);
+                dispatch_message(msg);
+            }
+            ++stepsDone;
+        }
+        destroy_window(progress);
+        return 0;
+    };
+    hl::run_until_idle();
+    int idles = 0;
+    hl::on_idle([&] {
+        if (cancel && ++idles == 3) hl::click(cancel, {10, 10});
+    });
+    spy::Hook pressCancel = [&](Hwnd, uint32_t m, uint64_t, int64_t) -> std::optional<int64_t> {
+        if (m == WM_LBUTTONUP) cancelled = true;
+        return std::nullopt;
+    };
+    spy::on_create() = [&](Hwnd h, uint32_t, uint64_t, int64_t l) -> std::optional<int64_t> {
+        if (reinterpret_cast<const CreateStruct*>(l)->title == "CANCEL") spy::hooks()[h] = pressCancel;
+        return std::nullopt;
+    };
+    post_message(main, WM_COMMAND, 1);
+    hl::run_until_idle();
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(stepsDone, 3);
+    hl::on_idle(nullptr);
+}
