@@ -143,11 +143,9 @@ void parse_lines(Parsed& parsed, std::string_view content) {
     index_values(parsed);
 }
 
-Line plain_line(std::string text) {
-    Line line;
-    line.text = std::move(text);
-    return line;
-}
+// A line added by a write, parsed like a line read from the file, so later writes of the same
+// batch find the sections and keys it adds.
+Line new_line(std::string text) { return classify(std::move(text), false); }
 
 enum class LoadResult { Ok, Missing, Failed };
 
@@ -307,11 +305,11 @@ bool profile_write_string(const std::string& section, const std::string& key, co
     if (!replaced) {
         std::string newLine = std::string(keyName) + "=" + value;
         if (insertAfter != std::string::npos) {
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAfter) + 1, plain_line(newLine));
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAfter) + 1, new_line(newLine));
         } else {
-            if (!lines.empty() && !trim(lines.back().text).empty()) lines.push_back(plain_line(""));
-            lines.push_back(plain_line("[" + std::string(sectionName) + "]"));
-            lines.push_back(plain_line(newLine));
+            if (!lines.empty() && !trim(lines.back().text).empty()) lines.push_back(new_line(""));
+            lines.push_back(new_line("[" + std::string(sectionName) + "]"));
+            lines.push_back(new_line(newLine));
         }
     }
 

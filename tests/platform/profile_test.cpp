@@ -234,6 +234,17 @@ TEST_F(Profile, BatchWritesOnceAtTheEnd) {
     EXPECT_EQ(renames, 1);
     EXPECT_EQ(read_file(), "[S]\r\nk=new\r\n\r\n[T]\r\na=1\r\n");
 
+    // Keys added during a batch are found by the writes after them.
+    std::filesystem::remove(path);
+    plat::profile_set_before_rename_hook({});
+    plat::profile_batch_begin(path);
+    plat::profile_write_string("S", "a", "1", path);
+    plat::profile_write_string("S", "b", "2", path);
+    plat::profile_write_string("S", "a", "3", path);
+    EXPECT_TRUE(plat::profile_batch_end());
+    EXPECT_EQ(read_file(), "[S]\r\na=3\r\nb=2\r\n");
+    write_file("[S]\r\nk=new\r\n");
+
     // A batch that fails at the end leaves the old file whole.
     plat::profile_set_before_rename_hook([](const std::string&) { return false; });
     plat::profile_batch_begin(path);
