@@ -138,7 +138,7 @@ Hwnd create_window(std::string_view className, std::string_view title, uint32_t 
         w.id = menuOrId;
         find(parent)->children.push_back(h);  // new children go below their siblings
     } else {
-        w.owner = parent;
+        w.owner = top_level_of(parent);  // a child named as owner stands for its top-level window
         s.topLevels.insert(s.topLevels.begin(), h);
     }
     s.windows.emplace(h, std::move(owned));

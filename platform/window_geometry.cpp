@@ -214,8 +214,10 @@ void relayout(Hwnd h, Point oldOrigin, int32_t oldWidth, int32_t oldHeight, uint
     const Point origin = client_origin_in_parent(*w);
     const uint64_t type = size_type(*w);
     notify_changed(h, changeFlags | CHANGE_GEOMETRY);
-    if (origin.x != oldOrigin.x || origin.y != oldOrigin.y) send_message(h, WM_MOVE, 0, make_lparam(origin.x, origin.y));
-    if ((sized || type != oldSizeType) && find(h)) send_message(h, WM_SIZE, type, make_lparam(cw, ch));
+    // The same order as at creation: the size, then the place.
+    if (sized || type != oldSizeType) send_message(h, WM_SIZE, type, make_lparam(cw, ch));
+    if ((origin.x != oldOrigin.x || origin.y != oldOrigin.y) && find(h))
+        send_message(h, WM_MOVE, 0, make_lparam(origin.x, origin.y));
 }
 
 void raise_in_siblings(Hwnd h) {
