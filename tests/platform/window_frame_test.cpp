@@ -169,3 +169,19 @@ TEST_F(WindowTest, APressOnTheCaptionRaisesTheChild) {
     hl::release_screen({bw.left + 150, bw.top + 5});
     EXPECT_EQ(get_window(parent, GW_CHILD), b);
 }
+
+// A top-level window framed by the presenter: placing it keeps it within its limits.
+TEST_F(WindowTest, APresenterPlacesATopLevelWindowWithinItsLimits) {
+    const Hwnd owner = top(0, 0, 640, 480);
+    const Hwnd prog = top(60, 60, 300, 120, WS_CAPTION | WS_THICKFRAME | WS_VISIBLE, owner);
+    spy::hooks()[prog] = [](Hwnd, uint32_t m, uint64_t, int64_t l) -> std::optional<int64_t> {
+        if (m != WM_GETMINMAXINFO) return std::nullopt;
+        reinterpret_cast<MinMaxInfo*>(l)->minTrackSize = {250, 125};
+        return 0;
+    };
+    EXPECT_TRUE(input_place_window(prog, Rect{70, 80, 170, 130}));
+    EXPECT_TRUE(same(get_window_rect(prog), Rect{70, 80, 320, 205}));
+    enable_window(prog, false);
+    EXPECT_FALSE(input_place_window(prog, Rect{0, 0, 400, 400}));
+    EXPECT_FALSE(input_close(prog));
+}

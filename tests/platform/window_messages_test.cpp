@@ -267,6 +267,20 @@ TEST_F(WindowTest, TranslateMakesTheCharacterBeforeLaterInput) {
     EXPECT_EQ(typed, "aB");
 }
 
+TEST_F(WindowTest, ALoopOnADestroyedWindowEnds) {
+    const Hwnd dialog = top();
+    hl::run_until_idle();
+    post_message(dialog, WM_CLOSE);
+    Msg m;
+    int taken = 0;
+    while (get_message(m, dialog)) {
+        dispatch_message(m);
+        ++taken;
+    }
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(m.message, WM_NULL);
+}
+
 TEST_F(WindowTest, GetMessageWithoutPresenterEndsInsteadOfBlocking) {
     set_presenter(nullptr);
     Msg m;
