@@ -157,24 +157,26 @@ void tracking_move(Point screen) {
         return;
     }
     const Point p = local_of(*w, screen);
-    const int32_t dx = screen.x - t.start.x, dy = screen.y - t.start.y;
+    const int64_t dx = int64_t(screen.x) - t.start.x, dy = int64_t(screen.y) - t.start.y;
     switch (t.kind) {
-        case Tracking::Move:
-            set_window_pos(t.hwnd, 0, t.startRect.left + dx, t.startRect.top + dy, 0, 0,
-                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        case Tracking::Move: {
+            const Rect r = placed_rect(t.startRect.left + dx, t.startRect.top + dy, 0, 0);
+            set_window_pos(t.hwnd, 0, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             break;
+        }
         case Tracking::Size: {
-            Rect r = t.startRect;
-            if (t.edges & EDGE_LEFT) r.left += dx;
-            if (t.edges & EDGE_RIGHT) r.right += dx;
-            if (t.edges & EDGE_TOP) r.top += dy;
-            if (t.edges & EDGE_BOTTOM) r.bottom += dy;
-            const int32_t wd = std::clamp(r.width(), t.limits.minTrackSize.x, std::max(t.limits.minTrackSize.x, t.limits.maxTrackSize.x));
-            const int32_t ht = std::clamp(r.height(), t.limits.minTrackSize.y, std::max(t.limits.minTrackSize.y, t.limits.maxTrackSize.y));
-            if (t.edges & EDGE_LEFT) r.left = r.right - wd;
-            else r.right = r.left + wd;
-            if (t.edges & EDGE_TOP) r.top = r.bottom - ht;
-            else r.bottom = r.top + ht;
+            int64_t left = t.startRect.left, top = t.startRect.top, right = t.startRect.right, bottom = t.startRect.bottom;
+            if (t.edges & EDGE_LEFT) left += dx;
+            if (t.edges & EDGE_RIGHT) right += dx;
+            if (t.edges & EDGE_TOP) top += dy;
+            if (t.edges & EDGE_BOTTOM) bottom += dy;
+            const int64_t wd = std::clamp<int64_t>(right - left, t.limits.minTrackSize.x,
+                                                   std::max(t.limits.minTrackSize.x, t.limits.maxTrackSize.x));
+            const int64_t ht = std::clamp<int64_t>(bottom - top, t.limits.minTrackSize.y,
+                                                   std::max(t.limits.minTrackSize.y, t.limits.maxTrackSize.y));
+            if (t.edges & EDGE_LEFT) left = right - wd;
+            if (t.edges & EDGE_TOP) top = bottom - ht;
+            const Rect r = placed_rect(left, top, wd, ht);
             set_window_pos(t.hwnd, 0, r.left, r.top, r.width(), r.height(), SWP_NOZORDER | SWP_NOACTIVATE);
             break;
         }
@@ -435,6 +437,7 @@ using namespace detail;
 // ---- Input from the presenter ----------------------------------------------------------------------
 
 void input_mouse_move(Point screen) {
+    screen = bounded_point(screen);
     State& s = state();
     s.cursorPos = screen;
     Entry e;
@@ -445,6 +448,7 @@ void input_mouse_move(Point screen) {
 }
 
 void input_mouse_button(MouseButton button, bool down, Point screen) {
+    screen = bounded_point(screen);
     State& s = state();
     s.cursorPos = screen;
     const uint32_t vk = button_vk(button);
@@ -484,6 +488,7 @@ void input_char(uint32_t character) {
 }
 
 bool input_drop_files(Point screen, const std::vector<std::string>& paths) {
+    screen = bounded_point(screen);
     if (!drop_target_at(screen)) return false;
     Entry e;
     e.kind = EntryKind::Drop;
@@ -501,9 +506,12 @@ bool input_close(Hwnd h) {
 bool input_place_window(Hwnd h, const Rect& r) {
     if (!is_window_enabled(h)) return false;
     const MinMaxInfo mm = query_min_max_info(h);
-    const int32_t w = std::clamp(r.width(), mm.minTrackSize.x, std::max(mm.minTrackSize.x, mm.maxTrackSize.x));
-    const int32_t ht = std::clamp(r.height(), mm.minTrackSize.y, std::max(mm.minTrackSize.y, mm.maxTrackSize.y));
-    return set_window_pos(h, 0, r.left, r.top, w, ht, SWP_NOZORDER | SWP_NOACTIVATE);
+    const int64_t w = std::clamp<int64_t>(int64_t(r.right) - r.left, mm.minTrackSize.x,
+                                          std::max(mm.minTrackSize.x, mm.maxTrackSize.x));
+    const int64_t ht = std::clamp<int64_t>(int64_t(r.bottom) - r.top, mm.minTrackSize.y,
+                                           std::max(mm.minTrackSize.y, mm.maxTrackSize.y));
+    const Rect p = placed_rect(r.left, r.top, w, ht);
+    return set_window_pos(h, 0, p.left, p.top, p.width(), p.height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool input_show_state(Hwnd h, int command) {

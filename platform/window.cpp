@@ -128,7 +128,7 @@ Hwnd create_window(std::string_view className, std::string_view title, uint32_t 
     w.proc = cls->cls.proc;
     w.title = std::string(title);
     w.style = style & ~WS_VISIBLE;  // shown below, once the window knows its size
-    w.rect = Rect{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    w.rect = placed_rect(x, y, width, height);
     w.restoreRect = w.rect;
     w.hbar.shown = (style & WS_HSCROLL) != 0;
     w.vbar.shown = (style & WS_VSCROLL) != 0;

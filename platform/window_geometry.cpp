@@ -23,6 +23,18 @@ Rect icon_rect(const SystemMetrics& m) {
 
 }  // namespace
 
+Rect placed_rect(int64_t x, int64_t y, int64_t width, int64_t height) {
+    x = std::clamp<int64_t>(x, -kMaxCoordinate, kMaxCoordinate);
+    y = std::clamp<int64_t>(y, -kMaxCoordinate, kMaxCoordinate);
+    width = std::clamp<int64_t>(width, 0, kMaxWindowSize);
+    height = std::clamp<int64_t>(height, 0, kMaxWindowSize);
+    return Rect{int32_t(x), int32_t(y), int32_t(x + width), int32_t(y + height)};
+}
+
+Point bounded_point(Point p) {
+    return Point{std::clamp(p.x, -kMaxCoordinate, kMaxCoordinate), std::clamp(p.y, -kMaxCoordinate, kMaxCoordinate)};
+}
+
 void frame_thickness(uint32_t style, const SystemMetrics& m, int32_t& fx, int32_t& fy) {
     fx = fy = 0;
     if (style & WS_THICKFRAME) {
@@ -315,7 +327,7 @@ void apply_placement(Hwnd h, Rect r, bool minimized, bool maximized, bool redraw
     const Rect oldC = client_rect_in_window(*w);
     const Point oldOrigin = client_origin_in_parent(*w);
     const uint64_t oldType = size_type(*w);
-    w->rect = r;
+    w->rect = placed_rect(r.left, r.top, int64_t(r.right) - r.left, int64_t(r.bottom) - r.top);
     w->minimized = minimized;
     w->maximized = maximized;
     relayout(h, oldOrigin, oldC.width(), oldC.height(), oldType, redraw, 0);
@@ -387,12 +399,9 @@ bool set_window_pos(Hwnd h, Hwnd insertAfter, int32_t x, int32_t y, int32_t widt
     if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
         w = find(h);
         if (!w) return false;
-        Rect r = w->rect;
-        if (!(flags & SWP_NOMOVE)) {
-            const int32_t wd = r.width(), ht = r.height();
-            r = Rect{x, y, x + wd, y + ht};
-        }
-        if (!(flags & SWP_NOSIZE)) r.right = r.left + std::max(width, 0), r.bottom = r.top + std::max(height, 0);
+        const Rect old = w->rect;
+        const Rect r = placed_rect((flags & SWP_NOMOVE) ? old.left : x, (flags & SWP_NOMOVE) ? old.top : y,
+                                   (flags & SWP_NOSIZE) ? old.width() : width, (flags & SWP_NOSIZE) ? old.height() : height);
         const bool changed = r.left != w->rect.left || r.top != w->rect.top || r.right != w->rect.right ||
                              r.bottom != w->rect.bottom;
         if (changed) {

@@ -132,6 +132,15 @@ struct State {
 
 State& state();
 
+// Bounds that keep every sum of coordinates inside 32 bits and every surface allocation small:
+// window sizes 0..kMaxWindowSize, positions and input points within +-kMaxCoordinate, and at most
+// kMaxSurfacePixels pixels of surface (a taller client area keeps only its top rows).
+constexpr int32_t kMaxWindowSize = 16384;
+constexpr int32_t kMaxCoordinate = 1 << 24;
+constexpr int64_t kMaxSurfacePixels = int64_t(1) << 25;
+Rect placed_rect(int64_t x, int64_t y, int64_t width, int64_t height);
+Point bounded_point(Point p);
+
 Window* find(Hwnd h);
 uint64_t now();
 SystemMetrics metrics();

@@ -90,8 +90,9 @@ Hwnd find_window_to_paint(Hwnd filter) {
 }
 
 void resize_surface(Window& w, int32_t width, int32_t height) {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
+    width = std::clamp(width, 0, kMaxWindowSize);
+    height = std::clamp(height, 0, kMaxWindowSize);
+    if (width > 0 && int64_t(width) * height > kMaxSurfacePixels) height = int32_t(kMaxSurfacePixels / width);
     if (w.surface.width == width && w.surface.height == height && !w.surface.pixels.empty()) return;
     Surface next;
     next.resize(width, height);

@@ -185,3 +185,24 @@ TEST_F(WindowTest, APresenterPlacesATopLevelWindowWithinItsLimits) {
     EXPECT_FALSE(input_place_window(prog, Rect{0, 0, 400, 400}));
     EXPECT_FALSE(input_close(prog));
 }
+
+// Wild sizes and places (a broken settings file, a runaway drag) are held to bounds: no overflow,
+// no huge surface.
+TEST_F(WindowTest, WildPlacesAndSizesAreBounded) {
+    const Hwnd t = create_window("spy", "", WS_VISIBLE, INT32_MAX - 5, INT32_MIN + 5, INT32_MAX, INT32_MAX, 0);
+    ASSERT_NE(t, 0u);
+    const Rect r = get_window_rect(t);
+    EXPECT_LE(r.width(), 16384);
+    EXPECT_LE(int64_t(hl::surface(t).width) * hl::surface(t).height, int64_t(1) << 25);
+    EXPECT_TRUE(move_window(t, INT32_MIN, INT32_MAX, -7, INT32_MAX));
+    EXPECT_EQ(get_window_rect(t).width(), 0);
+    input_mouse_move({INT32_MIN, INT32_MAX});
+    input_mouse_button(MouseButton::Left, true, {INT32_MAX, INT32_MIN});
+    input_mouse_button(MouseButton::Left, false, {INT32_MAX, INT32_MIN});
+    hl::run_until_idle();
+    const Hwnd sized = top(0, 0, 300, 200);
+    hl::size_by_frame(sized, INT32_MAX / 2, INT32_MAX / 2);
+    EXPECT_LE(get_window_rect(sized).width(), 16384);
+    hl::move_by_caption(sized, INT32_MIN / 2, 0);
+    hl::run_until_idle();
+}
