@@ -162,8 +162,9 @@ Rect get_client_rect(Hwnd h);  // (0, 0, client width, client height)
 Point client_to_screen(Hwnd h, Point p);
 Point screen_to_client(Hwnd h, Point p);
 
-// Sends WM_MOVE and WM_SIZE for what changed. A bigger client area is invalidated where it is new,
-// or as a whole when the class redraws on that change.
+// Sends WM_SIZE and WM_MOVE for what changed. A bigger client area is invalidated where it is
+// new, or as a whole when the class redraws on that change. Sizes are held to 0..16384 and
+// places to +-2^24. Placing a minimised or maximised window restores it.
 bool move_window(Hwnd h, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint = true);
 bool set_window_pos(Hwnd h, Hwnd insertAfter, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags);
 bool bring_window_to_top(Hwnd h);  // top of its siblings; a top-level window is also activated
@@ -287,7 +288,9 @@ constexpr int MAX_TIMERS = 32;
 // ---- Mouse capture, focus, activation, key state ---------------------------------------------------
 
 // While a window has the capture, every mouse message goes to it. Moving the capture or releasing
-// it sends WM_CAPTURECHANGED to the window that had it. The answer is the previous capture window.
+// it sends WM_CAPTURECHANGED to the window that had it; set_capture(0) releases. A capture lasts
+// until released, or until its window is destroyed or disabled. The answer is the previous
+// capture window.
 Hwnd set_capture(Hwnd h);
 bool release_capture();
 Hwnd get_capture();
