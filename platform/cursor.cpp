@@ -1,9 +1,10 @@
 // The cursor registry and the current cursor.
+#include "platform/cursor.h"
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
 
-#include "platform/cursor.h"
 #include "platform/window_internal.h"
 
 namespace plat {

@@ -51,7 +51,8 @@ uint8_t next_key_state(uint8_t old, uint32_t vk, bool down) {
 }
 
 void apply_logical(const Entry& e) {
-    if (e.kind == EntryKind::MouseButton || e.kind == EntryKind::Key) state().logicalKeys[e.stateVk & 0xFF] = e.stateValue;
+    if (e.kind == EntryKind::MouseButton || e.kind == EntryKind::Key)
+        state().logicalKeys[e.stateVk & 0xFF] = e.stateValue;
 }
 
 void send_scroll(Hwnd h, int bar, uint32_t code, int32_t pos) {
@@ -165,7 +166,8 @@ void tracking_move(Point screen) {
             break;
         }
         case Tracking::Size: {
-            int64_t left = t.startRect.left, top = t.startRect.top, right = t.startRect.right, bottom = t.startRect.bottom;
+            int64_t left = t.startRect.left, top = t.startRect.top, right = t.startRect.right,
+                    bottom = t.startRect.bottom;
             if (t.edges & EDGE_LEFT) left += dx;
             if (t.edges & EDGE_RIGHT) right += dx;
             if (t.edges & EDGE_TOP) top += dy;
@@ -180,13 +182,9 @@ void tracking_move(Point screen) {
             set_window_pos(t.hwnd, 0, r.left, r.top, r.width(), r.height(), SWP_NOZORDER | SWP_NOACTIVATE);
             break;
         }
-        case Tracking::Close:
-            t.inside = layout_of(*w).closeBox.contains(p.x, p.y);
-            break;
+        case Tracking::Close: t.inside = layout_of(*w).closeBox.contains(p.x, p.y); break;
         case Tracking::ScrollArrow:
-        case Tracking::ScrollPage:
-            t.inside = scroll_part_at(*w, t.bar, p) == part_of_code(t.code);
-            break;
+        case Tracking::ScrollPage: t.inside = scroll_part_at(*w, t.bar, p) == part_of_code(t.code); break;
         case Tracking::ScrollThumb: {
             const int32_t pos = thumb_pos_at(*w, t.bar, p, t.grab);
             if (pos != t.trackPos) {
@@ -198,8 +196,7 @@ void tracking_move(Point screen) {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -212,16 +209,13 @@ void tracking_release() {
             if (t.inside) post_message(t.hwnd, WM_CLOSE);
             break;
         case Tracking::ScrollArrow:
-        case Tracking::ScrollPage:
-            send_scroll(t.hwnd, t.bar, SB_ENDSCROLL, 0);
-            break;
+        case Tracking::ScrollPage: send_scroll(t.hwnd, t.bar, SB_ENDSCROLL, 0); break;
         case Tracking::ScrollThumb:
             notify_changed(t.hwnd, CHANGE_SCROLLBARS);
             send_scroll(t.hwnd, t.bar, SB_THUMBPOSITION, t.trackPos);
             send_scroll(t.hwnd, t.bar, SB_ENDSCROLL, 0);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -252,7 +246,8 @@ bool resolve_mouse(Entry& head) {
     if (s.tracking.kind != Tracking::None) {
         s.queue.pop_front();
         apply_logical(e);
-        if (!isButton) tracking_move(screen);
+        if (!isButton)
+            tracking_move(screen);
         else if (!e.down && e.button == s.tracking.button) {
             tracking_move(screen);
             tracking_release();
@@ -282,8 +277,10 @@ bool resolve_mouse(Entry& head) {
     }
     s.queue.pop_front();
     apply_logical(e);
-    if (!isButton) set_cursor(standard_cursor(StandardCursor::Arrow));
-    else if (e.down) frame_press(h, e.button, screen);
+    if (!isButton)
+        set_cursor(standard_cursor(StandardCursor::Arrow));
+    else if (e.down)
+        frame_press(h, e.button, screen);
     return false;
 }
 
@@ -348,8 +345,7 @@ void resolve_queue_head() {
                 s.queue.pop_front();
                 break;
             }
-            default:
-                return;
+            default: return;
         }
     }
 }

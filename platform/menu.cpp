@@ -1,9 +1,10 @@
 // Menus: resources, the menu table, item states by command id, and the menu input of presenters.
+#include "platform/menu.h"
+
 #include <algorithm>
 #include <cctype>
 #include <unordered_map>
 
-#include "platform/menu.h"
 #include "platform/window_internal.h"
 
 namespace plat {
@@ -45,7 +46,8 @@ std::vector<Resource>& resources() {
 char lower(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
 
 bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
 }
 
 Menu* find_menu(Hmenu h) {
@@ -71,8 +73,10 @@ Hmenu build(const std::vector<MenuItemDef>& defs) {
         it.text = d.text;
         it.id = d.id;
         it.flags = d.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
-        if (!d.items.empty()) it.popup = build(d.items);
-        else if (d.text.empty() && d.id == 0) it.flags = MF_SEPARATOR;
+        if (!d.items.empty())
+            it.popup = build(d.items);
+        else if (d.text.empty() && d.id == 0)
+            it.flags = MF_SEPARATOR;
         items.push_back(std::move(it));
     }
     find_menu(h)->items = std::move(items);

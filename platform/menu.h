@@ -32,7 +32,8 @@ struct MenuItemDef {
     std::vector<MenuItemDef> items;
 
     MenuItemDef() = default;
-    MenuItemDef(std::string text_, uint32_t id_, uint32_t flags_ = 0) : text(std::move(text_)), id(id_), flags(flags_) {}
+    MenuItemDef(std::string text_, uint32_t id_, uint32_t flags_ = 0)
+        : text(std::move(text_)), id(id_), flags(flags_) {}
     MenuItemDef(std::string text_, std::vector<MenuItemDef> items_, uint32_t flags_ = 0)
         : text(std::move(text_)), flags(flags_), items(std::move(items_)) {}
     MenuItemDef(std::string text_, uint32_t id_, uint32_t flags_, std::vector<MenuItemDef> items_)

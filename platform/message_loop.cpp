@@ -154,26 +154,21 @@ bool input_pending() { return !state().queue.empty(); }
 
 int64_t def_window_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
     switch (message) {
-        case WM_CLOSE:
-            destroy_window(h);
-            return 0;
+        case WM_CLOSE: destroy_window(h); return 0;
         case WM_PAINT: {
             PaintStruct ps;
             begin_paint(h, ps);
             end_paint(h, ps);
             return 0;
         }
-        case WM_ERASEBKGND:
-            return detail::erase_background(h, Hdc(wParam));
+        case WM_ERASEBKGND: return detail::erase_background(h, Hdc(wParam));
         case WM_ACTIVATE:
             if (wParam != WA_INACTIVE && !is_iconic(h)) {
                 const Hwnd f = get_focus();
                 if (f != h && !is_child(h, f)) set_focus(h);
             }
             return 0;
-        default:
-            (void)lParam;
-            return 0;
+        default: (void)lParam; return 0;
     }
 }
 

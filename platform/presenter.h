@@ -34,7 +34,7 @@ namespace plat {
 
 // What a window_changed notice is about (flags, several at once).
 enum WindowChange : uint32_t {
-    CHANGE_GEOMETRY = 0x01,    // rectangle, client size, frame layout, minimised or maximised
+    CHANGE_GEOMETRY = 0x01,  // rectangle, client size, frame layout, minimised or maximised
     CHANGE_VISIBILITY = 0x02,
     CHANGE_ZORDER = 0x04,
     CHANGE_TITLE = 0x08,
@@ -64,10 +64,10 @@ public:
     virtual void window_changed(Hwnd, uint32_t /*WindowChange flags*/) {}
     // Pixels of the window's client surface changed inside rect (client coordinates).
     virtual void surface_changed(Hwnd, const Rect&) {}
-    virtual void menu_changed(Hmenu) {}       // items, texts, checks or greying of a menu
-    virtual void cursor_changed(Hcursor) {}   // the current cursor
-    virtual void capture_changed(Hwnd) {}     // the window with the mouse capture, or 0
-    virtual void focus_changed(Hwnd) {}       // the window with the keyboard focus, or 0
+    virtual void menu_changed(Hmenu) {}      // items, texts, checks or greying of a menu
+    virtual void cursor_changed(Hcursor) {}  // the current cursor
+    virtual void capture_changed(Hwnd) {}    // the window with the mouse capture, or 0
+    virtual void focus_changed(Hwnd) {}      // the window with the keyboard focus, or 0
 };
 
 // Installs the presenter (nullptr removes it). Without one the clock stands still at 0 and

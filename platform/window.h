@@ -50,9 +50,9 @@ constexpr uint32_t WS_OVERLAPPEDWINDOW =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 // Class styles.
-constexpr uint32_t CS_VREDRAW = 0x1;    // a change of height invalidates the whole client area
-constexpr uint32_t CS_HREDRAW = 0x2;    // a change of width likewise
-constexpr uint32_t CS_SAVEBITS = 0x4;   // accepted; surfaces are kept anyway
+constexpr uint32_t CS_VREDRAW = 0x1;   // a change of height invalidates the whole client area
+constexpr uint32_t CS_HREDRAW = 0x2;   // a change of width likewise
+constexpr uint32_t CS_SAVEBITS = 0x4;  // accepted; surfaces are kept anyway
 
 // show_window commands.
 constexpr int SW_HIDE = 0;
@@ -95,10 +95,10 @@ struct WindowClass {
     std::string name;  // compared without regard to case
     uint32_t style = 0;
     WndProc proc = nullptr;
-    uint32_t icon = 0;       // icon handle, shown by the presenter for a minimised window
-    Hcursor cursor = 0;      // set when the pointer moves over a window of the class; 0 keeps it
-    Hbrush background = 0;   // the default erase fills with it; 0 erases nothing
-    std::string menuName;    // menu resource loaded for top-level windows that name no menu
+    uint32_t icon = 0;      // icon handle, shown by the presenter for a minimised window
+    Hcursor cursor = 0;     // set when the pointer moves over a window of the class; 0 keeps it
+    Hbrush background = 0;  // the default erase fills with it; 0 erases nothing
+    std::string menuName;   // menu resource loaded for top-level windows that name no menu
 };
 
 // Non-zero on success; 0 when the name is empty or taken, or the procedure is missing.
@@ -139,7 +139,7 @@ Hwnd get_window(Hwnd h, int relation);
 std::vector<Hwnd> get_children(Hwnd h);  // topmost first; h = 0 gives the top-level windows
 std::string get_class_name(Hwnd h);
 uint32_t get_window_style(Hwnd h);
-uint32_t get_window_id(Hwnd h);  // a child's id
+uint32_t get_window_id(Hwnd h);                  // a child's id
 Hwnd get_dialog_item(Hwnd parent, uint32_t id);  // the child with that id
 
 // Given to WM_GETMINMAXINFO in lParam, filled with the defaults; the window may change them.
@@ -189,16 +189,16 @@ Hwnd window_from_point(Point screen);
 // Where the parts of the frame lie, in coordinates relative to the window rectangle's top left.
 // Empty rectangles for parts the window does not have.
 struct FrameLayout {
-    Rect window;      // (0, 0, width, height)
+    Rect window;  // (0, 0, width, height)
     Rect client;
     Rect caption;
-    Rect closeBox;    // inside the caption, at its right end
+    Rect closeBox;  // inside the caption, at its right end
     Rect menuBar;
-    Rect vScroll;     // the whole vertical bar, arrows included
+    Rect vScroll;  // the whole vertical bar, arrows included
     Rect hScroll;
-    Rect vThumb;      // the thumb inside its bar (where it is dragged to, while it is dragged)
+    Rect vThumb;  // the thumb inside its bar (where it is dragged to, while it is dragged)
     Rect hThumb;
-    Rect sizeBox;     // the corner between two shown bars
+    Rect sizeBox;       // the corner between two shown bars
     int32_t frame = 0;  // thickness of the frame on each side
 };
 FrameLayout frame_layout(Hwnd h);
@@ -318,7 +318,7 @@ Point get_cursor_pos();  // screen coordinates
 bool drag_accept_files(Hwnd h, bool accept);
 uint32_t drag_query_file_count(Hdrop drop);
 std::string drag_query_file(Hdrop drop, uint32_t index);  // empty past the end
-bool drag_query_point(Hdrop drop, Point& clientPoint);     // true when dropped inside the client area
+bool drag_query_point(Hdrop drop, Point& clientPoint);    // true when dropped inside the client area
 void drag_finish(Hdrop drop);
 
 // ---- Whole system -------------------------------------------------------------------------------

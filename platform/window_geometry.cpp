@@ -385,25 +385,30 @@ MinMaxInfo query_min_max_info(Hwnd h) {
 }
 
 bool move_window(Hwnd h, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint) {
-    return set_window_pos(h, HWND_TOP, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+    return set_window_pos(h, HWND_TOP, x, y, width, height,
+                          SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
 bool set_window_pos(Hwnd h, Hwnd insertAfter, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags) {
     Window* w = find(h);
     if (!w) return false;
     if (!(flags & SWP_NOZORDER)) {
-        if (insertAfter == HWND_TOP) raise_in_siblings(h);
-        else if (insertAfter == HWND_BOTTOM) lower_in_siblings(h);
-        else place_after(h, insertAfter);
+        if (insertAfter == HWND_TOP)
+            raise_in_siblings(h);
+        else if (insertAfter == HWND_BOTTOM)
+            lower_in_siblings(h);
+        else
+            place_after(h, insertAfter);
     }
     if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
         w = find(h);
         if (!w) return false;
         const Rect old = w->rect;
-        const Rect r = placed_rect((flags & SWP_NOMOVE) ? old.left : x, (flags & SWP_NOMOVE) ? old.top : y,
-                                   (flags & SWP_NOSIZE) ? old.width() : width, (flags & SWP_NOSIZE) ? old.height() : height);
-        const bool changed = r.left != w->rect.left || r.top != w->rect.top || r.right != w->rect.right ||
-                             r.bottom != w->rect.bottom;
+        const Rect r =
+            placed_rect((flags & SWP_NOMOVE) ? old.left : x, (flags & SWP_NOMOVE) ? old.top : y,
+                        (flags & SWP_NOSIZE) ? old.width() : width, (flags & SWP_NOSIZE) ? old.height() : height);
+        const bool changed =
+            r.left != w->rect.left || r.top != w->rect.top || r.right != w->rect.right || r.bottom != w->rect.bottom;
         if (changed) {
             // Placing a minimised or maximised window by hand restores it.
             apply_placement(h, r, false, false, !(flags & SWP_NOREDRAW));
@@ -467,9 +472,7 @@ bool show_window(Hwnd h, int command) {
             maximize = false;
             activateIt = false;
             break;
-        case SW_SHOWMINIMIZED:
-            minimize = topLevel;
-            break;
+        case SW_SHOWMINIMIZED: minimize = topLevel; break;
         case SW_MINIMIZE:
         case SW_SHOWMINNOACTIVE:
             minimize = topLevel;
@@ -479,9 +482,7 @@ bool show_window(Hwnd h, int command) {
             minimize = false;
             maximize = true;
             break;
-        case SW_SHOWNA:
-            activateIt = false;
-            break;
+        case SW_SHOWNA: activateIt = false; break;
         default:  // SW_SHOW and anything unknown
             break;
     }
@@ -489,8 +490,10 @@ bool show_window(Hwnd h, int command) {
         const bool wasMinimized = w->minimized;
         if (!w->minimized && !w->maximized) w->restoreRect = w->rect;
         Rect r = w->restoreRect;
-        if (minimize) r = icon_rect(metrics());
-        else if (maximize) r = maximized_rect(*w);
+        if (minimize)
+            r = icon_rect(metrics());
+        else if (maximize)
+            r = maximized_rect(*w);
         apply_placement(h, r, minimize, maximize, true);
         w = find(h);
         if (!w) return wasVisible;

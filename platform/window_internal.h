@@ -38,8 +38,8 @@ struct Window {
     std::string title;
     uint32_t style = 0;
     bool acceptFiles = false;
-    Hwnd parent = 0;  // children only
-    Hwnd owner = 0;   // top-level windows only
+    Hwnd parent = 0;             // children only
+    Hwnd owner = 0;              // top-level windows only
     std::vector<Hwnd> children;  // topmost first
     Rect rect;                   // parent client coordinates, or screen for top-level windows
     Rect restoreRect;            // the rectangle to come back to from minimised or maximised
@@ -86,16 +86,16 @@ struct Tracking {
     enum Kind { None, Move, Size, Close, ScrollArrow, ScrollPage, ScrollThumb } kind = None;
     Hwnd hwnd = 0;
     MouseButton button = MouseButton::Left;
-    Point start;       // screen point of the press
-    Rect startRect;    // window rectangle at the press
+    Point start;         // screen point of the press
+    Rect startRect;      // window rectangle at the press
     uint32_t edges = 0;  // Size: EDGE_* bits being dragged
     MinMaxInfo limits;
     int bar = SB_VERT;
-    uint32_t code = 0;      // ScrollArrow, ScrollPage: the code repeated
-    int32_t grab = 0;       // ScrollThumb: pointer offset inside the thumb
-    int32_t trackPos = 0;   // ScrollThumb: the position shown while dragging
-    bool inside = true;     // the pointer is on the part pressed
-    uint64_t repeatDue = 0; // ScrollArrow, ScrollPage: next repeat on the presenter clock
+    uint32_t code = 0;       // ScrollArrow, ScrollPage: the code repeated
+    int32_t grab = 0;        // ScrollThumb: pointer offset inside the thumb
+    int32_t trackPos = 0;    // ScrollThumb: the position shown while dragging
+    bool inside = true;      // the pointer is on the part pressed
+    uint64_t repeatDue = 0;  // ScrollArrow, ScrollPage: next repeat on the presenter clock
 };
 constexpr uint32_t EDGE_LEFT = 1, EDGE_TOP = 2, EDGE_RIGHT = 4, EDGE_BOTTOM = 8;
 constexpr uint32_t SCROLL_REPEAT_DELAY_MS = 400;
@@ -158,8 +158,8 @@ bool enabled_chain(const Window& w);
 Hwnd hit_window(Point screen);
 // After the rectangle, style, menu or scroll bars changed: sizes the surface, invalidates what the
 // class asks for, notifies the presenter and sends WM_MOVE and WM_SIZE for what changed.
-void relayout(Hwnd h, Point oldClientOrigin, int32_t oldWidth, int32_t oldHeight, uint64_t oldSizeType,
-              bool redraw, uint32_t changeFlags);
+void relayout(Hwnd h, Point oldClientOrigin, int32_t oldWidth, int32_t oldHeight, uint64_t oldSizeType, bool redraw,
+              uint32_t changeFlags);
 Point client_origin_in_parent(const Window& w);
 uint64_t size_type(const Window& w);
 void raise_in_siblings(Hwnd h);
@@ -206,6 +206,5 @@ Hdrop make_drop(const std::vector<std::string>& paths, Point screen);
 void set_drop_target(Hdrop drop, Hwnd h);
 void drop_discard(Hdrop drop);
 void drops_reset();
-
 
 }  // namespace plat::detail

@@ -1,9 +1,8 @@
 // Invalid regions, paint messages, device contexts on windows and the client surfaces.
 #include <algorithm>
 
-#include "platform/window_internal.h"
-
 #include "platform/gdi.h"
+#include "platform/window_internal.h"
 
 namespace plat {
 namespace detail {
@@ -29,11 +28,15 @@ Rect subtract(const Rect& r, const Rect& v) {
     if (i.left == r.left && i.right == r.right && i.top == r.top && i.bottom == r.bottom) return Rect{};
     Rect out = r;
     if (i.top == r.top && i.bottom == r.bottom) {
-        if (i.left == r.left) out.left = i.right;
-        else if (i.right == r.right) out.right = i.left;
+        if (i.left == r.left)
+            out.left = i.right;
+        else if (i.right == r.right)
+            out.right = i.left;
     } else if (i.left == r.left && i.right == r.right) {
-        if (i.top == r.top) out.top = i.bottom;
-        else if (i.bottom == r.bottom) out.bottom = i.top;
+        if (i.top == r.top)
+            out.top = i.bottom;
+        else if (i.bottom == r.bottom)
+            out.bottom = i.top;
     }
     return out;
 }

@@ -66,10 +66,12 @@ Rect thumb_rect(const Window& w, int bar, const Rect& r) {
     if (t.thumb == 0 || r.empty()) return Rect{};
     const ScrollBarState& sb = state_of(w, bar);
     const Tracking& tr = state().tracking;
-    const int32_t pos = (tr.kind == Tracking::ScrollThumb && tr.hwnd == w.handle && tr.bar == bar) ? tr.trackPos : sb.pos;
+    const int32_t pos =
+        (tr.kind == Tracking::ScrollThumb && tr.hwnd == w.handle && tr.bar == bar) ? tr.trackPos : sb.pos;
     const int64_t range = int64_t(sb.maxPos) - sb.minPos;
     const int64_t room = t.end - t.start - t.thumb;
-    const int32_t off = range > 0 ? int32_t(std::clamp<int64_t>((int64_t(pos) - sb.minPos) * room / range, 0, room)) : 0;
+    const int32_t off =
+        range > 0 ? int32_t(std::clamp<int64_t>((int64_t(pos) - sb.minPos) * room / range, 0, room)) : 0;
     if (bar == SB_VERT) return Rect{r.left, t.start + off, r.right, t.start + off + t.thumb};
     return Rect{t.start + off, r.top, t.start + off + t.thumb, r.bottom};
 }

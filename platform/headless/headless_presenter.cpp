@@ -1,8 +1,7 @@
 // The headless presenter: a fake clock, fixed metrics, and waits answered by the test's handler.
-#include "platform/headless/headless_internal.h"
-
 #include <cstdio>
 
+#include "platform/headless/headless_internal.h"
 #include "platform/window.h"
 
 namespace plat::headless {
@@ -30,7 +29,8 @@ public:
         const bool progress = input_pending() || s.clock != clockBefore;
         s.idleWaits = progress ? 0 : s.idleWaits + 1;
         if (s.idleWaits > 1000)
-            throw Stall(detail::describe_wait(deadline, "the wait handler keeps answering true without feeding anything"));
+            throw Stall(
+                detail::describe_wait(deadline, "the wait handler keeps answering true without feeding anything"));
     }
 
     void poll_events() override {

@@ -37,10 +37,10 @@ struct Punct {
     uint32_t vk;
     char plain, shifted;
 };
-constexpr Punct kPunct[] = {{VK_OEM_1, ';', ':'},      {VK_OEM_PLUS, '=', '+'}, {VK_OEM_COMMA, ',', '<'},
-                            {VK_OEM_MINUS, '-', '_'},  {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
-                            {VK_OEM_3, '`', '~'},      {VK_OEM_4, '[', '{'},    {VK_OEM_5, '\\', '|'},
-                            {VK_OEM_6, ']', '}'},      {VK_OEM_7, '\'', '"'}};
+constexpr Punct kPunct[] = {{VK_OEM_1, ';', ':'},     {VK_OEM_PLUS, '=', '+'},   {VK_OEM_COMMA, ',', '<'},
+                            {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
+                            {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},      {VK_OEM_5, '\\', '|'},
+                            {VK_OEM_6, ']', '}'},     {VK_OEM_7, '\'', '"'}};
 
 bool caps_on() { return (get_async_key_state(VK_CAPITAL) & 1) != 0; }
 
@@ -140,7 +140,8 @@ int run_until_idle(int max_messages) {
         dispatch_message(m);
         if (++n > max_messages) {
             char buf[200];
-            std::snprintf(buf, sizeof buf, "the loop never went idle: over %d messages, the last %s (0x%04x) to window %u (%s)",
+            std::snprintf(buf, sizeof buf,
+                          "the loop never went idle: over %d messages, the last %s (0x%04x) to window %u (%s)",
                           max_messages, message_name(m.message), m.message, m.hwnd, get_class_name(m.hwnd).c_str());
             throw Stall(buf);
         }
@@ -205,7 +206,8 @@ void drag_screen(Point from, Point to, MouseButton b, uint64_t mods, int steps) 
     input_mouse_button(b, true, from);
     steps = std::max(steps, 1);
     for (int i = 1; i <= steps; ++i) {
-        const Point p{from.x + int32_t(int64_t(to.x - from.x) * i / steps), from.y + int32_t(int64_t(to.y - from.y) * i / steps)};
+        const Point p{from.x + int32_t(int64_t(to.x - from.x) * i / steps),
+                      from.y + int32_t(int64_t(to.y - from.y) * i / steps)};
         input_mouse_move(p);
     }
     input_mouse_button(b, false, to);
@@ -370,25 +372,32 @@ bool scroll_click(Hwnd h, int bar, uint32_t code, uint64_t hold_ms) {
     Rect part = r;
     switch (code) {
         case SB_LINEUP:
-            if (vert) part.bottom = part.top + arrow;
-            else part.right = part.left + arrow;
+            if (vert)
+                part.bottom = part.top + arrow;
+            else
+                part.right = part.left + arrow;
             break;
         case SB_LINEDOWN:
-            if (vert) part.top = part.bottom - arrow;
-            else part.left = part.right - arrow;
+            if (vert)
+                part.top = part.bottom - arrow;
+            else
+                part.left = part.right - arrow;
             break;
         case SB_PAGEUP:
             if (th.empty()) return false;
-            if (vert) part.top += arrow, part.bottom = th.top;
-            else part.left += arrow, part.right = th.left;
+            if (vert)
+                part.top += arrow, part.bottom = th.top;
+            else
+                part.left += arrow, part.right = th.left;
             break;
         case SB_PAGEDOWN:
             if (th.empty()) return false;
-            if (vert) part.top = th.bottom, part.bottom -= arrow;
-            else part.left = th.right, part.right -= arrow;
+            if (vert)
+                part.top = th.bottom, part.bottom -= arrow;
+            else
+                part.left = th.right, part.right -= arrow;
             break;
-        default:
-            return false;
+        default: return false;
     }
     if (part.empty()) return false;
     const Point s = window_point(h, part);

@@ -1,6 +1,7 @@
 // Menus from resources: structure, check marks and greying by command id, choosing items and the
 // notices before a menu opens.
 #include "platform/menu.h"
+
 #include "window_test_support.h"
 
 using namespace plat;
@@ -12,7 +13,10 @@ namespace {
 std::vector<MenuItemDef> test_menu() {
     return {
         {"&File",
-         {{"&Load Image...", 103}, {}, {"Output File &Type", {{"&BMP", 801, MF_CHECKED}, {"&TIFF", 802}}}, {"E&xit", 9898}}},
+         {{"&Load Image...", 103},
+          {},
+          {"Output File &Type", {{"&BMP", 801, MF_CHECKED}, {"&TIFF", 802}}},
+          {"E&xit", 9898}}},
         {"&Area", {{"&Transparency Controls...   F3", 911}, {"&Mask with Alpha", 393, MF_GRAYED}}},
         {"&Locked", {{"&Inside", 5}}, MF_GRAYED},
     };
@@ -105,7 +109,7 @@ TEST_F(MenuTest, ChoosingAnItemOpensTheMenusOnTheWayThenSendsTheCommand) {
 }
 
 TEST_F(MenuTest, GreyItemsAndDisabledWindowsChooseNothing) {
-    EXPECT_FALSE(hl::choose_menu(w, 393));             // grey item
+    EXPECT_FALSE(hl::choose_menu(w, 393));              // grey item
     EXPECT_FALSE(hl::choose_menu(w, "Locked/Inside"));  // inside a grey pop-up
     EXPECT_FALSE(hl::choose_menu(w, "File/Nothing"));
     EXPECT_FALSE(hl::choose_menu(w, "File"));  // a pop-up is no command

@@ -43,7 +43,7 @@ TEST_F(WindowTest, TheClientAreaIsWhatTheFrameLeaves) {
         ASSERT_NE(w, 0u);
         const FrameLayout f = frame_layout(w);
         EXPECT_TRUE(same(f.client, c.client)) << c.style << ": " << f.client.left << "," << f.client.top << ","
-                                             << f.client.right << "," << f.client.bottom;
+                                              << f.client.right << "," << f.client.bottom;
         EXPECT_EQ(get_client_rect(w).width(), c.client.width());
         EXPECT_EQ(hl::surface(w).height, c.client.height());
     }
@@ -114,7 +114,8 @@ TEST_F(WindowTest, MinimiseAndMaximiseChangeTheClientArea) {
     EXPECT_TRUE(hl::maximize(t));
     EXPECT_TRUE(is_zoomed(t));
     const Rect r = get_window_rect(t);
-    EXPECT_TRUE(same(r, Rect{-sm.frameWidth, -sm.frameHeight, sm.screenWidth + sm.frameWidth, sm.screenHeight + sm.frameHeight}));
+    EXPECT_TRUE(same(
+        r, Rect{-sm.frameWidth, -sm.frameHeight, sm.screenWidth + sm.frameWidth, sm.screenHeight + sm.frameHeight}));
     EXPECT_EQ(client_to_screen(t, {0, 0}).x, 0);
     EXPECT_TRUE(is_window_visible(kid));
 

@@ -100,7 +100,8 @@ TEST_F(InputTest, DisabledWindowsAndWhatIsInsideThemRefuseInput) {
     hl::click(a, {50, 50});
     hl::click(inner, {5, 5});
     EXPECT_EQ(set_focus(inner), 0u);
-    EXPECT_TRUE(spy::trace({{m, "m"}, {a, "a"}, {inner, "inner"}}, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_SETFOCUS}).empty());
+    EXPECT_TRUE(
+        spy::trace({{m, "m"}, {a, "a"}, {inner, "inner"}}, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_SETFOCUS}).empty());
     EXPECT_EQ(window_from_point(client_to_screen(inner, {5, 5})), m);
 
     enable_window(a, true);
@@ -168,8 +169,9 @@ TEST_F(InputTest, ClickingAnotherTopLevelWindowActivatesItFirst) {
     EXPECT_EQ(get_active_window(), other);
     clear_log();
     hl::click(a, {5, 5});
-    EXPECT_EQ(spy::trace({{m, "m"}, {a, "a"}, {other, "other"}}, {WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS, WM_LBUTTONDOWN}),
-              (Trace{"other:ACTIVATE", "m:ACTIVATE", "other:KILLFOCUS", "m:SETFOCUS", "a:LDOWN 5,5"}));
+    EXPECT_EQ(
+        spy::trace({{m, "m"}, {a, "a"}, {other, "other"}}, {WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS, WM_LBUTTONDOWN}),
+        (Trace{"other:ACTIVATE", "m:ACTIVATE", "other:KILLFOCUS", "m:SETFOCUS", "a:LDOWN 5,5"}));
     EXPECT_EQ(get_active_window(), m);
     for (const spy::Rec& r : spy::log()) {
         if (r.msg == WM_ACTIVATE) {

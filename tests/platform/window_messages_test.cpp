@@ -44,8 +44,8 @@ TEST_F(WindowTest, CreationSendsCreateSizeMoveAndGivesTheParam) {
 
 TEST_F(WindowTest, CreationFailures) {
     EXPECT_EQ(create_window("nosuchclass", "", 0, 0, 0, 10, 10, 0), 0u);
-    EXPECT_EQ(create_window("spy", "", WS_CHILD, 0, 0, 10, 10, 0), 0u);       // child without parent
-    EXPECT_EQ(create_window("spy", "", WS_CHILD, 0, 0, 10, 10, 12345), 0u);   // stale parent
+    EXPECT_EQ(create_window("spy", "", WS_CHILD, 0, 0, 10, 10, 0), 0u);      // child without parent
+    EXPECT_EQ(create_window("spy", "", WS_CHILD, 0, 0, 10, 10, 12345), 0u);  // stale parent
     WindowClass again;
     again.name = "Spy";
     again.proc = &spy::proc;

@@ -89,9 +89,9 @@ TEST_F(PaintTest, ValidationCutsWholeStripsOnly) {
     struct Case {
         Rect invalid, validated, left;
     } cases[] = {
-        {{0, 0, 50, 50}, {0, 0, 50, 50}, {}},             // all
-        {{0, 0, 50, 50}, {0, 0, 20, 50}, {20, 0, 50, 50}},  // left strip
-        {{0, 0, 50, 50}, {0, 30, 60, 60}, {0, 0, 50, 30}},  // bottom strip
+        {{0, 0, 50, 50}, {0, 0, 50, 50}, {}},                // all
+        {{0, 0, 50, 50}, {0, 0, 20, 50}, {20, 0, 50, 50}},   // left strip
+        {{0, 0, 50, 50}, {0, 30, 60, 60}, {0, 0, 50, 30}},   // bottom strip
         {{0, 0, 50, 50}, {10, 10, 20, 20}, {0, 0, 50, 50}},  // a hole keeps the box
         {{0, 0, 50, 50}, {60, 60, 70, 70}, {0, 0, 50, 50}},  // elsewhere
     };

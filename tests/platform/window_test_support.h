@@ -141,8 +141,10 @@ protected:
         return t;
     }
     // A visible child without a frame, so its client area is its rectangle.
-    plat::Hwnd child(plat::Hwnd parent, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t style = 0, uint32_t id = 0) {
-        plat::Hwnd c = plat::create_window("spy", "child", plat::WS_CHILD | plat::WS_VISIBLE | style, x, y, w, h, parent, id);
+    plat::Hwnd child(plat::Hwnd parent, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t style = 0,
+                     uint32_t id = 0) {
+        plat::Hwnd c =
+            plat::create_window("spy", "child", plat::WS_CHILD | plat::WS_VISIBLE | style, x, y, w, h, parent, id);
         EXPECT_NE(c, 0u);
         return c;
     }

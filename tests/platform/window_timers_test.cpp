@@ -32,8 +32,9 @@ TEST_F(TimerTest, SeveralTimersFireInTheOrderTheyAreDue) {
     EXPECT_EQ(set_timer(b, 1110, 300), 1110u);
     EXPECT_EQ(set_timer(a, 7, 1000), 7u);
     hl::advance(1000);
-    EXPECT_EQ(ticks, (Ticks{{300, "b:1110"}, {500, "a:1111"}, {600, "b:1110"}, {900, "b:1110"}, {1000, "a:1111"},
-                            {1000, "a:7"}}));
+    EXPECT_EQ(
+        ticks,
+        (Ticks{{300, "b:1110"}, {500, "a:1111"}, {600, "b:1110"}, {900, "b:1110"}, {1000, "a:1111"}, {1000, "a:7"}}));
     EXPECT_EQ(next_timer_due(), 1200u);
 }
 
