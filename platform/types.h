@@ -18,6 +18,8 @@ using Hbrush = uint32_t;
 using Hfont = uint32_t;
 using Hmenu = uint32_t;
 using Hcursor = uint32_t;
+using Hicon = uint32_t;
+using Hdrop = uint32_t;
 
 struct Point {
     int32_t x = 0;
