@@ -1,0 +1,457 @@
+#include "core/buttons.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "core/memory.h"
+#include "core/messages.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "core/toolbar.h"
+#include "platform/font.h"
+#include "platform/gdi.h"
+#include "platform/window.h"
+
+using namespace plat;
+
+int16_t* bx1 = nullptr;
+int16_t* by1 = nullptr;
+int16_t* bx2 = nullptr;
+int16_t* by2 = nullptr;
+int16_t* bret = nullptr;
+int16_t* bsel = nullptr;
+int16_t* bdwn = nullptr;
+int16_t* btyp = nullptr;
+int16_t* bxt = nullptr;
+Hwnd* bwnd = nullptr;
+char** btxt1 = nullptr;
+char** btxt2 = nullptr;
+Hbitmap* bbmp = nullptr;
+int16_t buttonCount = 0;
+int32_t sliderValue = 0;
+
+namespace {
+
+constexpr Colorref kPushTextBack = rgb(191, 191, 191);
+constexpr Colorref kSliderTextBack = rgb(127, 127, 127);
+
+// Strip buttons of the main window: ids 3101..3899 that are no group tab.
+bool is_operation_button(int32_t id) { return id >= 3101 && id <= 3899 && id % 10 != 0; }
+
+bool table_ready() { return bx1 && btxt1 && btxt2 && bbmp && btxt1[0] && btxt2[0]; }
+
+template <typename T>
+T* column(const char* name) {
+    return static_cast<T*>(mem_alloc(int64_t(sizeof(T)) * kMaxButtons, name));
+}
+
+template <typename T>
+void free_column(T*& block) {
+    if (block) block = static_cast<T*>(mem_free(block));
+}
+
+void set_line(char* slot, const std::string& text) {
+    const size_t n = std::min(text.size(), size_t(kButtonTextSlot - 1));
+    std::memcpy(slot, text.data(), n);
+    slot[n] = 0;
+}
+
+void set_lines(int16_t i, const char* text) {
+    btxt1[i][0] = 0;
+    btxt2[i][0] = 0;
+    if (!text) return;
+    std::string first, second;
+    split_two_lines(first, second, text);
+    set_line(btxt1[i], first);
+    set_line(btxt2[i], second);
+}
+
+void fill(Hdc dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t stock) {
+    fill_rect(dc, Rect{left, top, right, bottom}, get_stock_object(stock));
+}
+
+// Draws at once, clipped through the window's paint cycle to u.
+template <typename Draw>
+void paint_now(Hwnd window, const Rect& u, Draw draw) {
+    invalidate_rect(window, &u, false);
+    PaintStruct ps;
+    const Hdc dc = begin_paint(window, ps);
+    if (dc) draw(dc);
+    validate_rect(window, &u);
+    end_paint(window, ps);
+}
+
+// Copies the bitmap unchanged with its top-left corner at (x, y).
+void copy_bitmap(Hdc dc, Hbitmap bitmap, int32_t x, int32_t y) {
+    int32_t w = 0, h = 0;
+    if (!get_bitmap_size(bitmap, &w, &h)) return;
+    const Hdc memory = create_compatible_dc(dc);
+    const Hgdiobj old = select_object(memory, bitmap);
+    if (old) {
+        bit_blt(dc, x, y, w, h, memory, 0, 0, SRCCOPY);
+        select_object(memory, old);
+    }
+    delete_dc(memory);
+}
+
+void copy_bitmap_centred(Hdc dc, Hbitmap bitmap, int32_t cx, int32_t cy) {
+    int32_t w = 0, h = 0;
+    if (get_bitmap_size(bitmap, &w, &h)) copy_bitmap(dc, bitmap, cx - w / 2, cy - h / 2);
+}
+
+// A polyline with the 1-pixel pen of the colour; each end pixel is left to the next segment.
+void lines(Hdc dc, Colorref colour, std::initializer_list<Point> points) {
+    const Hpen pen = create_pen(PS_SOLID, 0, colour);
+    const Hgdiobj old = select_object(dc, pen);
+    const Point* p = points.begin();
+    move_to(dc, p->x, p->y);
+    for (++p; p != points.end(); ++p) line_to(dc, p->x, p->y);
+    select_object(dc, old);
+    delete_object(pen);
+}
+
+void draw_push_button(Hdc dc, int16_t i) {
+    const int32_t x1 = bx1[i], y1 = by1[i], x2 = bx2[i], y2 = by2[i];
+    fill(dc, x1 + 1, y1 + 1, x2 - 1, y2 - 1, LTGRAY_BRUSH);
+    const bool pressed = bdwn[i] != 0;
+    if (!pressed) {
+        fill(dc, x2 - 3, y1 + 1, x2, y2 - 1, GRAY_BRUSH);
+        fill(dc, x1 + 2, y2 - 3, x2 - 2, y2, GRAY_BRUSH);
+        fill(dc, x1 + 1, y1 + 1, x1 + 3, y2 - 1, WHITE_BRUSH);
+        fill(dc, x1 + 2, y1 + 1, x2 - 2, y1 + 3, WHITE_BRUSH);
+    } else {
+        fill(dc, x1 + 1, y1 + 1, x1 + 3, y2 - 1, DKGRAY_BRUSH);
+        fill(dc, x1 + 2, y1 + 1, x2 - 1, y1 + 3, DKGRAY_BRUSH);
+        fill(dc, x2 - 2, y1 + 1, x2, y2 - 1, WHITE_BRUSH);
+        fill(dc, x1 + 2, y2 - 2, x2 - 2, y2, WHITE_BRUSH);
+    }
+    lines(dc, rgb(0, 0, 0),
+          {{x1, y1 + 2}, {x1 + 2, y1}, {x2 - 2, y1}, {x2, y1 + 2}, {x2, y2 - 2}, {x2 - 2, y2}, {x1 + 2, y2},
+           {x1, y2 - 2}, {x1, y1 + 2}});
+
+    const int32_t shift = pressed ? 1 : 0;
+    const int32_t cx = x1 + (x2 - x1) / 2 + shift, cy = y1 + (y2 - y1) / 2 + shift;
+    if (bbmp[i] != 0) {
+        copy_bitmap_centred(dc, bbmp[i], cx, cy);
+        return;
+    }
+    const char* line1 = btxt1[i];
+    const char* line2 = btxt2[i];
+    if (line1[0] == 0) return;
+    set_bk_mode(dc, OPAQUE);
+    set_bk_color(dc, kPushTextBack);
+    TextSize s1;
+    get_text_extent(dc, line1, &s1);
+    if (line2[0] == 0) {
+        text_out(dc, cx - s1.width / 2, cy - s1.height / 2, line1);
+        return;
+    }
+    TextSize s2;
+    get_text_extent(dc, line2, &s2);
+    text_out(dc, cx - s1.width / 2, cy - s1.height, line1);
+    text_out(dc, cx - s2.width / 2, cy, line2);
+}
+
+void draw_slider(Hdc dc, int16_t i, int32_t value) {
+    const int32_t x1 = bx1[i], y1 = by1[i], x2 = bx2[i], y2 = by2[i];
+    fill(dc, x1 + 1, y1 + 1, x2 - 1, y2 - 1, GRAY_BRUSH);
+    TextSize label;
+    get_text_extent(dc, btxt1[i], &label);
+    set_bk_mode(dc, OPAQUE);
+    set_bk_color(dc, kSliderTextBack);
+    text_out(dc, x1, y1 + (y2 - y1) / 2 - label.height / 2 + 2, btxt1[i]);
+
+    const int32_t tx = x1 + label.width + 6;
+    bxt[i] = int16_t(tx);
+    fill(dc, tx, y1 + 6, x2, y2 - 8, DKGRAY_BRUSH);
+    lines(dc, rgb(0, 0, 0), {{tx, y2 - 8}, {tx, y1 + 6}, {x2, y1 + 6}});
+    lines(dc, rgb(0, 0, 0), {{tx, y2 - 4}, {tx, y2}, {x2, y2}, {x2, y2 - 4}});
+    lines(dc, kPushTextBack, {{x2, y1 + 6}, {x2, y2 - 8}, {tx, y2 - 8}});
+    if (bbmp[i] != 0) copy_bitmap_centred(dc, bbmp[i], slider_thumb_x(tx, x2, value), y1 + (y2 - y1) / 2);
+}
+
+void set_pressed_at(Hwnd window, int16_t i, int16_t pressed) {
+    bdwn[i] = pressed;
+    button_draw(window, i);
+}
+
+// The slider's value from the pointer's x, clamped to 0..1000 and applied.
+void slider_from_pointer(Hwnd window, int16_t i, int32_t x) {
+    const int32_t tx = bxt[i];
+    int64_t span = int64_t(bx2[i]) - tx - 8;
+    if (span == 0) span = 1;
+    const int64_t v = std::clamp<int64_t>((int64_t(x) - tx) * 1000 / span, 0, 1000);
+    sliderValue = int32_t(v);
+    slider_move_thumb(window, i, sliderValue);
+}
+
+}  // namespace
+
+int32_t slider_thumb_x(int32_t tx, int32_t x2, int32_t value) {
+    return int32_t(tx + 8 + (int64_t(x2) - tx - 16) * value / 1000);
+}
+
+int16_t buttons_init() {
+    bool ok = (bx1 = column<int16_t>("bx1")) && (bx2 = column<int16_t>("bx2")) && (by1 = column<int16_t>("by1")) &&
+              (by2 = column<int16_t>("by2")) && (bret = column<int16_t>("bret")) &&
+              (bsel = column<int16_t>("bsel")) && (bdwn = column<int16_t>("bdwn")) &&
+              (btyp = column<int16_t>("btyp")) && (bxt = column<int16_t>("bxt")) && (bwnd = column<Hwnd>("bwnd")) &&
+              (btxt1 = column<char*>("btxt1")) && (btxt2 = column<char*>("btxt2"));
+    // Each text block is hung into its cells as soon as it exists, so buttons_free finds it.
+    for (int line = 0; ok && line < 2; ++line) {
+        const char* name = line == 0 ? "btxt1 txt" : "btxt2 txt";
+        char* block = static_cast<char*>(mem_alloc(int64_t(kButtonTextSlot) * kMaxButtons, name));
+        ok = block != nullptr;
+        char** cells = line == 0 ? btxt1 : btxt2;
+        if (ok)
+            for (int i = 0; i < kMaxButtons; ++i) cells[i] = block + i * kButtonTextSlot;
+    }
+    ok = ok && (bbmp = column<Hbitmap>("bbmp"));
+    if (ok) return 0;
+    message_box(54);
+    return 1;
+}
+
+void buttons_free() {
+    if (btxt1 && btxt1[0]) mem_free(btxt1[0]);
+    if (btxt2 && btxt2[0]) mem_free(btxt2[0]);
+    free_column(bx1);
+    free_column(bx2);
+    free_column(by1);
+    free_column(by2);
+    free_column(bret);
+    free_column(bsel);
+    free_column(bdwn);
+    free_column(btyp);
+    free_column(bxt);
+    free_column(bwnd);
+    free_column(btxt1);
+    free_column(btxt2);
+    free_column(bbmp);
+    buttonCount = 0;
+}
+
+void buttons_reset() {
+    bx1 = by1 = bx2 = by2 = bret = bsel = bdwn = btyp = bxt = nullptr;
+    bwnd = nullptr;
+    btxt1 = btxt2 = nullptr;
+    bbmp = nullptr;
+    buttonCount = 0;
+    sliderValue = 0;
+}
+
+int16_t buttons_remove_window(Hwnd window) {
+    if (!table_ready()) return 0;
+    int16_t kept = 0;
+    for (int16_t i = 0; i < buttonCount; ++i) {
+        if (bwnd[i] == window) continue;
+        if (kept != i) {
+            bx1[kept] = bx1[i];
+            by1[kept] = by1[i];
+            bx2[kept] = bx2[i];
+            by2[kept] = by2[i];
+            bret[kept] = bret[i];
+            bsel[kept] = bsel[i];
+            bdwn[kept] = bdwn[i];
+            btyp[kept] = btyp[i];
+            bxt[kept] = bxt[i];
+            bwnd[kept] = bwnd[i];
+            bbmp[kept] = bbmp[i];
+            std::memcpy(btxt1[kept], btxt1[i], kButtonTextSlot);
+            std::memcpy(btxt2[kept], btxt2[i], kButtonTextSlot);
+        }
+        ++kept;
+    }
+    buttonCount = kept;
+    return 0;
+}
+
+int16_t button_find(Hwnd window, int16_t id) {
+    for (int16_t i = 0; i < buttonCount; ++i)
+        if (bwnd[i] == window && bret[i] == id) return i;
+    return -1;
+}
+
+int16_t button_add(Hwnd window, int16_t id, int16_t left, int16_t top, int16_t right, int16_t bottom,
+                   const char* text, Hbitmap bitmap) {
+    if (!table_ready() || buttonCount >= kMaxButtons) return 1;
+    const int16_t i = buttonCount++;
+    bx1[i] = left;
+    by1[i] = top;
+    bx2[i] = right;
+    by2[i] = bottom;
+    bret[i] = id;
+    btyp[i] = kPushButton;
+    set_lines(i, text);
+    bwnd[i] = window;
+    bbmp[i] = bitmap;
+    button_set_pressed(window, id, 0);
+    bsel[i] = 0;
+    bdwn[i] = 0;
+    return 0;
+}
+
+int16_t slider_add(Hwnd window, int16_t id, int16_t left, int16_t top, int16_t right, int16_t bottom,
+                   const char* label, Hbitmap thumb, int32_t value) {
+    if (!table_ready() || buttonCount >= kMaxButtons) return 1;
+    const int16_t i = buttonCount++;
+    bx1[i] = left;
+    by1[i] = top;
+    bx2[i] = right;
+    by2[i] = bottom;
+    bret[i] = id;
+    btyp[i] = kSlider;
+    bsel[i] = int16_t(value);
+    bdwn[i] = 0;
+    set_lines(i, label);
+    bwnd[i] = window;
+    bbmp[i] = thumb;
+    bxt[i] = left;
+    slider_draw(window, id, value);
+    return 0;
+}
+
+void buttons_draw_window(Hwnd window) {
+    for (int16_t i = 0; i < buttonCount; ++i) {
+        if (bwnd[i] != window) continue;
+        if (btyp[i] == kSlider) slider_draw(window, bret[i], bsel[i]);
+        else button_set_pressed(window, bret[i], bdwn[i]);
+    }
+}
+
+void button_draw(Hwnd window, int16_t index) {
+    if (index < 0 || index >= buttonCount || window == 0) return;
+    const int32_t x1 = bx1[index], y1 = by1[index], x2 = bx2[index], y2 = by2[index];
+    Rect u{x1, y1 - 1, x2 + 1, y2 + 1};
+    if (is_operation_button(bret[index])) {
+        if (x2 + 1 < stripVisibleLeft || x1 > stripVisibleRight) return;
+        u.left = std::max<int32_t>(u.left, stripVisibleLeft);
+        u.right = std::min<int32_t>(u.right, stripVisibleRight);
+    }
+    paint_now(window, u, [&](Hdc dc) { draw_push_button(dc, index); });
+}
+
+void button_set_pressed(Hwnd window, int16_t id, int16_t pressed) {
+    const int16_t i = button_find(window, id);
+    if (i >= 0) set_pressed_at(window, i, pressed);
+}
+
+void button_redraw(Hwnd window, int16_t id) {
+    const int16_t i = button_find(window, id);
+    if (i >= 0) button_draw(window, i);
+}
+
+void slider_draw(Hwnd window, int16_t id, int32_t value) {
+    if (window == 0) return;
+    const int16_t i = button_find(window, id);
+    if (i < 0) return;
+    bsel[i] = int16_t(value);
+    const Rect u{bx1[i], by1[i] - 1, bx2[i] + 1, by2[i] + 1};
+    paint_now(window, u, [&](Hdc dc) { draw_slider(dc, i, value); });
+}
+
+void slider_move_thumb(Hwnd window, int16_t index, int32_t value) {
+    if (index < 0 || index >= buttonCount || window == 0) return;
+    const int32_t y1 = by1[index], x2 = bx2[index], y2 = by2[index], tx = bxt[index];
+    const Rect u{tx + 1, y1 + 1, x2 - 1, y2 - 1};
+    paint_now(window, u, [&](Hdc dc) {
+        set_bk_color(dc, kSliderTextBack);
+        const int32_t xo = slider_thumb_x(tx, x2, bsel[index]);
+        fill(dc, xo - 5, y1, xo + 5, y2, GRAY_BRUSH);
+        fill(dc, xo - 5, y1 + 6, xo + 5, y2 - 8, DKGRAY_BRUSH);
+        lines(dc, rgb(0, 0, 0), {{xo - 5, y1 + 6}, {xo + 5, y1 + 6}});
+        lines(dc, kPushTextBack, {{xo - 5, y2 - 8}, {xo + 5, y2 - 8}});
+        if (bbmp[index] != 0)
+            copy_bitmap_centred(dc, bbmp[index], slider_thumb_x(tx, x2, value), y1 + (y2 - y1) / 2);
+    });
+    bsel[index] = int16_t(value);
+}
+
+int16_t buttons_track_mouse(Hwnd window, int32_t x, int32_t y, int16_t phase) {
+    int16_t hit = -1;
+    for (int16_t i = 0; i < buttonCount; ++i) {
+        if (bwnd[i] != window) continue;
+        bool inside = bx1[i] <= x && x <= bx2[i] && by1[i] <= y && y <= by2[i];
+        const bool offStrip = x < stripVisibleLeft || x > stripVisibleRight;
+        if (window == mainWindow && is_operation_button(bret[i]) && offStrip) inside = false;
+        const bool slider = btyp[i] == kSlider;
+        if (slider && bdwn[i] && phase == 1) inside = true;
+        if (inside) {
+            hit = bret[i];
+            if (phase == 0) {
+                if (slider) {
+                    slider_from_pointer(window, i, x);
+                    bdwn[i] = 1;
+                } else {
+                    set_pressed_at(window, i, 1);
+                    bsel[i] = 1;
+                }
+            } else if (phase == 1) {
+                if (slider) {
+                    if (bdwn[i]) slider_from_pointer(window, i, x);
+                } else if (bsel[i] && !bdwn[i]) {
+                    set_pressed_at(window, i, 1);
+                }
+            } else if (phase == 2) {
+                if (slider) {
+                    if (bdwn[i]) {
+                        slider_from_pointer(window, i, x);
+                        bdwn[i] = 0;
+                    }
+                } else {
+                    if (bsel[i]) set_pressed_at(window, i, 0);
+                    bsel[i] = 0;
+                }
+            }
+        } else if (phase == 1) {
+            if (!slider && bsel[i] && bdwn[i]) set_pressed_at(window, i, 0);
+        } else if (phase == 2) {
+            if (slider) {
+                bdwn[i] = 0;
+            } else if (bsel[i]) {
+                if (bdwn[i]) set_pressed_at(window, i, 0);
+                bsel[i] = 0;
+            }
+        }
+    }
+    return hit;
+}
+
+int16_t button_set_bitmap(Hwnd window, int16_t id, Hbitmap bitmap) {
+    const int16_t i = button_find(window, id);
+    if (i >= 0) {
+        bbmp[i] = bitmap;
+        set_pressed_at(window, i, bsel[i]);
+    }
+    return 0;
+}
+
+int16_t button_move(Hwnd window, int16_t id, int16_t left, int16_t top) {
+    const int16_t i = button_find(window, id);
+    if (i < 0) return 0;
+    bx2[i] = int16_t(bx2[i] + (left - bx1[i]));
+    by2[i] = int16_t(by2[i] + (top - by1[i]));
+    bx1[i] = left;
+    by1[i] = top;
+    return 0;
+}
+
+int16_t button_set_rect(Hwnd window, int16_t id, int16_t left, int16_t top, int16_t right, int16_t bottom,
+                        int16_t value) {
+    const int16_t i = button_find(window, id);
+    if (i < 0) return 0;
+    bx1[i] = left;
+    by1[i] = top;
+    bx2[i] = right;
+    by2[i] = bottom;
+    bsel[i] = value;
+    return 0;
+}
+
+int16_t slider_set_value(Hwnd window, int16_t id, int32_t value) {
+    const int16_t i = button_find(window, id);
+    if (i >= 0) slider_move_thumb(window, i, value);
+    return 0;
+}
