@@ -219,7 +219,7 @@ void QtPresenter::window_changed(Hwnd h, uint32_t flags) {
     if (flags & CHANGE_ZORDER) {
         if (!v->top) {
             restack_children(get_parent(h));
-        } else if (v->top->isVisible()) {
+        } else if (v->top->isVisible() && !v->top->isActiveWindow()) {
             const std::vector<Hwnd> tops = get_children(0);
             if (!tops.empty() && tops.front() == h) v->top->raise();
         }
