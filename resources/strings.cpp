@@ -79,9 +79,67 @@ const char* const kMessages[kMessageCount] = {
     "Could not write to the AVI file.",  // 73
     "Animation file is being saved with incomplete frames.",  // 74
 };
+
+struct IdText {
+    int id;
+    const char* text;
+};
+
+// The names of the operations and of the sequence-only steps, under their operation ids.
+const IdText kOperationNames[] = {
+    {3111, "Asterize"},
+    {3112, "Annular"},
+    {3113, "Refract"},
+    {3114, "Shine"},
+    {3121, "Motion Blur"},
+    {3122, "Spiral Blur"},
+    {3123, "Explode"},
+    {3131, "Dome"},
+    {3132, "Caricature"},
+    {3133, "Radial Wave"},
+    {3134, "Perspective"},
+    {3135, "Rotate"},
+    {3141, "3-D Net"},
+    {3142, "Random Tile"},
+    {3143, "Pixelize"},
+    {3144, "Cellular"},
+    {3145, "Lined"},
+    {3151, "Relief"},
+    {3152, "Dither"},
+    {3153, "Elevations"},
+    {3161, "Clip"},
+    {3162, "Merge"},
+    {3163, "Enlarge"},
+    {3164, "Reduce"},
+    {3165, "Place"},
+    {3166, "Clip Alpha"},
+    {3171, "Contrast"},
+    {3172, "Brightness"},
+    {3173, "Gamma"},
+    {3174, "Balance"},
+    {3175, "Histogram"},
+    {3176, "Color Fill"},
+    {3177, "Color Sample"},
+    {3178, "Colorize"},
+    {3179, "Make Alpha"},
+    {3181, "Derivative"},
+    {3182, "Variance"},
+    {3183, "Add Images"},
+    {3184, "Subtract"},
+    {3191, "* Swap Target & Source"},
+    {3192, "* Remove Other Images"},
+    {3193, "* Clone Target as Source"},
+};
 }  // namespace
 
 const char* message_string(int id) {
     if (id < 0 || id >= kMessageCount) return "";
     return kMessages[id];
+}
+
+const char* string_resource(int id) {
+    if (id >= 0 && id < kMessageCount) return kMessages[id];
+    for (const IdText& entry : kOperationNames)
+        if (entry.id == id) return entry.text;
+    return "";
 }
