@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -34,12 +35,27 @@ struct Seen {
 };
 std::vector<Seen> g_seen;
 bool g_checkOnInit = false;  // the main window checks item 21 when a pop-up opens
+bool g_nestOnOpen = false;   // the main window runs a loop of its own on command 20
+bool g_nestedTimerSeen = false;
 
 constexpr uint32_t ID_OPEN = 20, ID_CHECK = 21, ID_GREY = 22;
 
 int64_t RECORDPROC(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
     g_seen.push_back(Seen{h, message, wParam, lParam, get_key_state(VK_SHIFT)});
     if (message == WM_INITMENUPOPUP && g_checkOnInit) check_menu_item(get_menu(h), ID_CHECK, true);
+    if (message == WM_COMMAND && command_id(wParam) == ID_OPEN && g_nestOnOpen) {
+        // As a modal task would: pump until its own timer ticks.
+        set_timer(h, 9, 20);
+        Msg m;
+        while (get_message(m)) {
+            if (m.hwnd == h && m.message == WM_TIMER && m.wParam == 9) break;
+            translate_message(m);
+            dispatch_message(m);
+        }
+        kill_timer(h, 9);
+        g_seen.push_back(Seen{h, WM_USER, 0, 0, 0});  // marks the end of the inner loop
+        g_nestedTimerSeen = true;
+    }
     return def_window_proc(h, message, wParam, lParam);
 }
 
@@ -108,6 +124,8 @@ protected:
         qt::start();
         g_seen.clear();
         g_checkOnInit = false;
+        g_nestOnOpen = false;
+        g_nestedTimerSeen = false;
         WindowClass c;
         c.name = "Record";
         c.proc = &RECORDPROC;
@@ -242,6 +260,37 @@ TEST_F(QtPresenterTest, OpeningAPopupLetsTheProgramSetItsChecksFirst) {
     ASSERT_NE(init, nullptr);
     EXPECT_EQ(Hmenu(init->wParam), path.back());
     view->hide();
+}
+
+TEST_F(QtPresenterTest, ALoopInsideAProcedureKeepsTheWindowsLive) {
+    g_nestOnOpen = true;
+    // A click that Qt delivers while the procedure's own loop waits for its timer.
+    QTimer::singleShot(5, [this] { click(qt::client_widget(child_), QPoint(6, 7)); });
+    qt::menu_action(main_, ID_OPEN)->trigger();
+    ASSERT_TRUE(pump_until([&] { return g_nestedTimerSeen; }));
+    const Seen* up = find_seen(child_, WM_LBUTTONUP);
+    const Seen* end = find_seen(main_, WM_USER);
+    ASSERT_TRUE(up && end);
+    EXPECT_LT(up, end);  // taken by the inner loop
+}
+
+TEST_F(QtPresenterTest, AnOwnedWindowIsAQtWindowOfItsOwn) {
+    const Hwnd owned = create_window("Record", "Progress", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 100, main_);
+    ASSERT_NE(owned, 0u);
+    pump_a_while();
+    QWidget* top = qt::top_widget(owned);
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(top, qt::top_widget(main_));
+    EXPECT_TRUE(top->isWindow());
+    EXPECT_TRUE(top->isVisible());
+    EXPECT_EQ(top->parentWidget(), qt::top_widget(main_));  // kept above its owner
+    EXPECT_EQ(top->windowTitle(), "Progress");
+    click(qt::client_widget(owned), QPoint(11, 13));
+    ASSERT_TRUE(pump_until([&] { return find_seen(owned, WM_LBUTTONUP) != nullptr; }));
+    EXPECT_EQ(point_of(find_seen(owned, WM_LBUTTONDOWN)->lParam).x, 11);
+    EXPECT_EQ(point_of(find_seen(owned, WM_LBUTTONDOWN)->lParam).y, 13);
+    destroy_window(owned);
+    EXPECT_EQ(qt::top_widget(owned), nullptr);
 }
 
 TEST_F(QtPresenterTest, TimerTicksOnTheRealClock) {
