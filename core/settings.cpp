@@ -1,7 +1,5 @@
 #include "core/settings.h"
 
-#include "core/progress.h"
-
 #include <algorithm>
 #include <array>
 #include <cstdarg>
@@ -427,6 +425,5 @@ int16_t capture_window_positions() {
         posOp = {rects.operations->left, rects.operations->top};
         make_relative(posOp.x, posOp.y);
     }
-    save_progress_window_rect();
     return 0;
 }
