@@ -1,0 +1,31 @@
+#include "areas/toolbox.h"
+
+#include "core/dialog_run.h"
+#include "core/keys.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "platform/menu.h"
+#include "platform/window.h"
+
+int16_t toolboxButtonsMade = 0;
+
+// The tool buttons come with the area tools; until then the toolbox shows its background.
+int64_t AREAWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam) {
+    switch (message) {
+        case plat::WM_CLOSE:
+            if (window == toolboxWindow && toolbox_close() == 0)
+                plat::check_menu_item(plat::get_menu(mainWindow), 616, false);
+            return 0;
+        case plat::WM_KEYUP:
+            handle_common_key(uint32_t(wParam), 0);
+            return 0;
+        default:
+            return plat::def_window_proc(window, message, wParam, lParam);
+    }
+}
+
+int64_t ROUNDPROC(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam) {
+    return plain_dialog_proc(dialog, message, wParam, lParam);
+}
+
+void toolbox_reset() { toolboxButtonsMade = 0; }

@@ -1,0 +1,15 @@
+// The area toolbox window ("areaClass") and the Roundness dialog of its Round Rect tool.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+extern int16_t toolboxButtonsMade;  // the toolbox's drawn buttons exist
+
+// The window procedure of "areaClass".
+int64_t AREAWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam);
+// The dialog procedure of "Roundness".
+int64_t ROUNDPROC(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam);
+
+void toolbox_reset();

@@ -1,0 +1,66 @@
+#include "core/keys.h"
+
+#include "areas/font_tool.h"
+#include "areas/transparency.h"
+#include "core/dialog_run.h"
+#include "core/image_dialogs.h"
+#include "core/info_boxes.h"
+#include "core/main_window.h"
+#include "core/messages.h"
+#include "core/state.h"
+#include "core/toolbar.h"
+#include "display/image_list.h"
+#include "film/animation.h"
+#include "operations/controls_window.h"
+#include "operations/state.h"
+#include "platform/menu.h"
+#include "platform/messages.h"
+
+namespace {
+void check_show_controls(bool on) { plat::check_menu_item(plat::get_menu(mainWindow), kShowOpControlsItem, on); }
+}  // namespace
+
+int16_t handle_common_key(uint32_t key, int16_t flag) {
+    if (fontTyping) return font_handle_key(1, key, flag);
+    if (flag) return 0;
+    switch (key) {
+        case plat::VK_F1:
+            open_help(nullptr);
+            break;
+        case plat::VK_F2:
+            run_main_dialog("MemDlg", MEMPROC);
+            break;
+        case plat::VK_F3:
+            run_main_dialog("TranDlg", TRANPROC);
+            break;
+        case plat::VK_F4:
+            // The same as the menu's Change Image Info, which changes an image.
+            if (runBusy)
+                show_busy_note();
+            else if (imageCount == 0)
+                message_box(29);
+            else
+                run_main_dialog("ChangeDlg", CHANGEPROC);
+            break;
+        case plat::VK_UP:
+            if (opDialog) {
+                showOpControls = 0;
+                check_show_controls(false);
+                close_operation_controls();
+            }
+            break;
+        case plat::VK_DOWN:
+            if (!opDialog) {
+                showOpControls = 1;
+                check_show_controls(true);
+                select_operation(0, currentOp);
+            }
+            break;
+        case 'A':
+            film_toggle_animation();
+            break;
+        default:
+            break;
+    }
+    return 0;
+}

@@ -1,0 +1,196 @@
+// The main window's procedure: size, paint, keys, the menu's check marks, the zoom and dezoom
+// picks that start with a click on a view, and the toolbar's mouse handling.
+#include "core/main_window.h"
+
+#include "core/keys.h"
+#include "core/progress.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "core/toolbar.h"
+#include "areas/rubber.h"
+#include "core/messages.h"
+#include "display/paint.h"
+#include "display/state.h"
+#include "display/views.h"
+#include "film/film_render.h"
+#include "film/film_window.h"
+#include "platform/cursor.h"
+#include "platform/gdi.h"
+#include "platform/window.h"
+
+int32_t mainClientWidth = 0;
+int32_t mainClientHeight = 0;
+int16_t zoomDragging = 0;
+int32_t zoomDragX1 = 0, zoomDragY1 = 0, zoomDragX2 = 0, zoomDragY2 = 0;
+
+namespace {
+using namespace plat;
+
+constexpr const char* kMainTitle = "Kestrane: Zolt";
+
+int32_t scaled(int32_t value, int32_t now, int32_t base) { return int32_t(int64_t(value) * now / nonzero_long(base)); }
+
+void on_size(Hwnd window, int64_t lParam) {
+    mainClientWidth = low_of(lParam);
+    mainClientHeight = high_of(lParam);
+    if (!initDone) return;
+    if (mainClientWidth > 40 && mainClientHeight > 40 && viewAdjust) {
+        capture_window_positions();
+        initDone = 0;
+        posFilm.x = scaled(posFilm.x, mainClientWidth, filmScaleBaseWidth);
+        posFilm.width = scaled(posFilm.width, mainClientWidth, filmScaleBaseWidth);
+        posFilm.y = scaled(posFilm.y, mainClientHeight, filmScaleBaseHeight);
+        posFilm.height = scaled(posFilm.height, mainClientHeight, filmScaleBaseHeight);
+        if (showFilm && filmWindow) {
+            set_window_pos(filmWindow, 0, posFilm.x, posFilm.y, posFilm.width, posFilm.height, SWP_NOZORDER);
+            invalidate_rect(filmWindow, nullptr, false);
+            filmRenderPending = 1;
+            filmDirtyFrame = -1;
+        }
+        filmScaleBaseWidth = mainClientWidth;
+        filmScaleBaseHeight = mainClientHeight;
+        initDone = 1;
+    } else {
+        invalidate_rect(window, nullptr, false);
+    }
+    if (mainClientWidth > 32 || mainClientHeight > 32) {
+        capture_window_positions();
+        mainIconic = 0;
+        set_window_text(window, kMainTitle);
+    } else {
+        mainIconic = 1;
+    }
+}
+
+void draw_icon(Hdc dc) {
+    int32_t w = 0, h = 0;
+    if (!appIcon || !get_bitmap_size(appIcon, &w, &h)) return;
+    const Hdc memory = create_compatible_dc(dc);
+    const Hgdiobj old = select_object(memory, appIcon);
+    bit_blt(dc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
+    select_object(memory, old);
+    delete_dc(memory);
+}
+
+void on_paint(Hwnd window) {
+    if (is_iconic(window)) {
+        mainIconic = 1;
+        PaintStruct ps;
+        const Hdc dc = begin_paint(window, ps);
+        def_window_proc(window, WM_ERASEBKGND, dc, 0);
+        draw_icon(dc);
+        end_paint(window, ps);
+    } else {
+        mainIconic = 0;
+        const int16_t grey = darkBack ? 50 : 100;
+        window_fill_background(window, grey, grey, grey);
+        toolbar_paint();
+    }
+    capture_window_positions();
+}
+
+// The view under a screen point, or 0.
+Hwnd view_at(Point screen) {
+    const Hwnd under = window_from_point(screen);
+    return view_find(under) >= 0 ? under : 0;
+}
+
+void end_pick() {
+    if (savedCursor) set_cursor(savedCursor);
+    release_capture();
+}
+
+void on_left_down(Hwnd window, Point client) {
+    set_focus(window);
+    const Point screen = client_to_screen(window, client);
+    if (zoomPicking) {
+        end_pick();
+        const Hwnd view = view_at(screen);
+        if (!view) {
+            zoomPicking = 0;
+            return;
+        }
+        const Point p = screen_to_client(view, screen);
+        set_capture(view);
+        zoomDragging = 1;
+        zoomDragX1 = p.x;
+        zoomDragY1 = p.y;
+        zoomDragX2 = p.x + 2;
+        zoomDragY2 = p.y + 2;
+        rubber_draw_rect(view, zoomDragX1, zoomDragY1, zoomDragX2, zoomDragY2);
+        return;
+    }
+    if (dezoomPicking) {
+        end_pick();
+        if (const Hwnd view = view_at(screen)) {
+            if (vzoom[size_t(view_find(view))])
+                view_unzoom(view);
+            else
+                message_box(40);
+        }
+        dezoomPicking = 0;
+        return;
+    }
+    toolbar_mouse_down(window, client.x, client.y);
+}
+}  // namespace
+
+int64_t MAINWNDPROC(Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam) {
+    switch (message) {
+        case WM_CREATE:
+            return 0;
+        case WM_SIZE:
+            on_size(window, lParam);
+            return 0;
+        case WM_PAINT:
+            on_paint(window);
+            return 0;
+        case WM_CLOSE:
+            main_command(9898);
+            return 0;
+        case WM_QUERYDRAGICON:
+            return int64_t(appIcon);
+        case WM_KEYDOWN:
+            if (wParam == VK_LEFT) toolbar_command(mainWindow, kPreviousOperationButton);
+            if (wParam == VK_RIGHT) toolbar_command(mainWindow, kNextOperationButton);
+            return 0;
+        case WM_KEYUP:
+            handle_common_key(uint32_t(wParam), 0);
+            return 0;
+        case WM_COMMAND:
+            main_command(command_id(wParam));
+            return 0;
+        case WM_TIMER:
+            toolbar_timer(window, uint32_t(wParam));
+            return 0;
+        case WM_INITMENU:
+            menu_set_check_marks();
+            return 0;
+        case WM_MOUSEMOVE:
+            toolbar_mouse_move(window, low_of(lParam), high_of(lParam));
+            return 0;
+        case WM_LBUTTONDOWN:
+            on_left_down(window, point_of(lParam));
+            return 0;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+            toolbar_mouse_up(window, low_of(lParam), high_of(lParam));
+            return 0;
+        case WM_CAPTURECHANGED:
+            toolbar_capture_lost(window);
+            return 0;
+        case WM_PALETTECHANGED:
+            // The layer has no sound; a palette change by another window is only noted here.
+            return 0;
+        default:
+            return def_window_proc(window, message, wParam, lParam);
+    }
+}
+
+void main_window_reset() {
+    mainClientWidth = mainClientHeight = 0;
+    zoomDragging = 0;
+    zoomDragX1 = zoomDragY1 = zoomDragX2 = zoomDragY2 = 0;
+}

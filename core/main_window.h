@@ -1,0 +1,25 @@
+// The main window ("mainClass"): the menu commands, the busy rule, the check marks, the size and
+// paint handling and the zoom picking that starts in it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+extern int32_t mainClientWidth;  // refreshed by every size message
+extern int32_t mainClientHeight;
+extern int16_t zoomDragging;     // a zoom box is being dragged in a view
+extern int32_t zoomDragX1, zoomDragY1, zoomDragX2, zoomDragY2;  // its anchor and moving corner
+
+int64_t MAINWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam);
+
+// The note of every command refused while a task runs or is paused. Answers 0.
+int16_t show_busy_note();
+// Whether the command is refused while runBusy is set.
+bool command_refused_while_busy(uint32_t id);
+// Runs a menu command as the main window does.
+void main_command(uint32_t id);
+// Sets the check marks of the menu from the settings (done every time the menu bar opens).
+void menu_set_check_marks();
+
+void main_window_reset();

@@ -1,0 +1,96 @@
+// The view window's procedure: size, paint, close, the zoom box and dropped files. Rendering,
+// scrolling and the area tools' mouse handling arrive with the display and area subsystems.
+#include <string>
+
+#include "areas/font_tool.h"
+#include "areas/rubber.h"
+#include "core/image_load.h"
+#include "core/main_window.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "core/toolbar.h"
+#include "display/image_list.h"
+#include "display/views.h"
+#include "platform/cursor.h"
+#include "platform/window.h"
+
+namespace {
+using namespace plat;
+
+void draw_zoom_box(Hwnd window) { rubber_draw_rect(window, zoomDragX1, zoomDragY1, zoomDragX2, zoomDragY2); }
+
+void drop_files(Hdrop drop) {
+    const uint32_t count = drag_query_file_count(drop);
+    for (uint32_t i = 0; i < count; ++i) {
+        std::string path = drag_query_file(drop, i);
+        if (path.size() > 255) path.resize(255);
+        if (Image* image = load_image_file(nullptr, path.c_str())) image_list_add_and_show(image);
+    }
+    drag_finish(drop);
+}
+}  // namespace
+
+int64_t DRAWWNDPROC(Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam) {
+    const int32_t x = low_of(lParam), y = high_of(lParam);
+    switch (message) {
+        case WM_SIZE: {
+            if (!initDone) return 0;
+            const int32_t v = view_find(window);
+            if (v >= 0 && viewimgs[size_t(v)] && !nuked[size_t(v)]) {
+                nuked[size_t(v)] = 1;
+                invalidate_rect(window, nullptr, false);
+            }
+            if (mainClientWidth > 32 || mainClientHeight > 32) capture_window_positions();
+            return 0;
+        }
+        case WM_PAINT: {
+            const int32_t v = view_find(window);
+            show_scroll_bar(window, SB_BOTH, v >= 0 && vzoom[size_t(v)]);
+            return def_window_proc(window, message, wParam, lParam);
+        }
+        case WM_CLOSE:
+            if (runBusy)
+                show_busy_note();
+            else
+                view_close(window);
+            return 0;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+            font_handle_key(message == WM_KEYUP ? 1 : 0, uint32_t(wParam), 0);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (zoomDragging) {
+                draw_zoom_box(window);
+                zoomDragX2 = x;
+                zoomDragY2 = y;
+                draw_zoom_box(window);
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            if (zoomDragging) {
+                draw_zoom_box(window);
+                zoomDragX2 = x;
+                zoomDragY2 = y;
+                draw_zoom_box(window);
+                release_capture();
+                if (zoomPicking) {
+                    if (savedCursor) set_cursor(savedCursor);
+                    zoomPicking = 0;
+                    zoomDragging = 0;
+                    view_zoom_to_rect(window, zoomDragX1, zoomDragY1, zoomDragX2, zoomDragY2);
+                }
+            }
+            release_capture();
+            return 0;
+        case WM_DROPFILES:
+            if (runBusy) {
+                show_busy_note();
+                drag_finish(Hdrop(wParam));
+            } else {
+                drop_files(Hdrop(wParam));
+            }
+            return 0;
+        default:
+            return def_window_proc(window, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,37 @@
+#include "effects/level_tables.h"
+
+#include "core/memory.h"
+
+int32_t* rhist = nullptr;
+int32_t* ghist = nullptr;
+int32_t* bhist = nullptr;
+
+namespace {
+constexpr int64_t kTableBytes = 256 * sizeof(int32_t);
+
+int16_t alloc_table(int32_t*& table, const char* name) {
+    if (!table) table = static_cast<int32_t*>(mem_alloc(kTableBytes, name));
+    return table ? 0 : 1;
+}
+
+void free_table(int32_t*& table, const char* name) {
+    if (table) table = static_cast<int32_t*>(mem_free_named(table, name));
+}
+}  // namespace
+
+int16_t level_tables_alloc() {
+    int16_t failed = 0;
+    failed |= alloc_table(rhist, "rhist");
+    failed |= alloc_table(ghist, "ghist");
+    failed |= alloc_table(bhist, "bhist");
+    return failed;
+}
+
+int16_t level_tables_free() {
+    free_table(rhist, "rhist");
+    free_table(ghist, "ghist");
+    free_table(bhist, "bhist");
+    return 0;
+}
+
+void level_tables_reset() { rhist = ghist = bhist = nullptr; }

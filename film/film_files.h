@@ -1,0 +1,13 @@
+// Film-strip files (".FLM", magic "PFLM") and the film's export as FLIC and AVI.
+#pragma once
+
+#include <cstdint>
+
+// Reads a film-strip file into the film strip: 0 read, 1 failed after telling the user.
+int16_t film_read_file(const char* path);
+
+// The film file commands, each with its own file dialog and messages: 0 done, 1 not.
+int16_t film_load_cmd();
+int16_t film_save_cmd();
+int16_t film_save_flic_cmd();
+int16_t film_save_avi_cmd(int16_t bits);

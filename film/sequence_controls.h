@@ -1,0 +1,14 @@
+// The frame counters and the sequence controls.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+// After totalFrames changed: the begin and finish frames span the new total, a current frame
+// beyond it becomes half the total, and a shown film strip gets the new frame count. Answers 0.
+int16_t apply_total_frames_change();
+
+// The dialog procedures of "SeqBox" and "SeqMax".
+int64_t SEQSET(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam);
+int64_t SEQMAXPROC(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam);
