@@ -1,0 +1,273 @@
+// The control classes: registration, the table of control state, notices, the person's actions
+// and the state read back for presenters and tests.
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/control_internal.h"
+#include "platform/cursor.h"
+#include "platform/dialog.h"
+#include "platform/dialogs_presenter.h"
+#include "platform/presenter.h"
+
+namespace plat {
+namespace ctl {
+
+namespace {
+
+std::unordered_map<Hwnd, std::unique_ptr<Control>>& table() {
+    static std::unordered_map<Hwnd, std::unique_ptr<Control>> t;
+    return t;
+}
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& ch : out) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+std::unordered_map<std::string, IconPicture>& icons() {
+    static std::unordered_map<std::string, IconPicture> i;
+    return i;
+}
+
+}  // namespace
+
+Control* find_control(Hwnd h) {
+    if (!is_window(h)) return nullptr;
+    auto it = table().find(h);
+    return it == table().end() ? nullptr : it->second.get();
+}
+
+Control& make_control(Hwnd h, ControlKind kind) {
+    auto c = std::make_unique<Control>();
+    c->h = h;
+    c->kind = kind;
+    Control& ref = *c;
+    table()[h] = std::move(c);
+    return ref;
+}
+
+void forget_control(Hwnd h) { table().erase(h); }
+void forget_all_controls() { table().clear(); }
+
+void notify_parent(Hwnd h, uint32_t code) {
+    const Hwnd parent = get_parent(h);
+    if (!parent) return;
+    send_message(parent, WM_COMMAND, make_command_wparam(get_window_id(h), code), int64_t(h));
+}
+
+void changed(Hwnd h, uint32_t what) {
+    if (DialogsPresenter* p = dialogs_presenter()) p->control_changed(h, what);
+}
+
+void redraw(Hwnd h) { invalidate_rect(h, nullptr, false); }
+
+uint64_t now_ms() {
+    Presenter* p = current_presenter();
+    return p ? p->now_ms() : 0;
+}
+
+bool usable(Hwnd h) { return is_window(h) && is_window_visible(h) && is_window_enabled(h); }
+
+bool common_message(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam, int64_t& result) {
+    Control* c = find_control(h);
+    if (!c) return false;
+    switch (message) {
+        case WM_SETFONT:
+            c->font = Hfont(wParam);
+            if (lParam) redraw(h);
+            result = 0;
+            return true;
+        case WM_GETFONT:
+            result = int64_t(c->font);
+            return true;
+        case WM_ERASEBKGND:
+            result = 1;  // each control paints all of itself
+            return true;
+        case WM_ENABLE:
+            if (c->parentDrawn) invalidate_in_parent(h);
+            else redraw(h);
+            result = 0;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace ctl
+
+using namespace ctl;
+
+void register_control_classes() {
+    struct Builtin {
+        const char* name;
+        WndProc proc;
+        StandardCursor cursor;
+    };
+    const Builtin builtins[] = {
+        {kButtonClass, &button_proc, StandardCursor::Arrow},     {kEditClass, &edit_proc, StandardCursor::IBeam},
+        {kStaticClass, &static_proc, StandardCursor::Arrow},     {kListBoxClass, &listbox_proc, StandardCursor::Arrow},
+        {kComboBoxClass, &combobox_proc, StandardCursor::Arrow}, {kScrollBarClass, &scrollbar_proc, StandardCursor::Arrow},
+        {kDialogClass, &dialog_class_proc, StandardCursor::Arrow},
+    };
+    WindowClass probe;
+    bool missing = false;
+    for (const Builtin& b : builtins) missing = missing || !get_class_info(b.name, probe);
+    if (!missing) return;
+    // The classes went with a reset of the window system, and so did every control and dialog.
+    forget_all_controls();
+    dialogs_reset();
+    for (const Builtin& b : builtins) {
+        if (get_class_info(b.name, probe)) continue;
+        WindowClass cls;
+        cls.name = b.name;
+        cls.proc = b.proc;
+        cls.cursor = standard_cursor(b.cursor);
+        register_class(cls);
+    }
+}
+
+// ---- Scroll bar controls ------------------------------------------------------------------------
+
+bool scroll_control_set_range(Hwnd bar, int32_t minPos, int32_t maxPos, bool redraw) {
+    if (!find_control(bar) || find_control(bar)->kind != ControlKind::ScrollBar) return false;
+    send_message(bar, redraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, uint64_t(uint32_t(minPos)), int64_t(maxPos));
+    return true;
+}
+
+int32_t scroll_control_set_pos(Hwnd bar, int32_t pos, bool redraw) {
+    return int32_t(send_message(bar, SBM_SETPOS, uint64_t(uint32_t(pos)), redraw ? 1 : 0));
+}
+
+int32_t scroll_control_get_pos(Hwnd bar) { return int32_t(send_message(bar, SBM_GETPOS)); }
+
+bool scroll_control_get_range(Hwnd bar, int32_t& minPos, int32_t& maxPos) {
+    Control* c = find_control(bar);
+    if (!c || c->kind != ControlKind::ScrollBar) return false;
+    minPos = c->minPos;
+    maxPos = c->maxPos;
+    return true;
+}
+
+// ---- The person's actions -----------------------------------------------------------------------
+
+bool user_click(Hwnd control) {
+    Control* c = find_control(control);
+    if (!c || !usable(control)) return false;
+    switch (c->kind) {
+        case ControlKind::PushButton:
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+            return button_user_click(control);
+        default:
+            return false;
+    }
+}
+
+bool user_set_text(Hwnd edit, std::string_view text) {
+    Control* c = find_control(edit);
+    if (!c || c->kind != ControlKind::Edit || !usable(edit)) return false;
+    return edit_user_set_text(edit, text);
+}
+
+bool user_select(Hwnd control, int32_t index) {
+    Control* c = find_control(control);
+    if (!c || !usable(control)) return false;
+    if (c->kind == ControlKind::ListBox) return list_user_select(control, index, false);
+    if (c->kind == ControlKind::ComboBox) return combo_user_select(control, index);
+    return false;
+}
+
+bool user_double_click(Hwnd listBox, int32_t index) {
+    Control* c = find_control(listBox);
+    if (!c || c->kind != ControlKind::ListBox || !usable(listBox)) return false;
+    return list_user_select(listBox, index, true);
+}
+
+bool user_scroll(Hwnd bar, uint32_t code, int32_t pos) {
+    Control* c = find_control(bar);
+    if (!c || c->kind != ControlKind::ScrollBar || !usable(bar)) return false;
+    return scroll_user_scroll(bar, code, pos);
+}
+
+bool user_focus(Hwnd control) {
+    Control* c = find_control(control);
+    if (!c || !usable(control) || c->kind == ControlKind::Static || c->kind == ControlKind::GroupBox) return false;
+    set_focus(control);
+    return get_focus() == control;
+}
+
+// ---- Reading ------------------------------------------------------------------------------------
+
+bool control_info(Hwnd h, ControlInfo& info) {
+    const Control* c = find_control(h);
+    if (!c) return false;
+    info = ControlInfo{};
+    info.kind = c->kind;
+    info.style = get_window_style(h);
+    info.font = c->font;
+    info.parentDrawn = c->parentDrawn;
+    info.shown = c->parentDrawn ? c->shown : (info.style & WS_VISIBLE) != 0;
+    switch (c->kind) {
+        case ControlKind::PushButton:
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+        case ControlKind::GroupBox: {
+            const uint32_t type = info.style & BS_TYPEMASK;
+            info.isDefault = type == BS_DEFPUSHBUTTON;
+            info.autoCheck = type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON;
+            info.check = c->check;
+            info.pushed = c->pushed;
+            info.text = get_window_text(h);
+            break;
+        }
+        case ControlKind::Edit:
+            info.text = get_window_text(h);
+            info.selStart = int32_t(std::min(c->anchor, c->caret));
+            info.selEnd = int32_t(std::max(c->anchor, c->caret));
+            info.limit = c->limit;
+            break;
+        case ControlKind::Static:
+            info.text = get_window_text(h);
+            break;
+        case ControlKind::ListBox:
+        case ControlKind::ComboBox:
+            for (const ListItem& it : c->items) {
+                info.items.push_back(it.text);
+                info.itemData.push_back(it.data);
+            }
+            info.selection = c->sel;
+            info.topIndex = c->top;
+            info.dropped = c->dropped;
+            if (c->sel >= 0 && size_t(c->sel) < c->items.size()) info.text = c->items[size_t(c->sel)].text;
+            break;
+        case ControlKind::ScrollBar:
+            info.minPos = c->minPos;
+            info.maxPos = c->maxPos;
+            info.pos = c->pos;
+            info.tracking = c->tracking;
+            info.trackPos = c->trackPos;
+            break;
+        case ControlKind::None:
+            break;
+    }
+    return true;
+}
+
+// ---- Icon pictures ------------------------------------------------------------------------------
+
+bool register_icon_picture(std::string_view name, IconPicture picture) {
+    if (picture.width < 0 || picture.height < 0) return false;
+    if (picture.pixels.size() != size_t(picture.width) * size_t(picture.height)) return false;
+    icons()[lower(name)] = std::move(picture);
+    return true;
+}
+
+const IconPicture* find_icon_picture(std::string_view name) {
+    auto it = icons().find(lower(name));
+    return it == icons().end() ? nullptr : &it->second;
+}
+
+}  // namespace plat

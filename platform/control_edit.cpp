@@ -1,0 +1,312 @@
+// The edit class: one line of text with a caret and a selection, typed into from the keyboard,
+// placed with the mouse, scrolled sideways to keep the caret in view.
+#include <algorithm>
+
+#include "platform/control_internal.h"
+#include "platform/dialogs_presenter.h"
+
+namespace plat::ctl {
+
+namespace {
+
+constexpr int32_t kPad = 3;  // from the frame to the text
+
+Hfont font_of(const Control& c) { return c.font ? c.font : system_font(); }
+int32_t width_of(const Control& c, std::string_view s) { return font_text_extent(font_of(c), s).width; }
+bool shift_down() { return get_key_state(VK_SHIFT) < 0; }
+
+// The nearest character boundary at or before i.
+size_t snap(std::string_view s, size_t i) {
+    if (i >= s.size()) return s.size();
+    size_t at = 0;
+    for (size_t j = 0; j <= i && j < s.size(); j = next_char(s, j)) at = j;
+    return at;
+}
+
+// Where the text starts in the client area, before scrolling.
+int32_t text_origin(Hwnd h, const Control& c, std::string_view text) {
+    const int32_t visible = get_client_rect(h).width() - 2 * kPad;
+    const int32_t w = width_of(c, text);
+    const uint32_t align = get_window_style(h) & 0x3;
+    if (w >= visible || align == ES_LEFT) return kPad;
+    return align == ES_CENTER ? kPad + (visible - w) / 2 : kPad + visible - w;
+}
+
+void keep_caret_visible(Hwnd h) {
+    Control* c = find_control(h);
+    if (!c) return;
+    const std::string text = get_window_text(h);
+    const int32_t visible = std::max(get_client_rect(h).width() - 2 * kPad, 1);
+    const int32_t caretX = width_of(*c, std::string_view(text).substr(0, c->caret));
+    const int32_t total = width_of(*c, text);
+    if (caretX - c->scrollX > visible - 1) c->scrollX = caretX - visible + 1;
+    if (caretX < c->scrollX) c->scrollX = caretX;
+    c->scrollX = std::clamp(c->scrollX, 0, std::max(total - visible + 1, 0));
+}
+
+void selection_changed(Hwnd h) {
+    keep_caret_visible(h);
+    redraw(h);
+    changed(h, CONTROL_SELECTION);
+}
+
+void set_selection(Hwnd h, size_t anchor, size_t caret) {
+    Control* c = find_control(h);
+    if (!c) return;
+    const std::string text = get_window_text(h);
+    c->anchor = snap(text, anchor);
+    c->caret = snap(text, caret);
+    selection_changed(h);
+}
+
+// Replaces the text, puts the caret at caret, and tells the parent.
+void replace_text(Hwnd h, const std::string& text, size_t caret) {
+    set_window_text(h, text);
+    Control* c = find_control(h);
+    if (!c) return;
+    c->anchor = c->caret = snap(text, caret);
+    keep_caret_visible(h);
+    redraw(h);
+    changed(h, CONTROL_TEXT | CONTROL_SELECTION);
+    notify_parent(h, EN_CHANGE);
+}
+
+bool writable(Hwnd h) { return (get_window_style(h) & ES_READONLY) == 0; }
+
+// Puts typed text in place of the selection, cut to the limit.
+void type(Hwnd h, std::string_view typed) {
+    Control* c = find_control(h);
+    if (!c || !writable(h)) return;
+    const std::string text = get_window_text(h);
+    const size_t lo = std::min(c->anchor, c->caret), hi = std::max(c->anchor, c->caret);
+    const size_t kept = char_count(text) - char_count(std::string_view(text).substr(lo, hi - lo));
+    const size_t room = c->limit > kept ? c->limit - kept : 0;
+    std::string piece;
+    size_t n = 0;
+    for (size_t i = 0; i < typed.size() && n < room; i = next_char(typed, i), ++n) piece.append(typed.substr(i, char_len_at(typed, i)));
+    if (piece.empty() && lo == hi) return;
+    replace_text(h, text.substr(0, lo) + piece + text.substr(hi), lo + piece.size());
+}
+
+// Deletes the selection, or the character before (back) or after the caret.
+void erase(Hwnd h, bool back) {
+    Control* c = find_control(h);
+    if (!c || !writable(h)) return;
+    const std::string text = get_window_text(h);
+    size_t lo = std::min(c->anchor, c->caret), hi = std::max(c->anchor, c->caret);
+    if (lo == hi) {
+        if (back) {
+            if (lo == 0) return;
+            lo = prev_char(text, lo);
+        } else {
+            if (hi >= text.size()) return;
+            hi = next_char(text, hi);
+        }
+    }
+    replace_text(h, text.substr(0, lo) + text.substr(hi), lo);
+}
+
+void move_caret(Hwnd h, size_t to, bool extend) {
+    Control* c = find_control(h);
+    if (!c) return;
+    set_selection(h, extend ? c->anchor : to, to);
+}
+
+void key_down(Hwnd h, uint32_t vk) {
+    Control* c = find_control(h);
+    if (!c) return;
+    const std::string text = get_window_text(h);
+    const bool extend = shift_down();
+    const size_t lo = std::min(c->anchor, c->caret), hi = std::max(c->anchor, c->caret);
+    switch (vk) {
+        case VK_LEFT:
+            move_caret(h, (!extend && lo != hi) ? lo : prev_char(text, c->caret), extend);
+            break;
+        case VK_RIGHT:
+            move_caret(h, (!extend && lo != hi) ? hi : next_char(text, c->caret), extend);
+            break;
+        case VK_HOME: move_caret(h, 0, extend); break;
+        case VK_END: move_caret(h, text.size(), extend); break;
+        case VK_DELETE: erase(h, false); break;
+        default: break;
+    }
+}
+
+void typed_char(Hwnd h, uint32_t ch) {
+    if (ch == '\b') {
+        erase(h, true);
+        return;
+    }
+    if (ch < 0x20 || ch == 0x7F) return;
+    if ((get_window_style(h) & ES_NUMBER) && (ch < '0' || ch > '9')) return;
+    type(h, utf8_of(ch));
+}
+
+// The character boundary nearest to x (client coordinates).
+size_t position_at(Hwnd h, int32_t x) {
+    Control* c = find_control(h);
+    if (!c) return 0;
+    const std::string text = get_window_text(h);
+    const int32_t along = x - text_origin(h, *c, text) + c->scrollX;
+    size_t best = 0;
+    int32_t prevW = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t next = next_char(text, i);
+        const int32_t w = width_of(*c, std::string_view(text).substr(0, next));
+        if (along < (prevW + w + 1) / 2) return i;
+        best = next;
+        prevW = w;
+        i = next;
+    }
+    return best;
+}
+
+void paint(Hwnd h) {
+    PaintStruct ps;
+    const Hdc dc = begin_paint(h, ps);
+    const Control* c = find_control(h);
+    if (dc && c) {
+        use_font(dc, c->font);
+        const Rect r = get_client_rect(h);
+        const bool enabled = is_window_enabled(h);
+        fill(dc, r, enabled && writable(h) ? kWindow : kFace);
+        frame(dc, r, kShadow);
+        intersect_clip_rect(dc, 1, 1, r.right - 1, r.bottom - 1);
+        const std::string text = get_window_text(h);
+        const int32_t lh = line_height(c->font);
+        const int32_t y = (r.height() - lh) / 2;
+        const int32_t x0 = text_origin(h, *c, text) - c->scrollX;
+        const bool focused = get_focus() == h;
+        const size_t lo = std::min(c->anchor, c->caret), hi = std::max(c->anchor, c->caret);
+        const Colorref ink = enabled ? kDark : kGrayText;
+        const std::string_view t = text;
+        if (focused && lo < hi) {
+            const int32_t xa = x0 + text_size(dc, t.substr(0, lo)).width;
+            const int32_t xb = x0 + text_size(dc, t.substr(0, hi)).width;
+            draw_text(dc, x0, y, t.substr(0, lo), ink);
+            fill(dc, Rect{xa, y, xb, y + lh}, kSelection);
+            draw_text(dc, xa, y, t.substr(lo, hi - lo), kSelectionText);
+            draw_text(dc, xb, y, t.substr(hi), ink);
+        } else {
+            draw_text(dc, x0, y, t, ink);
+        }
+        if (focused) vline(dc, x0 + text_size(dc, t.substr(0, c->caret)).width, y, y + lh, kDark);
+    }
+    end_paint(h, ps);
+}
+
+}  // namespace
+
+bool edit_user_set_text(Hwnd h, std::string_view text) {
+    if (!writable(h)) return false;
+    set_focus(h);
+    Control* c = find_control(h);
+    if (!c || !usable(h)) return false;
+    std::string kept;
+    size_t n = 0;
+    const bool digits = (get_window_style(h) & ES_NUMBER) != 0;
+    for (size_t i = 0; i < text.size() && n < c->limit; i = next_char(text, i)) {
+        const std::string_view ch = text.substr(i, char_len_at(text, i));
+        if (digits && (ch.size() != 1 || ch[0] < '0' || ch[0] > '9')) continue;
+        kept.append(ch);
+        ++n;
+    }
+    replace_text(h, kept, kept.size());
+    return true;
+}
+
+int64_t edit_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
+    int64_t result = 0;
+    if (message != WM_CREATE && common_message(h, message, wParam, lParam, result)) return result;
+    Control* c = find_control(h);
+    switch (message) {
+        case WM_CREATE: {
+            Control& nc = make_control(h, ControlKind::Edit);
+            nc.anchor = nc.caret = 0;
+            return 0;
+        }
+        case WM_DESTROY:
+            forget_control(h);
+            return 0;
+        case WM_PAINT:
+            paint(h);
+            return 0;
+        case WM_SIZE:
+            keep_caret_visible(h);
+            return 0;
+        case WM_SETTEXT: {
+            const std::string text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+            if (c) c->scrollX = 0;
+            replace_text(h, text, 0);
+            return 1;
+        }
+        case WM_GETTEXT:
+            if (auto* out = reinterpret_cast<std::string*>(lParam)) *out = get_window_text(h);
+            return int64_t(get_window_text(h).size());
+        case WM_GETTEXTLENGTH:
+            return int64_t(get_window_text(h).size());
+        case WM_GETDLGCODE:
+            return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
+        case EM_GETSEL:
+            if (!c) return 0;
+            return make_lparam(int32_t(std::min(c->anchor, c->caret)), int32_t(std::max(c->anchor, c->caret)));
+        case EM_SETSEL: {
+            if (!c) return 0;
+            const size_t len = get_window_text(h).size();
+            const int64_t start = int64_t(wParam), end = lParam;
+            if (start < 0) {
+                set_selection(h, c->caret, c->caret);
+                return 0;
+            }
+            const size_t e = (end < 0 || uint64_t(end) > len) ? len : size_t(end);
+            set_selection(h, std::min(size_t(start), len), e);
+            return 0;
+        }
+        case EM_LIMITTEXT:
+            if (c) c->limit = wParam == 0 ? kEditDefaultLimit : uint32_t(std::min<uint64_t>(wParam, UINT32_MAX));
+            return 0;
+        case EM_GETLIMITTEXT:
+            return c ? int64_t(c->limit) : 0;
+        case WM_SETFOCUS:
+            redraw(h);
+            notify_parent(h, EN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            if (c) c->selecting = false;
+            redraw(h);
+            notify_parent(h, EN_KILLFOCUS);
+            return 0;
+        case WM_KEYDOWN:
+            key_down(h, uint32_t(wParam));
+            return 0;
+        case WM_CHAR:
+            typed_char(h, uint32_t(wParam));
+            return 0;
+        case WM_LBUTTONDOWN: {
+            if (get_focus() != h) set_focus(h);
+            if (!find_control(h) || get_focus() != h) return 0;
+            const size_t at = position_at(h, low_of(lParam));
+            c = find_control(h);
+            set_selection(h, shift_down() ? c->anchor : at, at);
+            set_capture(h);
+            if ((c = find_control(h))) c->selecting = true;
+            return 0;
+        }
+        case WM_MOUSEMOVE:
+            if (c && c->selecting) set_selection(h, c->anchor, position_at(h, low_of(lParam)));
+            return 0;
+        case WM_LBUTTONUP:
+            if (c && c->selecting) {
+                c->selecting = false;
+                release_capture();
+            }
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (c && Hwnd(lParam) != h) c->selecting = false;
+            return 0;
+        default:
+            return def_window_proc(h, message, wParam, lParam);
+    }
+}
+
+}  // namespace plat::ctl

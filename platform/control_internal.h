@@ -1,0 +1,173 @@
+// The controls' own state and helpers, shared by platform/control_*.cpp and platform/dialog_*.cpp
+// only.
+//
+// Rule for every procedure here: the parent's answer to a notification may destroy the control
+// (and its dialog), so no Control pointer is kept across a call that sends a message; look the
+// handle up again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/font.h"
+#include "platform/gdi.h"
+#include "platform/window.h"
+
+namespace plat::ctl {
+
+struct ListItem {
+    std::string text;
+    int64_t data = 0;
+};
+
+struct Control {
+    Hwnd h = 0;
+    ControlKind kind = ControlKind::None;
+    Hfont font = 0;
+
+    // Buttons.
+    int32_t check = 0;
+    bool pushed = false;     // drawn pressed
+    bool mouseDown = false;  // the left button went down on it and it holds the capture
+    bool spaceDown = false;
+
+    // Group boxes and frames: drawn by the parent (see ControlInfo::parentDrawn).
+    bool parentDrawn = false;
+    bool shown = true;
+
+    // Edits: byte offsets on character boundaries; the caret is at `caret`, the selection runs
+    // between anchor and caret.
+    size_t anchor = 0;
+    size_t caret = 0;
+    int32_t scrollX = 0;  // pixels of text scrolled out at the left
+    uint32_t limit = kEditDefaultLimit;
+    bool selecting = false;  // a mouse drag selects
+
+    // List and combo boxes.
+    std::vector<ListItem> items;
+    int32_t sel = -1;
+    int32_t top = 0;
+    uint64_t lastClickMs = 0;
+    int32_t lastClickItem = -1;
+    bool clickValid = false;
+
+    // Combo boxes.
+    bool dropped = false;
+    int32_t hot = -1;
+    int32_t fieldHeight = 0;    // the closed height
+    int32_t droppedHeight = 0;  // the height with the list shown
+
+    // Scroll bars.
+    int32_t minPos = 0;
+    int32_t maxPos = 100;
+    int32_t pos = 0;
+    bool tracking = false;  // the thumb is dragged (by the mouse or by user_scroll)
+    int32_t trackPos = 0;
+    int32_t grab = 0;       // pointer offset inside the thumb
+    int part = 0;           // the part pressed (ScrollPart in control_scrollbar.cpp)
+    bool partInside = false;
+};
+
+Control* find_control(Hwnd h);
+Control& make_control(Hwnd h, ControlKind kind);
+void forget_control(Hwnd h);
+void forget_all_controls();
+
+// WM_COMMAND(id, code) to the control's parent; lParam the control.
+void notify_parent(Hwnd h, uint32_t code);
+// A control_changed notice to the dialogs presenter.
+void changed(Hwnd h, uint32_t what);
+void redraw(Hwnd h);
+uint64_t now_ms();
+bool usable(Hwnd h);  // exists, shown and enabled: what the person can reach
+
+// Messages every control answers alike (fonts, dialog codes it does not override); answers true
+// with the result when it handled the message.
+bool common_message(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam, int64_t& result);
+
+int64_t button_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam);
+int64_t edit_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam);
+int64_t static_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam);
+int64_t listbox_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam);
+int64_t combobox_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam);
+int64_t scrollbar_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam);
+int64_t dialog_class_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam);
+
+// The parent-drawn children (group boxes, frames) that are shown, drawn into the parent's
+// context; called by the dialog's erase.
+void draw_parent_drawn_children(Hwnd parent, Hdc dc);
+// A group box or frame static drawn in rectangle r of the context.
+void paint_group_box(Hdc dc, const Rect& r, Hwnd h);
+void paint_static_shape(Hdc dc, const Rect& r, Hwnd h);
+// The rectangle of a child in its parent's client coordinates.
+Rect rect_in_parent(Hwnd h);
+
+// The controls of a parent in the order the dialog manager walks them (a dialog's template
+// order, then any others), and the group of one of them (WS_GROUP starts a group).
+std::vector<Hwnd> nav_order(Hwnd parent);
+std::vector<Hwnd> group_of(Hwnd parent, Hwnd control);
+// Invalidates the part of the parent a parent-drawn control covers.
+void invalidate_in_parent(Hwnd h);
+
+// The person's actions, by kind (the user_* calls dispatch here).
+bool button_user_click(Hwnd h);
+bool edit_user_set_text(Hwnd h, std::string_view text);
+bool list_user_select(Hwnd h, int32_t index, bool doubleClick);
+bool combo_user_select(Hwnd h, int32_t index);
+bool scroll_user_scroll(Hwnd h, uint32_t code, int32_t pos);
+
+// The items of a list or combo box, shared by both.
+int64_t items_add(Control& c, std::string text, bool sorted);
+int64_t items_insert(Control& c, int64_t index, std::string text);
+int64_t items_delete(Control& c, int64_t index);
+// Copies an item's text; -1 for no such item.
+int64_t items_text(const Control& c, int64_t index, std::string* out);
+
+// ---- Drawing ------------------------------------------------------------------------------------
+
+constexpr Colorref kFace = rgb(192, 192, 192);
+constexpr Colorref kShadow = rgb(128, 128, 128);
+constexpr Colorref kLight = rgb(255, 255, 255);
+constexpr Colorref kDark = rgb(0, 0, 0);
+constexpr Colorref kWindow = rgb(255, 255, 255);
+constexpr Colorref kSelection = rgb(0, 0, 128);
+constexpr Colorref kSelectionText = rgb(255, 255, 255);
+constexpr Colorref kGrayText = rgb(128, 128, 128);
+
+void fill(Hdc dc, const Rect& r, Colorref c);
+void frame(Hdc dc, const Rect& r, Colorref c);  // 1 pixel inside r
+void hline(Hdc dc, int32_t x0, int32_t x1, int32_t y, Colorref c);  // x1 excluded
+void vline(Hdc dc, int32_t x, int32_t y0, int32_t y1, Colorref c);  // y1 excluded
+// A raised (or, pressed, sunken) bevel of 2 pixels inside r, with a black outline.
+void bevel(Hdc dc, const Rect& r, bool pressed);
+void focus_rect(Hdc dc, const Rect& r);  // dotted, 1 pixel inside r
+void line(Hdc dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Colorref c);  // end pixel excluded
+void disc(Hdc dc, const Rect& box, Colorref inside, Colorref outline);
+
+// A label with its '&' marks taken out; mnemonic is the byte offset of the underlined character.
+struct Label {
+    std::string text;
+    int32_t mnemonic = -1;
+};
+Label parse_label(std::string_view text, bool noPrefix);
+
+// The context's font chosen for the control (0: the interface font).
+void use_font(Hdc dc, Hfont font);
+TextSize text_size(Hdc dc, std::string_view text);
+int32_t line_height(Hfont font);
+void draw_text(Hdc dc, int32_t x, int32_t y, std::string_view text, Colorref color);
+void draw_label(Hdc dc, int32_t x, int32_t y, const Label& label, Colorref color);
+
+// ---- UTF-8, as the font module reads it: a well-formed sequence, or any other byte alone ----------
+
+size_t char_len_at(std::string_view s, size_t i);
+size_t next_char(std::string_view s, size_t i);
+size_t prev_char(std::string_view s, size_t i);
+size_t char_count(std::string_view s);
+std::string utf8_of(uint32_t codePoint);
+
+}  // namespace plat::ctl

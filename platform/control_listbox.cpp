@@ -1,0 +1,316 @@
+// The list box class: a column of text items, one of which may be selected, scrolled with the
+// window's standard vertical bar; and the item list it shares with the combo box.
+#include <algorithm>
+#include <cctype>
+
+#include "platform/control_internal.h"
+#include "platform/dialogs_presenter.h"
+
+namespace plat::ctl {
+
+namespace {
+
+constexpr int32_t kTextPad = 3;
+
+int compare_nocase(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+std::string text_of(int64_t lParam) { return lParam ? reinterpret_cast<const char*>(lParam) : ""; }
+
+int32_t item_height(const Control& c) { return line_height(c.font) + 2; }
+
+int32_t visible_rows(Hwnd h, const Control& c) {
+    return std::max((get_client_rect(h).height() - 2) / item_height(c), 1);
+}
+
+int32_t max_top(Hwnd h, const Control& c) { return std::max(int32_t(c.items.size()) - visible_rows(h, c), 0); }
+
+bool syncing = false;  // the bar's showing or hiding resizes the client area, which syncs again
+
+void sync_bar(Hwnd h) {
+    Control* c = find_control(h);
+    if (!c || syncing || !(get_window_style(h) & WS_VSCROLL)) return;
+    syncing = true;
+    c->top = std::clamp(c->top, 0, max_top(h, *c));
+    set_scroll_range(h, SB_VERT, 0, max_top(h, *c), true);
+    if ((c = find_control(h))) {
+        c->top = std::clamp(c->top, 0, max_top(h, *c));
+        set_scroll_pos(h, SB_VERT, c->top, true);
+    }
+    syncing = false;
+}
+
+void set_top(Hwnd h, int32_t top) {
+    Control* c = find_control(h);
+    if (!c) return;
+    top = std::clamp(top, 0, max_top(h, *c));
+    if (top == c->top) return;
+    c->top = top;
+    sync_bar(h);
+    redraw(h);
+    changed(h, CONTROL_POSITION);
+}
+
+void show_item(Hwnd h, int32_t index) {
+    Control* c = find_control(h);
+    if (!c || index < 0) return;
+    const int32_t rows = visible_rows(h, *c);
+    if (index < c->top) set_top(h, index);
+    else if (index >= c->top + rows) set_top(h, index - rows + 1);
+}
+
+void items_changed(Hwnd h) {
+    sync_bar(h);
+    redraw(h);
+    changed(h, CONTROL_ITEMS | CONTROL_SELECTION);
+}
+
+// Selects index (-1: none); answers whether the selection changed.
+bool select(Hwnd h, int32_t index) {
+    Control* c = find_control(h);
+    if (!c) return false;
+    if (index < -1 || index >= int32_t(c->items.size())) return false;
+    const bool diff = c->sel != index;
+    c->sel = index;
+    if (diff) {
+        redraw(h);
+        changed(h, CONTROL_SELECTION);
+    }
+    show_item(h, index);
+    return diff;
+}
+
+void key_down(Hwnd h, uint32_t vk) {
+    Control* c = find_control(h);
+    if (!c || c->items.empty()) return;
+    const int32_t last = int32_t(c->items.size()) - 1;
+    const int32_t rows = visible_rows(h, *c);
+    int32_t to = c->sel;
+    switch (vk) {
+        case VK_UP: to = c->sel < 0 ? 0 : c->sel - 1; break;
+        case VK_DOWN: to = c->sel < 0 ? 0 : c->sel + 1; break;
+        case VK_PRIOR: to = c->sel < 0 ? 0 : c->sel - (rows - 1); break;
+        case VK_NEXT: to = c->sel < 0 ? 0 : c->sel + (rows - 1); break;
+        case VK_HOME: to = 0; break;
+        case VK_END: to = last; break;
+        default: return;
+    }
+    if (select(h, std::clamp(to, 0, last))) notify_parent(h, LBN_SELCHANGE);
+}
+
+void click(Hwnd h, Point p) {
+    Control* c = find_control(h);
+    if (!c) return;
+    if (get_focus() != h) {
+        set_focus(h);
+        if (!(c = find_control(h)) || get_focus() != h) return;
+    }
+    const int32_t index = p.y < 1 ? -1 : c->top + (p.y - 1) / item_height(*c);
+    if (index < 0 || index >= int32_t(c->items.size())) return;
+    const uint64_t t = now_ms();
+    const bool twice = c->clickValid && c->lastClickItem == index && t - c->lastClickMs <= kDoubleClickMs;
+    c->clickValid = !twice;
+    c->lastClickItem = index;
+    c->lastClickMs = t;
+    if (twice) {
+        if (select(h, index)) notify_parent(h, LBN_SELCHANGE);
+        if (find_control(h)) notify_parent(h, LBN_DBLCLK);
+        return;
+    }
+    select(h, index);
+    notify_parent(h, LBN_SELCHANGE);
+}
+
+void scrolled(Hwnd h, uint64_t wParam) {
+    Control* c = find_control(h);
+    if (!c) return;
+    const int32_t rows = visible_rows(h, *c);
+    switch (scroll_code(wParam)) {
+        case SB_LINEUP: set_top(h, c->top - 1); break;
+        case SB_LINEDOWN: set_top(h, c->top + 1); break;
+        case SB_PAGEUP: set_top(h, c->top - rows); break;
+        case SB_PAGEDOWN: set_top(h, c->top + rows); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: set_top(h, scroll_position(wParam)); break;
+        case SB_TOP: set_top(h, 0); break;
+        case SB_BOTTOM: set_top(h, max_top(h, *c)); break;
+        default: break;
+    }
+}
+
+void paint(Hwnd h) {
+    PaintStruct ps;
+    const Hdc dc = begin_paint(h, ps);
+    const Control* c = find_control(h);
+    if (dc && c) {
+        use_font(dc, c->font);
+        const Rect r = get_client_rect(h);
+        const bool enabled = is_window_enabled(h);
+        fill(dc, r, kWindow);
+        frame(dc, r, kShadow);
+        intersect_clip_rect(dc, 1, 1, r.right - 1, r.bottom - 1);
+        const int32_t ih = item_height(*c);
+        const bool focused = get_focus() == h;
+        for (int32_t i = c->top, y = 1; i < int32_t(c->items.size()) && y < r.bottom - 1; ++i, y += ih) {
+            const Rect row{1, y, r.right - 1, y + ih};
+            const bool chosen = i == c->sel;
+            if (chosen) fill(dc, row, kSelection);
+            draw_text(dc, kTextPad, y + 1, c->items[size_t(i)].text,
+                      chosen ? kSelectionText : enabled ? kDark : kGrayText);
+            if (chosen && focused) focus_rect(dc, row);
+        }
+    }
+    end_paint(h, ps);
+}
+
+}  // namespace
+
+int64_t items_add(Control& c, std::string text, bool sorted) {
+    size_t at = c.items.size();
+    if (sorted) {
+        at = 0;
+        while (at < c.items.size() && compare_nocase(c.items[at].text, text) <= 0) ++at;
+    }
+    return items_insert(c, int64_t(at), std::move(text));
+}
+
+int64_t items_insert(Control& c, int64_t index, std::string text) {
+    if (index < 0 || uint64_t(index) > c.items.size()) index = int64_t(c.items.size());
+    c.items.insert(c.items.begin() + index, ListItem{std::move(text), 0});
+    if (c.sel >= index) ++c.sel;
+    return index;
+}
+
+int64_t items_delete(Control& c, int64_t index) {
+    if (index < 0 || uint64_t(index) >= c.items.size()) return -1;
+    c.items.erase(c.items.begin() + index);
+    if (c.sel == index) c.sel = -1;
+    else if (c.sel > index) --c.sel;
+    if (c.hot >= int32_t(c.items.size())) c.hot = -1;
+    return int64_t(c.items.size());
+}
+
+int64_t items_text(const Control& c, int64_t index, std::string* out) {
+    if (index < 0 || uint64_t(index) >= c.items.size()) return -1;
+    if (out) *out = c.items[size_t(index)].text;
+    return int64_t(c.items[size_t(index)].text.size());
+}
+
+bool list_user_select(Hwnd h, int32_t index, bool doubleClick) {
+    Control* c = find_control(h);
+    if (!c || index < 0 || index >= int32_t(c->items.size())) return false;
+    set_focus(h);
+    if (!find_control(h) || !usable(h)) return false;
+    select(h, index);
+    notify_parent(h, LBN_SELCHANGE);
+    if (doubleClick && find_control(h)) notify_parent(h, LBN_DBLCLK);
+    return true;
+}
+
+int64_t listbox_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
+    int64_t result = 0;
+    if (message != WM_CREATE && common_message(h, message, wParam, lParam, result)) return result;
+    Control* c = find_control(h);
+    if (!c && message != WM_CREATE) return def_window_proc(h, message, wParam, lParam);
+    const bool sorted = (get_window_style(h) & LBS_SORT) != 0;
+    switch (message) {
+        case WM_CREATE:
+            make_control(h, ControlKind::ListBox);
+            return 0;
+        case WM_DESTROY:
+            forget_control(h);
+            return 0;
+        case WM_PAINT:
+            paint(h);
+            return 0;
+        case WM_SIZE:
+            sync_bar(h);
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_SETTEXT:
+            set_window_text(h, text_of(lParam));
+            return 1;
+        case WM_GETTEXT:
+            if (auto* out = reinterpret_cast<std::string*>(lParam)) *out = get_window_text(h);
+            return int64_t(get_window_text(h).size());
+        case WM_GETTEXTLENGTH:
+            return int64_t(get_window_text(h).size());
+        case LB_ADDSTRING:
+            result = items_add(*c, text_of(lParam), sorted);
+            items_changed(h);
+            return result;
+        case LB_INSERTSTRING:
+            result = items_insert(*c, int64_t(wParam), text_of(lParam));
+            items_changed(h);
+            return result;
+        case LB_DELETESTRING:
+            result = items_delete(*c, int64_t(wParam));
+            if (result >= 0) items_changed(h);
+            return result;
+        case LB_RESETCONTENT:
+            c->items.clear();
+            c->sel = -1;
+            c->top = 0;
+            items_changed(h);
+            return 0;
+        case LB_SETCURSEL: {
+            const int64_t i = int64_t(wParam);
+            if (i < -1 || i >= int64_t(c->items.size())) return LB_ERR;
+            select(h, int32_t(i));
+            return i < 0 ? LB_ERR : i;
+        }
+        case LB_GETCURSEL:
+            return c->sel < 0 ? LB_ERR : c->sel;
+        case LB_GETCOUNT:
+            return int64_t(c->items.size());
+        case LB_GETTEXT:
+            return items_text(*c, int64_t(wParam), reinterpret_cast<std::string*>(lParam));
+        case LB_GETTEXTLEN:
+            return items_text(*c, int64_t(wParam), nullptr);
+        case LB_SETITEMDATA:
+            if (int64_t(wParam) < 0 || wParam >= c->items.size()) return LB_ERR;
+            c->items[wParam].data = lParam;
+            changed(h, CONTROL_ITEMS);
+            return 0;
+        case LB_GETITEMDATA:
+            if (int64_t(wParam) < 0 || wParam >= c->items.size()) return LB_ERR;
+            return c->items[wParam].data;
+        case LB_SETTOPINDEX:
+            if (int64_t(wParam) < 0 || wParam >= std::max<size_t>(c->items.size(), 1)) return LB_ERR;
+            set_top(h, int32_t(wParam));
+            return 0;
+        case LB_GETTOPINDEX:
+            return c->top;
+        case LB_GETITEMHEIGHT:
+            return item_height(*c);
+        case WM_VSCROLL:
+            scrolled(h, wParam);
+            return 0;
+        case WM_SETFOCUS:
+            redraw(h);
+            notify_parent(h, LBN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            redraw(h);
+            notify_parent(h, LBN_KILLFOCUS);
+            return 0;
+        case WM_KEYDOWN:
+            key_down(h, uint32_t(wParam));
+            return 0;
+        case WM_LBUTTONDOWN:
+            click(h, point_of(lParam));
+            return 0;
+        default:
+            return def_window_proc(h, message, wParam, lParam);
+    }
+}
+
+}  // namespace plat::ctl

@@ -1,0 +1,242 @@
+// Making dialogs from templates: modeless ones, and modal ones with their nested loop.
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/control_internal.h"
+#include "platform/dialog_internal.h"
+#include "platform/dialogs_presenter.h"
+#include "platform/metrics.h"
+
+namespace plat {
+namespace dlg {
+
+namespace {
+
+std::unordered_map<Hwnd, std::unique_ptr<DialogRec>>& records() {
+    static std::unordered_map<Hwnd, std::unique_ptr<DialogRec>> r;
+    return r;
+}
+
+// The record of the dialog being made, adopted by its WM_CREATE.
+std::unique_ptr<DialogRec>& staged() {
+    static std::unique_ptr<DialogRec> s;
+    return s;
+}
+
+Hwnd top_level(Hwnd h) {
+    while (h && (get_window_style(h) & WS_CHILD)) h = get_parent(h);
+    return h;
+}
+
+// Group boxes and frames are drawn by their dialog; see ControlInfo::parentDrawn.
+bool parent_drawn(const DialogItem& item) {
+    const uint32_t type = item.style & SS_TYPEMASK;
+    auto same = [&](const char* cls) {
+        if (item.className.size() != std::string_view(cls).size()) return false;
+        for (size_t i = 0; i < item.className.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(item.className[i])) != cls[i]) return false;
+        return true;
+    };
+    if (same(kButtonClass)) return (item.style & BS_TYPEMASK) == BS_GROUPBOX;
+    if (same(kStaticClass)) return type == SS_BLACKFRAME || type == SS_GRAYFRAME || type == SS_WHITEFRAME;
+    return false;
+}
+
+// Places a top-level dialog of the outer size w x h centred over its owner, on the screen.
+Point centred(Hwnd owner, int32_t w, int32_t h) {
+    const SystemMetrics m = system_metrics();
+    const Rect o = owner ? get_window_rect(owner) : Rect{0, 0, m.screenWidth, m.screenHeight};
+    const int32_t x = std::clamp(o.left + (o.width() - w) / 2, 0, std::max(m.screenWidth - w, 0));
+    const int32_t y = std::clamp(o.top + (o.height() - h) / 2, 0, std::max(m.screenHeight - h, 0));
+    return Point{x, y};
+}
+
+Hwnd make_dialog(std::string_view name, Hwnd parent, DlgProc proc, int64_t param, bool modal) {
+    register_control_classes();
+    const DialogTemplate* found = find_dialog_template(name);
+    if (!found) return 0;
+    const DialogTemplate t = *found;  // a procedure may register templates while this one is made
+    const bool child = (t.style & WS_CHILD) != 0;
+    if (child && !is_window(parent)) return 0;
+    if (!child && parent && !is_window(parent)) return 0;
+
+    auto rec = std::make_unique<DialogRec>();
+    rec->proc = proc;
+    rec->name = t.name;
+    rec->modal = modal;
+    if (!t.fontFace.empty()) {
+        LogFont lf;
+        lf.face = t.fontFace;
+        lf.height = -((std::clamp(t.fontPoints, 1, 1000) * 96 + 36) / 72);
+        rec->font = create_font(lf);
+    }
+    const Hfont font = rec->font;
+    staged() = std::move(rec);
+    const int32_t cw = dialog_x_to_pixels(std::max(t.cx, 0)), ch = dialog_y_to_pixels(std::max(t.cy, 0));
+    const Hwnd owner = child ? parent : top_level(parent);
+    const Hwnd h = create_window(kDialogClass, t.caption, t.style & ~WS_VISIBLE, 0, 0, cw, ch, owner);
+    if (staged()) {  // the window was never made
+        if (font) delete_font(font);
+        staged().reset();
+        return 0;
+    }
+    if (!h || !find_rec(h)) return 0;
+
+    // The template gives the client size; the frame comes around it.
+    const FrameLayout f = frame_layout(h);
+    const int32_t w = cw + f.window.width() - f.client.width(), ht = ch + f.window.height() - f.client.height();
+    const Point at = child ? Point{0, 0} : centred(owner, w, ht);
+    move_window(h, at.x, at.y, w, ht, false);
+
+    for (const DialogItem& item : t.items) {
+        const Rect r = dialog_units_to_pixels(Rect{item.x, item.y, item.x + item.cx, item.y + item.cy});
+        const bool drawnByDialog = parent_drawn(item);
+        const uint32_t style = (item.style | WS_CHILD) & ~(drawnByDialog ? WS_VISIBLE : 0u);
+        const Hwnd c = create_window(item.className, item.text, style, r.left, r.top, r.width(), r.height(), h, item.id);
+        if (!c || !find_rec(h)) {
+            // A control of an unknown class: the template cannot be shown as written.
+            if (is_window(h)) destroy_window(h);
+            return 0;
+        }
+        if (font) send_message(c, WM_SETFONT, font, 0);
+        if (drawnByDialog) {
+            if (ctl::Control* cc = ctl::find_control(c)) {
+                cc->parentDrawn = true;
+                cc->shown = (item.style & WS_VISIBLE) != 0;
+            }
+        }
+        if (DialogRec* dr = find_rec(h)) dr->order.push_back(c);
+    }
+
+    const bool show = modal || (t.style & WS_VISIBLE);
+    if (show) show_window(h, SW_SHOWNA);
+    if (DialogRec* dr = find_rec(h)) dr->initializing = true;
+    const Hwnd first = get_next_dlg_tab_item(h, 0, false);
+    const int64_t answer = send_message(h, WM_INITDIALOG, first, param);
+    DialogRec* dr = find_rec(h);
+    if (!dr) return 0;
+    dr->initializing = false;
+    if (answer != 0 && first && is_window(first)) focus_control(first);
+    if (show && !child && is_window(h)) set_active_window(h);
+    return is_window(h) ? h : 0;
+}
+
+void tell_opened(Hwnd h, bool modal) {
+    if (DialogsPresenter* p = dialogs_presenter()) p->dialog_opened(h, dialog_template_name(h), modal);
+}
+
+// Puts the owner back and takes the dialog away, also when a presenter throws out of the loop.
+struct ModalGuard {
+    Hwnd owner = 0;
+    bool ownerWasDisabled = true;
+    Hwnd dialog = 0;
+    ~ModalGuard() {
+        if (owner && !ownerWasDisabled) enable_window(owner, true);
+        if (dialog && is_window(dialog)) destroy_window(dialog);
+    }
+};
+
+}  // namespace
+
+DialogRec* find_rec(Hwnd h) {
+    if (!is_window(h)) return nullptr;
+    auto it = records().find(h);
+    return it == records().end() ? nullptr : it->second.get();
+}
+
+// WM_CREATE of the dialog class: the staged record becomes the window's.
+void adopt_staged(Hwnd h) {
+    if (!staged()) return;
+    staged()->h = h;
+    records()[h] = std::move(staged());
+}
+
+void forget_rec(Hwnd h) {
+    auto it = records().find(h);
+    if (it == records().end()) return;
+    if (it->second->font) delete_font(it->second->font);
+    records().erase(it);
+}
+
+void forget_all_recs() {
+    for (auto& [h, rec] : records())
+        if (rec->font) delete_font(rec->font);
+    records().clear();
+    staged().reset();
+}
+
+}  // namespace dlg
+
+using namespace dlg;
+
+Hwnd create_dialog(std::string_view templateName, Hwnd parent, DlgProc proc, int64_t param) {
+    const Hwnd h = make_dialog(templateName, parent, proc, param, false);
+    if (h) tell_opened(h, false);
+    return is_window(h) ? h : 0;
+}
+
+int64_t dialog_box(std::string_view templateName, Hwnd owner, DlgProc proc, int64_t param) {
+    register_control_classes();
+    if (!find_dialog_template(templateName)) return -1;
+    ModalGuard guard;
+    guard.owner = top_level(owner);
+    if (guard.owner) guard.ownerWasDisabled = enable_window(guard.owner, false);
+    const Hwnd h = make_dialog(templateName, guard.owner ? guard.owner : owner, proc, param, true);
+    if (!h) return -1;
+    guard.dialog = h;
+    const std::string name = dialog_template_name(h);
+    // A dialog that ended itself while it was made is never shown to the person.
+    if (DialogRec* rec = find_rec(h); rec && !rec->ended) tell_opened(h, true);
+
+    int64_t result = IDCANCEL;
+    for (;;) {
+        DialogRec* rec = find_rec(h);
+        if (!rec) break;  // destroyed without an end
+        if (rec->ended) {
+            result = rec->result;
+            break;
+        }
+        Msg m;
+        if (!peek_message(m, 0, 0, 0, PM_REMOVE)) {
+            DialogsPresenter* p = dialogs_presenter();
+            if (p && !p->modal_dialog_idle(h, name)) {
+                end_dialog(h, IDCANCEL);
+                continue;
+            }
+            if (!get_message(m)) {
+                post_quit_message(int32_t(int64_t(m.wParam)));
+                break;
+            }
+        } else if (m.message == WM_QUIT) {
+            post_quit_message(int32_t(int64_t(m.wParam)));
+            break;
+        }
+        if (!is_dialog_message(h, m)) {
+            translate_message(m);
+            dispatch_message(m);
+        }
+    }
+    return result;
+}
+
+bool end_dialog(Hwnd dialog, int64_t result) {
+    DialogRec* rec = find_rec(dialog);
+    if (!rec) return false;
+    if (!rec->modal) return destroy_window(dialog);
+    rec->ended = true;
+    rec->result = result;
+    return true;
+}
+
+bool is_dialog(Hwnd h) { return find_rec(h) != nullptr; }
+
+std::string dialog_template_name(Hwnd dialog) {
+    const DialogRec* rec = find_rec(dialog);
+    return rec ? rec->name : std::string();
+}
+
+void dialogs_reset() { forget_all_recs(); }
+
+}  // namespace plat

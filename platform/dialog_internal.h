@@ -1,0 +1,35 @@
+// The dialog manager's records, shared by platform/dialog_*.cpp only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+
+namespace plat::dlg {
+
+struct DialogRec {
+    Hwnd h = 0;
+    DlgProc proc = nullptr;
+    std::string name;
+    bool modal = false;
+    bool ended = false;
+    int64_t result = 0;
+    Hfont font = 0;           // the template's font, deleted with the dialog
+    std::vector<Hwnd> order;  // the controls in template order
+    Hwnd lastFocus = 0;       // the control that had the focus when the dialog was deactivated
+    bool initializing = false;
+};
+
+DialogRec* find_rec(Hwnd h);
+void adopt_staged(Hwnd h);  // the dialog window's WM_CREATE takes the record being made
+void forget_rec(Hwnd h);
+void forget_all_recs();
+
+// Gives a control the focus as the dialog manager does: an edit gets its whole text selected.
+void focus_control(Hwnd control);
+// Puts the focus back where it was in the dialog, else on the first control Tab reaches.
+void restore_focus(Hwnd dialog);
+
+}  // namespace plat::dlg
