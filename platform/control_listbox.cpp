@@ -299,10 +299,12 @@ int64_t listbox_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) 
             notify_parent(h, LBN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
+            c->clickValid = false;
             redraw(h);
             notify_parent(h, LBN_KILLFOCUS);
             return 0;
         case WM_KEYDOWN:
+            c->clickValid = false;  // a key between two clicks makes them two single clicks
             key_down(h, uint32_t(wParam));
             return 0;
         case WM_LBUTTONDOWN:

@@ -74,7 +74,9 @@ TEST_F(DialogTest, ListBoxClicksDoubleClicksAndKeys) {
     hl::advance(kDoubleClickMs + 1);
     hl::click(lb, row2);
     hl::click(lb, Point{20, 1 + rowH / 2});
-    EXPECT_EQ(host_commands(), (std::vector<dt::Command>{{5, LBN_SELCHANGE}, {5, LBN_SELCHANGE}}));
+    hl::key(VK_SHIFT);  // a key between two clicks parts them too
+    hl::click(lb, Point{20, 1 + rowH / 2});
+    EXPECT_EQ(host_commands(), (std::vector<dt::Command>{{5, LBN_SELCHANGE}, {5, LBN_SELCHANGE}, {5, LBN_SELCHANGE}}));
 
     clear_logs();
     hl::key(VK_DOWN);
