@@ -78,6 +78,7 @@ bool common_message(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam, i
         case WM_SETFONT:
             c->font = Hfont(wParam);
             if (lParam) redraw(h);
+            changed(h, CONTROL_FONT);
             result = 0;
             return true;
         case WM_GETFONT:

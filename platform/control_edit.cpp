@@ -142,23 +142,28 @@ void typed_char(Hwnd h, uint32_t ch) {
     type(h, utf8_of(ch));
 }
 
-// The character boundary nearest to x (client coordinates).
+// The character boundary nearest to x (client coordinates). Prefix widths grow with the
+// prefix, so the boundary is found by halving.
 size_t position_at(Hwnd h, int32_t x) {
     Control* c = find_control(h);
     if (!c) return 0;
     const std::string text = get_window_text(h);
+    const std::string_view t = text;
     const int32_t along = x - text_origin(h, *c, text) + c->scrollX;
-    size_t best = 0;
-    int32_t prevW = 0;
-    for (size_t i = 0; i < text.size();) {
-        const size_t next = next_char(text, i);
-        const int32_t w = width_of(*c, std::string_view(text).substr(0, next));
-        if (along < (prevW + w + 1) / 2) return i;
-        best = next;
-        prevW = w;
-        i = next;
+    std::vector<size_t> bounds{0};
+    for (size_t i = 0; i < t.size();) bounds.push_back(i = next_char(t, i));
+    // The last boundary whose prefix is no wider than the point, then the nearer of it and the next.
+    size_t lo = 0, hi = bounds.size() - 1;
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (width_of(*c, t.substr(0, bounds[mid])) <= along) lo = mid;
+        else hi = mid - 1;
     }
-    return best;
+    if (lo + 1 < bounds.size()) {
+        const int32_t a = width_of(*c, t.substr(0, bounds[lo])), b = width_of(*c, t.substr(0, bounds[lo + 1]));
+        if (along - a > b - along) ++lo;
+    }
+    return bounds[lo];
 }
 
 void paint(Hwnd h) {

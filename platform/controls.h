@@ -264,6 +264,7 @@ enum ControlChange : uint32_t {
     CONTROL_POSITION = 0x20,   // position or tracking of a scroll bar, top item of a list
     CONTROL_PRESSED = 0x40,    // pushed state, combo drop-down opened or closed
     CONTROL_SHOWN = 0x80,      // a parent-drawn control shown or hidden
+    CONTROL_FONT = 0x100,
 };
 
 // ---- Icon pictures ------------------------------------------------------------------------------

@@ -87,18 +87,23 @@ DialogItem scroll_bar(uint32_t id, int32_t x, int32_t y, int32_t cx, int32_t cy,
 void register_dialog_template(DialogTemplate t);
 const DialogTemplate* find_dialog_template(std::string_view name);
 
-// The one conversion from dialog units to pixels.
+// The one conversion from dialog units to pixels. Units beyond +-2^20 are held there.
 constexpr int32_t kDialogUnitPixelsX = 2;
 constexpr int32_t kDialogUnitPixelsY = 2;
-constexpr int32_t dialog_x_to_pixels(int32_t units) { return units * kDialogUnitPixelsX; }
-constexpr int32_t dialog_y_to_pixels(int32_t units) { return units * kDialogUnitPixelsY; }
+constexpr int32_t kDialogUnitLimit = 1 << 20;
+constexpr int32_t clamp_dialog_units(int32_t units) {
+    return units < -kDialogUnitLimit ? -kDialogUnitLimit : units > kDialogUnitLimit ? kDialogUnitLimit : units;
+}
+constexpr int32_t dialog_x_to_pixels(int32_t units) { return clamp_dialog_units(units) * kDialogUnitPixelsX; }
+constexpr int32_t dialog_y_to_pixels(int32_t units) { return clamp_dialog_units(units) * kDialogUnitPixelsY; }
 Rect dialog_units_to_pixels(const Rect& units);
 
 // ---- Making dialogs -----------------------------------------------------------------------------
 
-// A modeless dialog: made, given WM_INITDIALOG, shown when its style has WS_VISIBLE, and left to
-// the caller's loop, which passes its messages through is_dialog_message. 0 when the template is
-// unknown or the window cannot be made. end_dialog or destroy_window ends it.
+// A modeless dialog: made, shown when its style has WS_VISIBLE (a top-level one is then activated
+// once WM_INITDIALOG is done), and left to the caller's loop, which passes its messages through
+// is_dialog_message. 0 when the template is unknown or the window cannot be made. end_dialog or
+// destroy_window ends it.
 Hwnd create_dialog(std::string_view templateName, Hwnd parent, DlgProc proc, int64_t param = 0);
 
 // A modal dialog: made and shown over its owner, whose top-level window is disabled until the

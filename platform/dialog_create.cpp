@@ -91,7 +91,9 @@ Hwnd make_dialog(std::string_view name, Hwnd parent, DlgProc proc, int64_t param
     move_window(h, at.x, at.y, w, ht, false);
 
     for (const DialogItem& item : t.items) {
-        const Rect r = dialog_units_to_pixels(Rect{item.x, item.y, item.x + item.cx, item.y + item.cy});
+        const int32_t x = clamp_dialog_units(item.x), y = clamp_dialog_units(item.y);
+        const Rect r = dialog_units_to_pixels(
+            Rect{x, y, x + clamp_dialog_units(std::max(item.cx, 0)), y + clamp_dialog_units(std::max(item.cy, 0))});
         const bool drawnByDialog = parent_drawn(item);
         const uint32_t style = (item.style | WS_CHILD) & ~(drawnByDialog ? WS_VISIBLE : 0u);
         const Hwnd c = create_window(item.className, item.text, style, r.left, r.top, r.width(), r.height(), h, item.id);
