@@ -182,6 +182,8 @@ Hwnd create_dialog(std::string_view templateName, Hwnd parent, DlgProc proc, int
 int64_t dialog_box(std::string_view templateName, Hwnd owner, DlgProc proc, int64_t param) {
     register_control_classes();
     if (!find_dialog_template(templateName)) return -1;
+    bool ended = false;  // before the guard: a procedure ending the dialog as it goes still finds them
+    int64_t result = IDCANCEL;
     ModalGuard guard;
     guard.owner = top_level(owner);
     if (guard.owner) guard.ownerWasDisabled = enable_window(guard.owner, false);
@@ -189,17 +191,18 @@ int64_t dialog_box(std::string_view templateName, Hwnd owner, DlgProc proc, int6
     if (!h) return -1;
     guard.dialog = h;
     const std::string name = dialog_template_name(h);
+    if (DialogRec* rec = find_rec(h)) {
+        ended = rec->ended;
+        if (ended) result = rec->result;
+        rec->endedOut = &ended;
+        rec->resultOut = &result;
+    }
     // A dialog that ended itself while it was made is never shown to the person.
     if (DialogRec* rec = find_rec(h); rec && !rec->ended) tell_opened(h, true);
 
-    int64_t result = IDCANCEL;
     for (;;) {
         DialogRec* rec = find_rec(h);
-        if (!rec) break;  // destroyed without an end
-        if (rec->ended) {
-            result = rec->result;
-            break;
-        }
+        if (ended || !rec) break;  // ended, or destroyed (IDCANCEL unless it was ended first)
         Msg m;
         if (!peek_message(m, 0, 0, 0, PM_REMOVE)) {
             DialogsPresenter* p = dialogs_presenter();
@@ -229,6 +232,8 @@ bool end_dialog(Hwnd dialog, int64_t result) {
     if (!rec->modal) return destroy_window(dialog);
     rec->ended = true;
     rec->result = result;
+    if (rec->endedOut) *rec->endedOut = true;
+    if (rec->resultOut) *rec->resultOut = result;
     return true;
 }
 

@@ -16,6 +16,10 @@ struct DialogRec {
     bool modal = false;
     bool ended = false;
     int64_t result = 0;
+    // Where a modal loop keeps the result, so that it survives a dialog destroyed right after
+    // end_dialog.
+    bool* endedOut = nullptr;
+    int64_t* resultOut = nullptr;
     Hfont font = 0;           // the template's font, deleted with the dialog
     std::vector<Hwnd> order;  // the controls in template order
     Hwnd lastFocus = 0;       // the control that had the focus when the dialog was deactivated

@@ -168,6 +168,23 @@ TEST_F(ModalTest, DialogEndedWhileMadeNeedsNoResponder) {
     EXPECT_TRUE(is_window_enabled(owner));
 }
 
+TEST_F(ModalTest, ResultSurvivesADialogDestroyedRightAfterItsEnd) {
+    dt::handler() = [](Hwnd d, uint32_t m, uint64_t w, int64_t) -> int64_t {
+        if (m == WM_COMMAND && command_id(w) == IDOK) {
+            end_dialog(d, 42);
+            destroy_window(d);
+            return 1;
+        }
+        return 0;
+    };
+    hl::respond_to_dialog("Settings", [](Hwnd d) { hl::press(d, IDOK); });
+    EXPECT_EQ(dialog_box("Settings", owner, &dt::dlg_proc), 42);
+    // Destroyed with no end: IDCANCEL.
+    hl::respond_to_dialog("Settings", [](Hwnd d) { destroy_window(d); });
+    EXPECT_EQ(dialog_box("Settings", owner, &dt::dlg_proc), int64_t(IDCANCEL));
+    EXPECT_TRUE(is_window_enabled(owner));
+}
+
 TEST_F(ModalTest, ResponderQueueIsTakenInOrder) {
     hl::respond_to_dialog("Settings", [](Hwnd d) { hl::press(d, IDCANCEL); });
     hl::respond_to_dialog("Settings", [](Hwnd d) { hl::press(d, IDOK); }, 2);
