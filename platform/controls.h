@@ -4,6 +4,8 @@
 // person did with WM_COMMAND (id and notification code, lParam the control) or, for scroll bars,
 // WM_HSCROLL / WM_VSCROLL (lParam the control).
 //
+// Every control draws all of itself, its frame included, so templates leave WS_BORDER off.
+//
 // Changes made by the program (BM_SETCHECK, LB_SETCURSEL, SBM_SETPOS ...) notify nobody, except
 // that setting an edit's text sends EN_CHANGE, as typing does. Changes made by the person (mouse,
 // keys, or the user_* calls below, which the presenters' own widgets and the test responders use)
