@@ -1,2 +1,8 @@
-// The program. Start-up proper arrives with the application core; for now it starts and exits.
-int main(int, char**) { return 0; }
+// The program: zolt [file]. The Qt presenter shows the windows; the core runs start-up, the
+// message loop and the exit.
+#include "core/startup.h"
+#include "platform/qt/qt_presenter.h"
+
+int main(int argc, char** argv) {
+    return plat::qt::run_application(argc, argv, [argc, argv] { return app_main(argc, argv); });
+}

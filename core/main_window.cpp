@@ -2,15 +2,15 @@
 // picks that start with a click on a view, and the toolbar's mouse handling.
 #include "core/main_window.h"
 
+#include "areas/rubber.h"
 #include "core/keys.h"
+#include "core/messages.h"
 #include "core/progress.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "core/toolbar.h"
-#include "areas/rubber.h"
-#include "core/messages.h"
 #include "display/paint.h"
 #include "display/state.h"
 #include "display/views.h"

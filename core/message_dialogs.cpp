@@ -1,0 +1,68 @@
+#include "core/message_dialogs.h"
+
+#include <string>
+
+#include "core/messages.h"
+#include "core/state.h"
+#include "platform/dialog.h"
+#include "platform/help.h"
+#include "platform/msgbox.h"
+
+namespace {
+constexpr uint32_t kHeadingId = 105;
+constexpr uint32_t kTextId = 106;
+constexpr uint32_t kExtraId = 107;
+constexpr uint32_t kHelpId = 799;
+
+// Both boxes: the texts on opening, Help on the heading's keyword (the box stays), OK ends.
+int64_t message_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam, bool extra) {
+    switch (message) {
+        case plat::WM_INITDIALOG:
+            plat::set_dlg_item_text(dialog, kHeadingId, messageHeading);
+            plat::set_dlg_item_text(dialog, kTextId, messageText);
+            if (extra) plat::set_dlg_item_text(dialog, kExtraId, messageExtra);
+            return 1;
+        case plat::WM_COMMAND:
+            switch (plat::command_id(wParam)) {
+                case plat::IDOK:
+                case plat::IDCANCEL:
+                    plat::end_dialog(dialog, plat::IDOK);
+                    return 1;
+                case kHelpId:
+                    plat::help_topic(messageHeading);
+                    return 1;
+                default:
+                    return 0;
+            }
+        case plat::WM_CLOSE:
+            plat::end_dialog(dialog, plat::IDOK);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+void show_message(const std::string&, const std::string&, const std::string* extra) {
+    if (extra)
+        plat::dialog_box("MessRC2", mainWindow, message_extra_dialog_proc);
+    else
+        plat::dialog_box("MessRC", mainWindow, DOMESSAGE);
+}
+
+void show_plain_note(const std::string& note) {
+    plat::message_box(mainWindow, note, "Note!", plat::MB_OK | plat::MB_ICONSTOP);
+}
+}  // namespace
+
+int64_t DOMESSAGE(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
+    return message_proc(dialog, message, wParam, false);
+}
+
+int64_t message_extra_dialog_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
+    return message_proc(dialog, message, wParam, true);
+}
+
+void install_message_boxes() {
+    messagePresenter.showMessage = show_message;
+    messagePresenter.showNote = show_plain_note;
+}

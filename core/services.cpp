@@ -1,0 +1,90 @@
+// The links between the core and the window system, and between the toolbar and the
+// subsystems it calls, made once before the first window.
+#include <optional>
+
+#include "core/color.h"
+#include "core/main_window.h"
+#include "core/message_dialogs.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "core/toolbar.h"
+#include "core/undo.h"
+#include "display/views.h"
+#include "film/film_window.h"
+#include "operations/controls_window.h"
+#include "platform/common_dialogs.h"
+#include "platform/help.h"
+#include "platform/menu.h"
+#include "platform/window.h"
+#include "resources/register.h"
+#include "resources/strings.h"
+
+namespace {
+using namespace plat;
+
+bool run_color_dialog(::ColorDialogRequest& request) {
+    plat::ColorDialogRequest asked;
+    asked.owner = request.owner;
+    asked.initial = request.color;
+    asked.fullOpen = request.fullOpen;
+    asked.custom = request.customColors;
+    asked.showHelp = request.helpButton;
+    asked.hook = request.hook;
+    ColorDialogAnswer answer;
+    if (!color_dialog(asked, answer)) return false;
+    request.color = answer.color;
+    request.customColors = answer.custom;
+    return true;
+}
+
+void show_help(Hwnd, const char*, const char* keyword) { help_topic(keyword ? keyword : ""); }
+
+std::optional<Rect> rect_of(Hwnd window) {
+    if (!window || !is_window(window)) return std::nullopt;
+    return get_window_rect(window);
+}
+
+void kept_window_rects(KeptWindowRects& rects) {
+    rects.main = rect_of(mainWindow);
+    if (viewCount > 0) {
+        rects.firstView = rect_of(viewWnds[0]);
+        const Rect client = get_client_rect(viewWnds[0]);
+        rects.firstViewClientWidth = client.width();
+        rects.firstViewClientHeight = client.height();
+    }
+    rects.toolbox = rect_of(toolboxWindow);
+    rects.film = rect_of(filmWindow);
+    rects.operations = rect_of(opWindow);
+}
+
+int32_t count_zoomed_views(Hwnd* first) {
+    int32_t n = 0;
+    for (int32_t v = 0; v < viewCount; ++v) {
+        if (!vzoom[size_t(v)]) continue;
+        if (n++ == 0 && first) *first = viewWnds[size_t(v)];
+    }
+    return n;
+}
+
+// The operation's name from the string table, as the toolbar caption shows it.
+const char* operation_name(int16_t id) {
+    const char* name = string_resource(id);
+    return *name ? name : nullptr;
+}
+}  // namespace
+
+void app_install_services() {
+    register_program_resources();
+    install_message_boxes();
+    colorChooser.runDialog = run_color_dialog;
+    colorChooser.showHelp = show_help;
+    settingsWindowRects = kept_window_rects;
+    toolbarHooks.selectOperation = select_operation;
+    toolbarHooks.showBusyNote = show_busy_note;
+    toolbarHooks.undoChoose = undo_choose;
+    toolbarHooks.deUndoChoose = de_undo_choose;
+    toolbarHooks.countZoomedViews = count_zoomed_views;
+    toolbarHooks.viewUnzoom = view_unzoom;
+    toolbarHooks.operationName = operation_name;
+}

@@ -1,0 +1,197 @@
+// The program's entry: class registration, start-up in its fixed order and the message loop.
+#include "core/startup.h"
+
+#include <vector>
+
+#include "areas/ishapes.h"
+#include "areas/toolbox.h"
+#include "core/buttons.h"
+#include "core/log.h"
+#include "core/main_window.h"
+#include "core/memory.h"
+#include "core/progress.h"
+#include "core/settings.h"
+#include "core/shared_buffers.h"
+#include "core/state.h"
+#include "core/toolbar.h"
+#include "display/views.h"
+#include "effects/level_tables.h"
+#include "film/film_store.h"
+#include "film/film_window.h"
+#include "film/sequence_lists.h"
+#include "operations/controls_window.h"
+#include "operations/curve_windows.h"
+#include "operations/state.h"
+#include "platform/cursor.h"
+#include "platform/dialog.h"
+#include "platform/gdi.h"
+#include "platform/metrics.h"
+#include "platform/window.h"
+#include "resources/pictures.h"
+
+int16_t showCommand = plat::SW_SHOWNORMAL;
+std::string commandLine;
+plat::Hwnd toolboxWindow = 0;
+plat::Hbitmap appIcon = 0;
+int32_t filmScaleBaseWidth = 0;
+int32_t filmScaleBaseHeight = 0;
+int16_t appClosing = 0;
+char* textin = nullptr;
+int32_t fontTextLength = 0;
+
+namespace {
+using namespace plat;
+
+constexpr int32_t kAppIconId = 9911;
+constexpr int32_t kTextinBytes = 4096;
+constexpr const char* kMainTitle = "Kestrane: Zolt";
+
+// The icon picture as a bitmap the main window draws when it is minimised.
+Hbitmap load_icon_bitmap(int32_t id) {
+    const PictureResource* picture = find_icon(id);
+    if (!picture) return 0;
+    const Hbitmap bitmap = create_compatible_bitmap(0, picture->width, picture->height);
+    const Hdc dc = create_compatible_dc(0);
+    const Hgdiobj old = select_object(dc, bitmap);
+    const std::vector<uint32_t> pixels = picture_pixels(*picture);
+    for (int32_t y = 0; y < picture->height; ++y)
+        for (int32_t x = 0; x < picture->width; ++x)
+            set_pixel(dc, x, y, colorref_of_pixel(pixels[size_t(y) * size_t(picture->width) + size_t(x)]));
+    select_object(dc, old);
+    delete_dc(dc);
+    return bitmap;
+}
+
+WindowClass make_class(const char* name, WndProc proc, uint32_t style, Hcursor cursor, Hbrush background) {
+    WindowClass cls;
+    cls.name = name;
+    cls.proc = proc;
+    cls.style = style;
+    cls.icon = appIcon;
+    cls.cursor = cursor;
+    cls.background = background;
+    return cls;
+}
+}  // namespace
+
+uint32_t app_register_classes() {
+    if (appIcon) delete_object(appIcon);
+    appIcon = load_icon_bitmap(kAppIconId);
+    const Hcursor arrow = standard_cursor(StandardCursor::Arrow);
+    const Hbrush window = get_stock_object(WHITE_BRUSH);
+    const Hbrush gray = get_stock_object(GRAY_BRUSH);
+    constexpr uint32_t redraw = CS_HREDRAW | CS_VREDRAW;
+
+    WindowClass main = make_class("mainClass", MAINWNDPROC, 0, arrow, 0);
+    main.menuName = "tamixMenu";
+    const WindowClass classes[] = {
+        main,
+        make_class("viewClass", DRAWWNDPROC, redraw, load_cursor("Cursor"), window),
+        make_class("areaClass", AREAWNDPROC, redraw, arrow, window),
+        make_class("opClass", OPWNDPROC, redraw, arrow, gray),
+        make_class("profileClass", PROFILEPROC, redraw, arrow, gray),
+        make_class("mapClass", MAPPROC, redraw, arrow, gray),
+        make_class("trendClass", TRENDPROC, redraw, arrow, gray),
+        make_class("filmClass", FILMWNDPROC, redraw, arrow, gray),
+    };
+    for (const WindowClass& cls : classes)
+        if (register_class(cls) == 0) return 0;
+    return progress_register_class();
+}
+
+int16_t app_init(int16_t show) {
+    showCommand = show;
+    if (view_tables_alloc() != 0) return 0;
+    ishape_init();
+    level_tables_alloc();
+    app_alloc_shared_buffers();
+    buttons_init();
+    settings_load();
+    if (keepLog) log_open(0);
+    seq_alloc_slot_lists();
+    toolbar_load_bitmaps();
+
+    mainWindow = create_window("mainClass", kMainTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, posMain.x, posMain.y,
+                               posMain.width, posMain.height, 0);
+    if (!mainWindow) return 0;
+    show_window(mainWindow, show);
+    if (posMain.width == screenWidth && posMain.height == screenHeight) show_window(mainWindow, SW_SHOWMAXIMIZED);
+    update_window(mainWindow);
+
+    toolbox_open();
+    view_create_window();
+    if (showFilm && film_window_open() != 0) return 0;
+
+    const Rect client = get_client_rect(mainWindow);
+    filmScaleBaseWidth = client.width();
+    filmScaleBaseHeight = client.height();
+    initDone = 1;
+
+    if (!commandLine.empty()) open_command_line_file(commandLine.c_str());
+    textin = static_cast<char*>(mem_alloc(kTextinBytes, "textin"));
+    if (textin) {
+        textin[0] = 0;
+        fontTextLength = 0;
+    }
+    return 1;
+}
+
+int32_t app_message_loop() {
+    Msg m;
+    while (get_message(m)) {
+        if (opDialog != 0 && is_dialog_message(opDialog, m)) continue;
+        translate_message(m);
+        dispatch_message(m);
+    }
+    return int32_t(int64_t(m.wParam));
+}
+
+int app_main(int argc, char** argv) {
+    commandLine = argc > 1 && argv[1] ? argv[1] : "";
+    app_install_services();
+    if (app_register_classes() == 0) return 0;
+    if (app_init(SW_SHOWNORMAL) == 0) return 0;
+    return app_message_loop();
+}
+
+int16_t toolbox_open() {
+    toolboxWindow = create_window("areaClass", "ToolBox", WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS,
+                                  posTool.x, posTool.y, 130, get_system_metrics(SM_CYCAPTION) + 337, mainWindow);
+    if (!toolboxWindow) return 1;
+    show_window(toolboxWindow, showCommand);
+    update_window(toolboxWindow);
+    return 0;
+}
+
+int16_t toolbox_close() {
+    buttons_remove_window(toolboxWindow);
+    destroy_window(toolboxWindow);
+    toolboxWindow = 0;
+    toolboxButtonsMade = 0;
+    return 0;
+}
+
+int16_t film_window_open() {
+    if (film_alloc_used() != 0) return 1;
+    filmWindow = create_window("filmClass", "Film Strip",
+                               WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPSIBLINGS,
+                               posFilm.x, posFilm.y, posFilm.width, posFilm.height, mainWindow);
+    if (!filmWindow) {
+        log_printf("Open filmWnd failed\n");
+        return 1;
+    }
+    show_window(filmWindow, showCommand);
+    update_window(filmWindow);
+    filmWindowHeight = int16_t(get_client_rect(filmWindow).height());
+    return 0;
+}
+
+void startup_reset() {
+    showCommand = SW_SHOWNORMAL;
+    commandLine.clear();
+    toolboxWindow = 0;
+    filmScaleBaseWidth = filmScaleBaseHeight = 0;
+    appClosing = 0;
+    textin = nullptr;
+    fontTextLength = 0;
+}

@@ -1,0 +1,235 @@
+// The main window: the busy rule, the commands that change settings and their check marks, the
+// film window's place on resizing, the zoom picks and the About box.
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "core/main_window.h"
+#include "core/messages.h"
+#include "core/state.h"
+#include "core/toolbar.h"
+#include "display/state.h"
+#include "display/views.h"
+#include "film/film_store.h"
+#include "film/film_window.h"
+#include "film/state.h"
+#include "formats/state.h"
+#include "platform/dialog.h"
+#include "platform/help.h"
+#include "platform/menu.h"
+
+using namespace plat;
+namespace hl = plat::headless;
+
+namespace {
+
+constexpr const char* kBusyNote = "This operation cannot be done while Zolt is Running or Paused.";
+
+class MainWindowTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        write_settings("KeepLog=1\r\nPosMain=0 0 400 300\r\n");
+        start();
+    }
+    bool checked(uint32_t id) const { return (get_menu_state(get_menu(mainWindow), id) & MF_CHECKED) != 0; }
+    size_t notes_shown() const {
+        size_t n = 0;
+        for (const auto& d : hl::dialogs_shown()) n += d.kind == "message box" && d.text == kBusyNote;
+        return n;
+    }
+};
+
+TEST_F(MainWindowTest, WhileATaskRunsTheCommandsThatChangeImagesFilesOrTheSequenceAreRefused) {
+    // What each command would change or open; none of it may happen.
+    const std::vector<uint32_t> refused = {
+        3030, 3040, 3050, 106, 103, 111, 107, 9898, 201, 395, 396, 397, 398, 104, 302, 305, 309, 361,
+        613,  205,  202,  626, 627, 901, 3010, 3020, 3022, 3024, 3026, 908, 9493, 628, 629, 706, 709, 708,
+        3111, 3135, 3161, 3179, 3184};
+    const int16_t op = currentOp, mode = displayMode, accumulate = accumulateChanges;
+    const int32_t frames = totalFrames;
+    const Hwnd film = filmWindow;
+    hl::respond_to_message_box(IDOK, hl::kAlways);
+    runBusy = 1;
+    for (uint32_t id : refused) {
+        SCOPED_TRACE(id);
+        const size_t before = notes_shown();
+        EXPECT_TRUE(command_refused_while_busy(id));
+        ASSERT_TRUE(hl::choose_menu(mainWindow, id));  // a dialog opened here would find no responder
+        EXPECT_EQ(notes_shown(), before + 1);
+    }
+    EXPECT_EQ(currentOp, op);
+    EXPECT_EQ(displayMode, mode);
+    EXPECT_EQ(accumulateChanges, accumulate);
+    EXPECT_EQ(totalFrames, frames);
+    EXPECT_EQ(filmWindow, film);
+    EXPECT_FALSE(hl::quit_seen());
+    EXPECT_EQ(count(log_text(), std::string("MESSAGE: \"") + kBusyNote), refused.size());
+
+    // Settings that change no image, file or sequence still work, and say nothing.
+    const size_t notes = notes_shown();
+    const int16_t dark = darkBack;
+    for (uint32_t id : {615u, 3027u, 115u, 893u, 801u}) EXPECT_FALSE(command_refused_while_busy(id)) << id;
+    hl::choose_menu(mainWindow, 615);
+    EXPECT_EQ(darkBack, !dark);
+    EXPECT_EQ(notes_shown(), notes);
+
+    // Once the task has ended the same command acts.
+    runBusy = 0;
+    hl::choose_menu(mainWindow, 305);
+    EXPECT_EQ(displayMode, 3);
+    EXPECT_EQ(nuked[0], 1);
+}
+
+TEST_F(MainWindowTest, CheckMarksFollowTheSettingsWhenTheMenuOpens) {
+    displayMode = 4;
+    saveType = 13;
+    chooseColors = 1;
+    modAlpha = 1;
+    filmScrolling = 2;
+    accumulateChanges = 1;
+    keepAspect = 1;
+    withAlpha = 0;
+    darkBack = 0;
+    currentOp = 3152;
+    ASSERT_TRUE(input_menu_open(mainWindow));
+    for (uint32_t id : {306u, 814u, 893u, 116u, 3029u, 202u, 362u, 114u, 901u, 616u, 3152u, 3997u})
+        EXPECT_TRUE(checked(id)) << id;
+    for (uint32_t id : {302u, 801u, 891u, 892u, 115u, 117u, 3027u, 393u, 615u, 3131u}) EXPECT_FALSE(checked(id)) << id;
+
+    // A command that changes a setting moves or removes the mark itself.
+    hl::choose_menu(mainWindow, 202);
+    EXPECT_EQ(accumulateChanges, 0);
+    EXPECT_FALSE(checked(202));
+    hl::choose_menu(mainWindow, 3027);
+    EXPECT_EQ(filmScrolling, 0);
+    EXPECT_TRUE(checked(3027));
+    EXPECT_FALSE(checked(3029));
+    hl::choose_menu(mainWindow, 3133);
+    EXPECT_EQ(currentOp, 3133);
+    EXPECT_TRUE(checked(3133));
+    EXPECT_FALSE(checked(3152));
+}
+
+TEST_F(MainWindowTest, AnOutputTypeCarriesItsExtensionExceptTheAviAndUncompressedTargaTypes) {
+    struct Case {
+        uint32_t id;
+        const char* extension;
+    };
+    oext = "XYZ";
+    for (const Case c : {Case{814, "TGA"}, Case{818, "TGA"}, Case{813, "FLC"}, Case{816, "FLC"}, Case{817, "FLC"},
+                         Case{815, "TRM"}, Case{805, "TIF"}, Case{810, "PCX"}}) {
+        SCOPED_TRACE(c.id);
+        const uint32_t previous = 801 + uint32_t(saveType);
+        ASSERT_TRUE(hl::choose_menu(mainWindow, c.id));
+        EXPECT_EQ(saveType, int16_t(c.id - 801));
+        EXPECT_EQ(oext, c.extension);
+        EXPECT_TRUE(checked(c.id));
+        if (previous != c.id) EXPECT_FALSE(checked(previous));
+    }
+}
+
+TEST_F(MainWindowTest, SequenceControlsKeepTheBeginAndFinishFramesWithinTheTotal) {
+    totalFrames = 7;
+    beginFrame = 0;
+    finishFrame = 12;
+    hl::respond_to_dialog("SeqBox", [](Hwnd d) { hl::press(d, IDOK); });
+    main_command(613);
+    EXPECT_EQ(beginFrame, 1);
+    EXPECT_EQ(finishFrame, 7);
+    beginFrame = 5;
+    finishFrame = 3;
+    main_command(613);
+    EXPECT_EQ(finishFrame, 5);
+}
+
+TEST_F(MainWindowTest, ResizingWithViewAdjustScalesTheFilmPlaceEvenWhileItIsHidden) {
+    viewAdjust = 1;
+    ASSERT_TRUE(hl::choose_menu(mainWindow, 901));  // film strip off
+    ASSERT_EQ(filmWindow, 0u);
+    EXPECT_EQ(filmFrames, nullptr);
+    EXPECT_FALSE(checked(901));
+    posFilm = {100, 200, 300, 80};
+    const Rect client = get_client_rect(mainWindow);
+    const Rect outer = get_window_rect(mainWindow);
+    ASSERT_TRUE(input_place_window(mainWindow, Rect{outer.left, outer.top, outer.right + client.width(), outer.bottom}));
+    hl::run_until_idle();
+    EXPECT_EQ(posFilm.x, 200);
+    EXPECT_EQ(posFilm.width, 600);
+    EXPECT_EQ(posFilm.y, 200);
+    EXPECT_EQ(posFilm.height, 80);
+
+    ASSERT_TRUE(hl::choose_menu(mainWindow, 901));  // and on again, at the scaled place
+    ASSERT_NE(filmWindow, 0u);
+    const Rect film = get_window_rect(filmWindow);
+    const Point at = screen_to_client(mainWindow, Point{film.left, film.top});
+    EXPECT_EQ(at.x, 200);
+    EXPECT_EQ(film.width(), 600);
+    EXPECT_TRUE(checked(901));
+}
+
+TEST_F(MainWindowTest, AZoomPickOutsideAViewEndsQuietlyAndADezoomOfAnUnzoomedViewSaysSo) {
+    zoomPicking = 1;
+    set_capture(mainWindow);
+    hl::click(mainWindow, Point{2, 2});  // the toolbar, no view
+    EXPECT_EQ(zoomPicking, 0);
+    EXPECT_EQ(zoomDragging, 0);
+    EXPECT_TRUE(hl::dialogs_shown().empty());
+
+    hl::respond_to_dialog("MessRC", [](Hwnd d) { hl::press(d, IDOK); });
+    dezoomPicking = 1;
+    set_capture(mainWindow);
+    const Rect view = get_window_rect(viewWnds[0]);
+    const Point inside = screen_to_client(mainWindow, Point{view.left + view.width() / 2, view.top + view.height() / 2});
+    hl::click(mainWindow, inside);
+    EXPECT_EQ(dezoomPicking, 0);
+    EXPECT_EQ(messageHeading, "Message 040");
+    ASSERT_EQ(hl::dialogs_shown().size(), 1u);
+
+    // A zoom pick on the view starts the zoom box there.
+    zoomPicking = 1;
+    set_capture(mainWindow);
+    hl::press(mainWindow, inside);
+    EXPECT_EQ(zoomDragging, 1);
+    EXPECT_EQ(get_capture(), viewWnds[0]);
+}
+
+TEST_F(MainWindowTest, TheAboutBoxOpensFromTheHelpMenuAndCloses) {
+    std::string caption;
+    hl::respond_to_dialog("AboutBox", [&](Hwnd d) {
+        caption = get_window_text(d);
+        EXPECT_FALSE(is_window_enabled(mainWindow));
+        hl::press(d, IDOK);
+    });
+    ASSERT_TRUE(hl::choose_menu(mainWindow, "Help/About Kestrane: Zolt"));
+    ASSERT_EQ(hl::dialogs_shown().size(), 1u);
+    EXPECT_EQ(hl::dialogs_shown()[0].name, "AboutBox");
+    EXPECT_EQ(caption, "About Kestrane: Zolt");
+    EXPECT_TRUE(is_window_enabled(mainWindow));
+}
+
+TEST_F(MainWindowTest, ANumberedMessageShowsItsHeadingAndTextAndItsHelpAsksForTheHeading) {
+    std::string heading, text;
+    hl::respond_to_dialog("MessRC", [&](Hwnd d) {
+        heading = get_dlg_item_text(d, 105);
+        text = get_dlg_item_text(d, 106);
+        hl::press(d, 799);
+        EXPECT_TRUE(is_window(d));  // Help leaves the box open
+        hl::press(d, IDOK);
+    });
+    message_box(18);
+    EXPECT_EQ(heading, "Message 018");
+    EXPECT_EQ(text, "Image file type is not recognized.");
+    EXPECT_EQ(help_state().topic, "Message 018");
+    EXPECT_NE(log_text().find("MESSAGE(018): \"Image file type is not recognized.\"\n"), std::string::npos);
+
+    std::string extra;
+    hl::respond_to_dialog("MessRC2", [&](Hwnd d) {
+        extra = get_dlg_item_text(d, 107);
+        hl::press(d, IDOK);
+    });
+    message_box_file(6, 0, "dir/pic.bmp");
+    EXPECT_EQ(extra, "File: \"dir/pic.bmp\"");
+}
+
+}  // namespace

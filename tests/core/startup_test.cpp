@@ -1,0 +1,202 @@
+// Start-up and shut-down: the windows and tables made in order, the file named on the command
+// line, and an exit that frees every tracked block and can be cancelled at the ask-save step.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "core/image.h"
+#include "core/main_window.h"
+#include "core/messages.h"
+#include "core/shared_buffers.h"
+#include "core/state.h"
+#include "display/image_list.h"
+#include "display/views.h"
+#include "effects/level_tables.h"
+#include "film/film_store.h"
+#include "film/film_window.h"
+#include "film/sequence_lists.h"
+#include "operations/project_files.h"
+#include "platform/dialog.h"
+#include "platform/menu.h"
+
+using namespace plat;
+namespace hl = plat::headless;
+
+namespace {
+
+std::multiset<std::string> tracked_tags() {
+    std::multiset<std::string> tags;
+    for (const MemPlace& p : memTable)
+        if (p.handle != 0) tags.insert(mem_tag_text(p.tag));
+    return tags;
+}
+
+// The client-area place of a child window of the main window.
+Point place_in_main(Hwnd child) {
+    const Rect r = get_window_rect(child);
+    return screen_to_client(mainWindow, Point{r.left, r.top});
+}
+
+using StartupTest = AppFixture;
+
+TEST_F(StartupTest, StartsEveryWindowAndTableAndTheExitFreesThemAll) {
+    write_settings("KeepLog=1\r\nShowFilm=1\r\nPosTool=5 80\r\n");
+    start();
+
+    EXPECT_EQ(get_window_text(mainWindow), "Kestrane: Zolt");
+    EXPECT_EQ(get_class_name(mainWindow), "mainClass");
+    const Hmenu bar = get_menu(mainWindow);
+    ASSERT_EQ(get_menu_item_count(bar), 9);
+    MenuItemInfo first, last;
+    get_menu_item_info(bar, 0, first);
+    get_menu_item_info(bar, 8, last);
+    EXPECT_EQ(first.text, "&File");
+    EXPECT_EQ(last.text, "&Help");
+
+    EXPECT_EQ(get_class_name(toolboxWindow), "areaClass");
+    EXPECT_EQ(get_window_text(toolboxWindow), "ToolBox");
+    EXPECT_EQ(get_parent(toolboxWindow), mainWindow);
+    EXPECT_EQ(place_in_main(toolboxWindow).x, 5);
+    EXPECT_EQ(place_in_main(toolboxWindow).y, 80);
+    ASSERT_EQ(viewCount, 1);
+    EXPECT_EQ(get_class_name(viewWnds[0]), "viewClass");
+    EXPECT_EQ(get_window_text(viewWnds[0]), "View");
+    EXPECT_EQ(viewimgs[0], nullptr);
+    EXPECT_EQ(get_window_text(filmWindow), "Film Strip");
+    EXPECT_NE(filmFrames, nullptr);
+    EXPECT_EQ(initDone, 1);
+
+    // Every table of the start-up order is a tracked block under its name.
+    const std::multiset<std::string> tags = tracked_tags();
+    for (const char* tag : {"palr", "palg", "palb", "rmap", "gmap", "bmap", "seqs", "seqa", "seqo", "text",
+                            "M 27", "M 28"})
+        EXPECT_EQ(tags.count(tag), 1u) << tag;
+    EXPECT_EQ(tags.count("rhis"), 2u);  // the level table and the Histogram bins
+    EXPECT_EQ(tags.count("nseq"), 3u);  // nseqs, nseqa, nseqo
+    EXPECT_EQ(tags.count("maxs"), 3u);
+    EXPECT_EQ(rhis[0], 25);
+    EXPECT_EQ(rmap[200], 200);
+    EXPECT_NE(rhist, nullptr);
+    EXPECT_NE(seqs, nullptr);
+    EXPECT_NE(textin, nullptr);
+
+    ASSERT_TRUE(hl::choose_menu(mainWindow, "File/Exit"));
+    EXPECT_TRUE(hl::quit_seen());
+    EXPECT_EQ(hl::quit_code(), 0);
+    EXPECT_EQ(logFile, nullptr);
+    EXPECT_EQ(memPlacesInUse, 0);
+
+    // The report describes the use before anything was freed; nothing was left for the sweep.
+    const std::string log = log_text();
+    const size_t report = log.find("In use at close:");
+    ASSERT_NE(report, std::string::npos);
+    EXPECT_LT(log.find("Max memory used:"), report);
+    EXPECT_EQ(count(log, "Auto freed"), 0u);
+    EXPECT_NE(log.find("Auto - removed memory places = 0", report), std::string::npos);
+    EXPECT_NE(settings_text().find("PosTool="), std::string::npos);
+}
+
+TEST_F(StartupTest, TheMainWindowStartsMaximisedOnlyWhenItsPlaceIsTheScreen) {
+    struct Case {
+        const char* place;
+        bool maximised;
+    };
+    for (const Case c : {Case{"0 0 1024 768", true}, Case{"0 0 1023 768", false}, Case{"0 0 1024 767", false}}) {
+        SCOPED_TRACE(c.place);
+        TearDown();
+        SetUp();
+        write_settings(std::string("PosMain=") + c.place + "\r\n");
+        start();
+        EXPECT_EQ(is_zoomed(mainWindow), c.maximised);
+    }
+}
+
+TEST_F(StartupTest, WithoutTheFilmStripShownNoFilmWindowIsMade) {
+    write_settings("ShowFilm=0\r\n");
+    start();
+    EXPECT_EQ(filmWindow, 0u);
+    EXPECT_EQ(filmFrames, nullptr);
+    EXPECT_EQ(viewCount, 1);
+}
+
+TEST_F(StartupTest, TheCommandLineFileIsRecognisedByItsFirstBytes) {
+    write_settings("KeepLog=1\r\n");
+    start();
+    hl::respond_to_dialog("MessRC", [](Hwnd d) { hl::press(d, IDOK); }, hl::kAlways);
+    hl::respond_to_message_box(IDOK, hl::kAlways);
+    const std::string header("\x60\0\0\0\x48\0\0\0\x07\0\0\0", 12);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* shown;  // what the file's reader or the image loader said, "" for nothing
+    };
+    const Case cases[] = {
+        {"film.img", "PFLM" + header, ""},                      // a film strip whatever its name
+        {"short.flm", "PFLM", "Problem reading from film strip file (2)"},  // 4 bytes still tested
+        {"proj.bmp", "ZTPROJ Kestrane\r\n", ""},                 // a project
+        {"lower.ztp", "ztproj Kestrane\r\n", "Message 018"},     // the case counts: an image
+        {"tiny.ztp", "ZT", "Image file too small for I.D."},    // too short for any image
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = hl::dialogs_shown().size();
+        projectModified = 1;
+        EXPECT_EQ(open_command_line_file(make_file(c.name, c.bytes).c_str()), 0);
+        const auto& shown = hl::dialogs_shown();
+        if (*c.shown == 0) {
+            EXPECT_EQ(shown.size(), before);
+        } else {
+            ASSERT_EQ(shown.size(), before + 1);
+            const std::string seen = shown.back().kind == "message box" ? shown.back().text : messageHeading;
+            EXPECT_NE(seen.find(c.shown), std::string::npos) << seen;
+        }
+        EXPECT_EQ(projectModified, std::string(c.bytes, 0, 6) == "ZTPROJ" ? 0 : 1);
+    }
+    EXPECT_EQ(open_command_line_file((dir_ / "missing.bmp").c_str()), 1);
+    EXPECT_EQ(imageCount, 0);
+}
+
+TEST_F(StartupTest, AFileNamedOnTheCommandLineIsOpenedAtTheEndOfStartUp) {
+    write_settings("KeepLog=1\r\n");
+    hl::respond_to_dialog("MessRC", [](Hwnd d) { hl::press(d, IDOK); });
+    commandLine = make_file("picture.xyz", "not an image at all");
+    start();
+    EXPECT_NE(log_text().find("MESSAGE(018)"), std::string::npos);
+    EXPECT_EQ(hl::dialogs_shown().size(), 1u);
+}
+
+TEST_F(StartupTest, CancellingTheExitAtTheAskSaveStepKeepsEverything) {
+    write_settings("KeepLog=1\r\n");
+    start();
+    Image* image = alloc_image(8, 8, "itst");
+    ASSERT_NE(image, nullptr);
+    image->name = "clip";
+    image->modified = 1;
+    image_list_add_and_show(image);
+    const int64_t blocks = memPlacesInUse;
+
+    hl::respond_to_message_box(IDCANCEL);
+    ASSERT_TRUE(hl::choose_menu(mainWindow, 9898));
+    ASSERT_EQ(hl::dialogs_shown().size(), 1u);
+    EXPECT_EQ(hl::dialogs_shown()[0].text, "Save changes to clip?");
+    EXPECT_FALSE(hl::quit_seen());
+    EXPECT_EQ(appClosing, 0);
+    EXPECT_TRUE(is_window(mainWindow));
+    EXPECT_TRUE(is_window(toolboxWindow));
+    EXPECT_TRUE(is_window(filmWindow));
+    EXPECT_EQ(viewCount, 1);
+    EXPECT_EQ(imageCount, 1);
+    EXPECT_NE(logFile, nullptr);
+    EXPECT_EQ(memPlacesInUse, blocks);
+
+    // Closing the main window is the same Exit; this time the image goes without saving.
+    hl::respond_to_message_box(IDNO);
+    ASSERT_TRUE(hl::close(mainWindow));
+    EXPECT_TRUE(hl::quit_seen());
+    EXPECT_EQ(imageCount, 0);
+    EXPECT_EQ(memPlacesInUse, 0);
+    EXPECT_EQ(count(log_text(), "Auto freed"), 0u);
+}
+
+}  // namespace
