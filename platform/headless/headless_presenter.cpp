@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/headless/headless_internal.h"
+#include "platform/headless/responders.h"
 #include "platform/window.h"
 
 namespace plat::headless {
@@ -85,11 +86,14 @@ void start() {
     s = detail::HState{};
     set_presenter(&presenter());
     window_system_reset();
+    // Every modal dialog and box of a test goes to its scripted responders, or fails by name.
+    responders_start();
     s.started = true;
 }
 
 void stop() {
     auto& s = detail::hstate();
+    responders_stop();
     window_system_reset();
     if (current_presenter() == &presenter()) set_presenter(nullptr);
     s = detail::HState{};

@@ -32,8 +32,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Installs the headless presenter and resets the window system and the clock (to 0). stop()
-// resets again and removes the presenter.
+// Installs the headless presenter (and the scripted dialog responders) and resets the window
+// system and the clock (to 0). stop() resets again and removes both.
 void start();
 void stop();
 bool started();
