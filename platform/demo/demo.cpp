@@ -1,14 +1,24 @@
 // A small program that shows the window-system layer working on its own, through the Qt
 // presenter: a main window with a menu, a sizable drawing window with scroll bars (drag to draw
-// rectangles with an exclusive-or outline) and a window with a timer-driven animation.
+// rectangles with an exclusive-or outline), a window with a timer-driven animation, a modal and
+// a modeless dialog with every kind of control, the message box, the file, colour and font
+// dialogs and the help window. What the dialogs answer shows on the drawing.
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "platform/common_dialogs.h"
+#include "platform/controls.h"
 #include "platform/cursor.h"
+#include "platform/dialog.h"
 #include "platform/font.h"
 #include "platform/gdi.h"
+#include "platform/help.h"
 #include "platform/menu.h"
+#include "platform/msgbox.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/window.h"
 
@@ -20,6 +30,14 @@ constexpr uint32_t IDM_CLEAR = 100;
 constexpr uint32_t IDM_EXIT = 101;
 constexpr uint32_t IDM_ANIMATE = 110;
 constexpr uint32_t IDM_GREY = 111;
+constexpr uint32_t IDM_MODAL = 120;
+constexpr uint32_t IDM_MODELESS = 121;
+constexpr uint32_t IDM_MESSAGE = 122;
+constexpr uint32_t IDM_OPEN = 123;
+constexpr uint32_t IDM_SAVE = 124;
+constexpr uint32_t IDM_COLOUR = 125;
+constexpr uint32_t IDM_FONT = 126;
+constexpr uint32_t IDM_HELP = 127;
 constexpr uint32_t ANIM_TIMER = 1;
 constexpr int32_t CANVAS_W = 900, CANVAS_H = 700;
 
@@ -32,7 +50,24 @@ struct DemoState {
     Point dragFrom, dragTo;  // client coordinates
     int32_t ballX = 20, ballY = 30, ballDx = 3, ballDy = 2;
     uint32_t ticks = 0;
+    Hwnd modeless = 0;
+    std::string status = "Try the Dialogs menu";
+    // What the dialogs edit, kept between openings.
+    std::string name = "Picture 1";
+    int32_t count = 12;
+    bool sharpen = true;
+    uint32_t mode = 0;  // 0..2
+    int32_t item = 1, palette = 0, level = 40;
+    std::array<Colorref, 16> custom{};
+    Colorref colour = rgb(60, 90, 220);
+    LogFont font;
+    Colorref fontColour = rgb(0, 0, 0);
 } g;
+
+void set_status(std::string text) {
+    g.status = std::move(text);
+    if (g.canvas) invalidate_rect(g.canvas, nullptr, false);
+}
 
 Rect normalized(Point a, Point b) {
     return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
@@ -79,6 +114,14 @@ void paint_canvas(Hwnd h) {
     for (const Rect& r : g.boxes) rectangle(dc, r.left, r.top, r.right, r.bottom);
     set_bk_mode(dc, TRANSPARENT);
     text_out(dc, 10, 8, "Drag the mouse here to draw rectangles");
+    set_text_color(dc, rgb(0, 0, 160));
+    text_out(dc, 10, 26, g.status);
+    const Hfont sample = create_font(g.font);
+    const Hgdiobj oldFont = select_object(dc, sample);
+    set_text_color(dc, g.fontColour);
+    text_out(dc, 10, 46, "Sample text in the chosen font");
+    select_object(dc, oldFont);
+    delete_font(sample);
     end_paint(h, ps);
 }
 
@@ -201,6 +244,267 @@ int64_t ANIMPROC(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
     }
 }
 
+// ---- The dialogs ----------------------------------------------------------------------------------
+
+constexpr uint32_t ID_NAME = 200, ID_COUNT = 201, ID_SHARPEN = 202, ID_FAST = 203, ID_BALANCED = 204, ID_EXACT = 205,
+                   ID_ITEMS = 206, ID_PALETTE = 207, ID_LEVEL = 208, ID_LEVEL_TEXT = 209, ID_RESET = 210,
+                   ID_ICON = 211, ID_FRAME = 212, ID_RULE = 213, ID_MODE_BOX = 214, ID_NOTE = 215;
+
+const char* const kItems[] = {"Blur", "Emboss", "Mosaic", "Posterise", "Ripple", "Sharpen", "Solarise", "Twirl",
+                              "Wave"};
+const char* const kPalettes[] = {"Grey ramp", "Rainbow", "Fire", "Sea"};
+
+// Both dialogs hold one of every kind of control; the modeless one has Apply and Close.
+DialogTemplate every_control(std::string name, std::string caption, bool modal) {
+    DialogTemplate t;
+    t.name = std::move(name);
+    t.caption = std::move(caption);
+    t.cx = 252;
+    t.cy = 164;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | (modal ? 0u : WS_VISIBLE);
+    t.items = {
+        ltext(0, "&Name:", 8, 10, 34, 8),
+        edit_text(ID_NAME, 44, 8, 80, 12),
+        ltext(0, "C&ount:", 8, 26, 34, 8),
+        edit_text(ID_COUNT, 44, 24, 30, 12, ES_NUMBER | ES_RIGHT),
+        ltext(ID_NOTE, "(digits only)", 78, 26, 50, 8),
+        check_box(ID_SHARPEN, "&Sharpen edges", 8, 42, 110, 10),
+        group_box(ID_MODE_BOX, "Mode", 8, 56, 116, 52),
+        radio_button(ID_FAST, "&Fast", 16, 68, 90, 10, WS_GROUP),
+        radio_button(ID_BALANCED, "&Balanced", 16, 80, 90, 10),
+        radio_button(ID_EXACT, "&Exact", 16, 92, 90, 10),
+        ltext(0, "&Effect:", 134, 8, 50, 8),
+        list_box(ID_ITEMS, 134, 18, 110, 52, WS_VSCROLL | WS_GROUP),
+        ltext(0, "&Palette:", 134, 76, 40, 8),
+        combo_box(ID_PALETTE, 176, 74, 68, 60, CBS_DROPDOWNLIST | WS_GROUP),
+        ltext(0, "Level:", 134, 96, 26, 8),
+        scroll_bar(ID_LEVEL, 162, 95, 58, 10, SBS_HORZ | WS_TABSTOP | WS_GROUP),
+        rtext(ID_LEVEL_TEXT, "0", 222, 96, 22, 8),
+        icon(ID_ICON, "DemoIcon", 12, 116),
+        static_shape(ID_FRAME, SS_BLACKFRAME, 8, 112, 24, 24),
+        ctext(0, "A static icon in a black frame; a grey rule below", 36, 120, 208, 8),
+        static_shape(ID_RULE, SS_GRAYRECT, 8, 140, 236, 1),
+        def_push_button(modal ? IDOK : ID_RESET + 1, modal ? "OK" : "&Apply", 86, 146, 50, 14),
+        push_button(IDCANCEL, modal ? "Cancel" : "&Close", 140, 146, 50, 14),
+        push_button(ID_RESET, "&Reset", 194, 146, 50, 14),
+    };
+    return t;
+}
+
+constexpr uint32_t ID_APPLY = ID_RESET + 1;
+
+void show_level(Hwnd d) {
+    set_dlg_item_int(d, ID_LEVEL_TEXT, scroll_control_get_pos(get_dlg_item(d, ID_LEVEL)));
+}
+
+void load_dialog(Hwnd d) {
+    set_dlg_item_text(d, ID_NAME, g.name);
+    set_dlg_item_int(d, ID_COUNT, g.count);
+    check_dlg_button(d, ID_SHARPEN, g.sharpen);
+    check_radio_button(d, ID_FAST, ID_EXACT, ID_FAST + g.mode);
+    send_dlg_item_message(d, ID_ITEMS, LB_SETCURSEL, uint64_t(g.item));
+    send_dlg_item_message(d, ID_PALETTE, CB_SETCURSEL, uint64_t(g.palette));
+    scroll_control_set_pos(get_dlg_item(d, ID_LEVEL), g.level, true);
+    show_level(d);
+}
+
+void store_dialog(Hwnd d) {
+    g.name = get_dlg_item_text(d, ID_NAME);
+    g.count = get_dlg_item_int(d, ID_COUNT);
+    g.sharpen = is_dlg_button_checked(d, ID_SHARPEN);
+    for (uint32_t i = 0; i < 3; ++i)
+        if (is_dlg_button_checked(d, ID_FAST + i)) g.mode = i;
+    g.item = int32_t(send_dlg_item_message(d, ID_ITEMS, LB_GETCURSEL));
+    g.palette = int32_t(send_dlg_item_message(d, ID_PALETTE, CB_GETCURSEL));
+    g.level = scroll_control_get_pos(get_dlg_item(d, ID_LEVEL));
+}
+
+std::string summary() {
+    static const char* const modes[] = {"fast", "balanced", "exact"};
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "\"%s\", count %d, %s, %s, %s, %s, level %d", g.name.c_str(), int(g.count),
+                  g.sharpen ? "sharpened" : "not sharpened", modes[g.mode],
+                  g.item >= 0 ? kItems[g.item] : "no effect", g.palette >= 0 ? kPalettes[g.palette] : "no palette",
+                  int(g.level));
+    return buf;
+}
+
+int64_t EVERYPROC(Hwnd d, uint32_t message, uint64_t wParam, int64_t lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            for (const char* s : kItems) send_dlg_item_message(d, ID_ITEMS, LB_ADDSTRING, 0, text_param(s));
+            for (const char* s : kPalettes) send_dlg_item_message(d, ID_PALETTE, CB_ADDSTRING, 0, text_param(s));
+            scroll_control_set_range(get_dlg_item(d, ID_LEVEL), 0, 100, false);
+            load_dialog(d);
+            return 1;
+        case WM_HSCROLL: {
+            const Hwnd bar = Hwnd(lParam);
+            int32_t pos = scroll_control_get_pos(bar);
+            switch (scroll_code(wParam)) {
+                case SB_LINEUP: pos -= 1; break;
+                case SB_LINEDOWN: pos += 1; break;
+                case SB_PAGEUP: pos -= 10; break;
+                case SB_PAGEDOWN: pos += 10; break;
+                case SB_TOP: pos = 0; break;
+                case SB_BOTTOM: pos = 100; break;
+                case SB_THUMBTRACK:
+                case SB_THUMBPOSITION: pos = scroll_position(wParam); break;
+                default: return 1;
+            }
+            scroll_control_set_pos(bar, std::clamp(pos, 0, 100), true);
+            show_level(d);
+            return 1;
+        }
+        case WM_COMMAND:
+            switch (command_id(wParam)) {
+                case IDOK:
+                case ID_APPLY:
+                    store_dialog(d);
+                    set_status((is_dialog(d) && d == g.modeless ? "Modeless dialog: " : "Modal dialog: ") + summary());
+                    if (command_id(wParam) == IDOK) end_dialog(d, IDOK);
+                    return 1;
+                case IDCANCEL:
+                    end_dialog(d, IDCANCEL);
+                    return 1;
+                case ID_RESET:
+                    // The program changes the controls: the widgets follow.
+                    set_dlg_item_text(d, ID_NAME, "Picture 1");
+                    set_dlg_item_int(d, ID_COUNT, 12);
+                    check_dlg_button(d, ID_SHARPEN, true);
+                    check_radio_button(d, ID_FAST, ID_EXACT, ID_FAST);
+                    send_dlg_item_message(d, ID_ITEMS, LB_SETCURSEL, 1);
+                    send_dlg_item_message(d, ID_PALETTE, CB_SETCURSEL, 0);
+                    scroll_control_set_pos(get_dlg_item(d, ID_LEVEL), 40, true);
+                    show_level(d);
+                    return 1;
+                case ID_ITEMS:
+                    // A double click on an effect names the picture after it.
+                    if (command_notification(wParam) == LBN_DBLCLK) {
+                        const int64_t i = send_dlg_item_message(d, ID_ITEMS, LB_GETCURSEL);
+                        if (i >= 0) set_dlg_item_text(d, ID_NAME, kItems[i]);
+                    }
+                    return 1;
+                default:
+                    return 0;
+            }
+        case WM_DESTROY:
+            if (d == g.modeless) g.modeless = 0;
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+void register_dialogs() {
+    register_dialog_template(every_control("DemoModal", "Modal dialog: every control", true));
+    register_dialog_template(every_control("DemoModeless", "Modeless dialog: every control", false));
+    IconPicture pic;
+    pic.width = pic.height = 32;
+    pic.pixels.resize(32 * 32);
+    for (int32_t y = 0; y < 32; ++y)
+        for (int32_t x = 0; x < 32; ++x) {
+            const int32_t dx = x - 16, dy = y - 16, r2 = dx * dx + dy * dy;
+            const uint32_t ring = r2 < 100 ? 0xFFFFD700u : r2 < 196 ? 0xFFC03030u : 0u;
+            pic.pixels[size_t(y * 32 + x)] = ring;
+        }
+    register_icon_picture("DemoIcon", std::move(pic));
+    g.custom.fill(rgb(255, 255, 255));
+    g.custom[0] = rgb(255, 0, 0);
+    g.custom[1] = rgb(0, 128, 0);
+    g.font.face = "DejaVu Serif";
+    g.font.height = -18;
+}
+
+// The common dialogs' Help buttons come here.
+int64_t HELPHOOK(Hwnd, uint32_t message, uint64_t wParam, int64_t) {
+    if (message == WM_COMMAND && command_id(wParam) == kCommonHelpId) help_topic("Choosing files and colours");
+    return 0;
+}
+
+std::string hex(Colorref c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", red_of(c), green_of(c), blue_of(c));
+    return buf;
+}
+
+void dialog_command(Hwnd h, uint32_t id) {
+    switch (id) {
+        case IDM_MODAL: {
+            const int64_t r = dialog_box("DemoModal", h, &EVERYPROC);
+            if (r == IDCANCEL) set_status("Modal dialog: cancelled");
+            break;
+        }
+        case IDM_MODELESS:
+            if (g.modeless) set_active_window(g.modeless);
+            else g.modeless = create_dialog("DemoModeless", h, &EVERYPROC);
+            break;
+        case IDM_MESSAGE: {
+            const int32_t a = message_box(h, "Keep the rectangles you drew?", "Message box", MB_YESNOCANCEL | MB_ICONQUESTION);
+            set_status(std::string("Message box: ") + (a == int32_t(IDYES) ? "Yes" : a == int32_t(IDNO) ? "No" : "Cancel"));
+            break;
+        }
+        case IDM_OPEN:
+        case IDM_SAVE: {
+            FileDialogRequest r;
+            r.owner = h;
+            r.save = id == IDM_SAVE;
+            r.title = r.save ? "Save picture as" : "Open pictures";
+            r.filters = parse_file_filters("Pictures|*.bmp;*.tif;*.png|All files|*.*");
+            r.fileName = r.save ? "picture.bmp" : "";
+            r.defaultExt = "bmp";
+            r.overwritePrompt = r.save;
+            r.multiSelect = !r.save;
+            r.hideReadOnly = true;
+            r.showHelp = true;
+            r.hook = &HELPHOOK;
+            FileDialogAnswer a;
+            if (!file_dialog(r, a)) {
+                set_status(r.save ? "Save: cancelled" : "Open: cancelled");
+                break;
+            }
+            std::string s = (r.save ? "Save as: " : "Open " + std::to_string(a.paths.size()) + " file(s): ");
+            for (size_t i = 0; i < a.paths.size(); ++i) s += (i ? ", " : "") + a.paths[i];
+            set_status(s);
+            break;
+        }
+        case IDM_COLOUR: {
+            ColorDialogRequest r;
+            r.owner = h;
+            r.initial = g.colour;
+            r.custom = g.custom;
+            r.showHelp = true;
+            r.hook = &HELPHOOK;
+            ColorDialogAnswer a;
+            const bool ok = color_dialog(r, a);
+            g.custom = a.custom;
+            if (ok) g.colour = a.color;
+            set_status(ok ? "Colour: " + hex(a.color) : "Colour: cancelled");
+            break;
+        }
+        case IDM_FONT: {
+            FontDialogRequest r;
+            r.owner = h;
+            r.font = g.font;
+            r.color = g.fontColour;
+            FontDialogAnswer a;
+            if (font_dialog(r, a)) {
+                g.font = a.font;
+                g.fontColour = a.color;
+                set_status("Font: " + a.font.face + ", " + std::to_string(-a.font.height) + " px, weight " +
+                           std::to_string(a.font.weight) + (a.font.italic ? ", italic" : "") + ", " + hex(a.color));
+            } else {
+                set_status("Font: cancelled");
+            }
+            break;
+        }
+        case IDM_HELP:
+            help_topic("Using the demonstration");
+            break;
+        default:
+            break;
+    }
+}
+
 // ---- The main window ------------------------------------------------------------------------------
 
 int64_t MAINPROC(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
@@ -223,6 +527,16 @@ int64_t MAINPROC(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
                 case IDM_CLEAR:
                     g.boxes.clear();
                     if (g.canvas) invalidate_rect(g.canvas, nullptr, false);
+                    break;
+                case IDM_MODAL:
+                case IDM_MODELESS:
+                case IDM_MESSAGE:
+                case IDM_OPEN:
+                case IDM_SAVE:
+                case IDM_COLOUR:
+                case IDM_FONT:
+                case IDM_HELP:
+                    dialog_command(h, command_id(wParam));
                     break;
                 case IDM_ANIMATE:
                     g.animate = !g.animate;
@@ -264,12 +578,25 @@ int demo_main() {
     register_menu_resource("DemoMenu", {
         {"&File", {{"&Clear drawing", IDM_CLEAR}, menu_separator(), {"E&xit", IDM_EXIT}}},
         {"&Options", {{"&Animate", IDM_ANIMATE, MF_CHECKED}, {"&Greyed item", IDM_GREY, MF_GRAYED}}},
+        {"&Dialogs",
+         {{"&Modal dialog...", IDM_MODAL},
+          {"Mode&less dialog...", IDM_MODELESS},
+          menu_separator(),
+          {"Message &box...", IDM_MESSAGE},
+          {"&Open files...", IDM_OPEN},
+          {"&Save file...", IDM_SAVE},
+          {"&Colour...", IDM_COLOUR},
+          {"&Font...", IDM_FONT},
+          menu_separator(),
+          {"&Help topic", IDM_HELP}}},
     });
+    register_dialogs();
     g.main = create_window("DemoMain", "Window system demo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 820, 500, 0,
                            load_menu("DemoMenu"));
     if (!g.main) return 1;
     Msg m;
     while (get_message(m)) {
+        if (g.modeless && is_dialog_message(g.modeless, m)) continue;
         translate_message(m);
         dispatch_message(m);
     }

@@ -136,7 +136,8 @@ void paint_frame(QPainter& p, Hwnd h, const FrameLayout& f, bool topLevelBody) {
         font.setBold(true);
         font.setPixelSize(std::max(8, cap.height() * 6 / 10));
         p.setFont(font);
-        p.setPen(!is_window_enabled(h) ? kShadow : active ? kLight : kInactiveText);
+        // Disabled (a modal dialog is up over the window): greyed, and still readable on grey.
+        p.setPen(!is_window_enabled(h) ? (active ? kShadow : kFace) : active ? kLight : kInactiveText);
         const QString title = QFontMetrics(font).elidedText(QString::fromStdString(get_window_text(h)), Qt::ElideRight,
                                                             std::max(textArea.width(), 0));
         p.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine, title);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/cursor.h"
+#include "platform/help.h"
 #include "platform/menu.h"
 #include "platform/presenter.h"
 #include "platform/window.h"
@@ -144,12 +145,15 @@ private:
     std::unordered_map<uint32_t, QAction*> commands_;
 };
 
-// The Qt widgets of one model window.
+// The Qt widgets of one model window. A control shown as a Qt widget has that widget alone (a
+// child of its parent's client widget) and no frame or client widget.
 struct View {
     Hwnd hwnd = 0;
     QPointer<TopWindow> top;  // top-level windows only
     QPointer<FrameWidget> frame;
     QPointer<ClientWidget> client;
+    QPointer<QWidget> control;
+    QWidget* outer() const { return control ? control.data() : static_cast<QWidget*>(frame.data()); }
 };
 
 // Keys (qt_keys.cpp).
@@ -162,6 +166,31 @@ void feed_key(QKeyEvent* e, bool down);
 
 // Frame painting (qt_frame_paint.cpp): everything of the window outside its client area.
 void paint_frame(QPainter& p, Hwnd h, const FrameLayout& f, bool topLevelBody);
+
+// Controls as Qt widgets (qt_controls.cpp). The model's control windows of the button, edit,
+// static text, list box, combo box and scroll bar kinds are shown by Qt widgets kept in step
+// with control_info; static icons, filled rectangles and frames stay drawn by the model.
+// A Qt widget for a new child window of a control class, in its parent's client widget; null
+// for a window the model draws. Made before the control's WM_CREATE: the state follows later.
+QWidget* make_control_widget(Hwnd h, QWidget* parentClient);
+// The model's state of the control into its widget (what: ControlChange flags; kSyncAll for all).
+constexpr uint32_t kSyncAll = 0xFFFFFFFFu;
+void sync_control(Hwnd h, uint32_t what);
+void place_control(Hwnd h, QWidget* w);
+bool control_shown(Hwnd h);
+// Group boxes stay below their sibling controls whatever the z-order.
+bool keeps_bottom(QWidget* w);
+// The model's focus moved to h (0: nowhere): the Qt focus follows.
+void control_focus_changed(Hwnd h);
+void control_forgotten(Hwnd h);
+void controls_clear();
+
+// Dialogs (qt_dialogs.cpp) and the help window (qt_help.cpp).
+void install_dialogs();
+void remove_dialogs();
+void show_help(const HelpState& state);
+QWidget* help_window();
+void help_clear();
 
 // Cursors (qt_cursor.cpp).
 QCursor cursor_for(Hcursor c);

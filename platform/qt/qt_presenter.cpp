@@ -11,6 +11,7 @@
 #include <chrono>
 #include <clocale>
 
+#include "platform/controls.h"
 #include "platform/qt/qt_internal.h"
 
 namespace plat::qt {
@@ -83,16 +84,20 @@ void QtPresenter::begin() {
     }
     QGuiApplication::setQuitOnLastWindowClosed(false);
     set_presenter(this);
+    install_dialogs();
 }
 
 void QtPresenter::end() {
     window_system_reset();
+    remove_dialogs();
     if (current_presenter() == this) set_presenter(nullptr);
     for (auto& [h, v] : views_) {
         if (v.top) delete v.top.data();
-        else if (v.frame) delete v.frame.data();
+        else if (QWidget* w = v.outer()) delete w;
     }
     views_.clear();
+    controls_clear();
+    help_clear();
     expected().clear();
     deferred_.clear();
     geometryDirty_.clear();
@@ -189,6 +194,14 @@ void QtPresenter::window_created(Hwnd h) {
     } else {
         View* pv = view(get_parent(h));
         if (!pv || !pv->client) return;
+        if (QWidget* c = make_control_widget(h, pv->client)) {
+            v.control = c;
+            c->hide();
+            c->lower();
+            views_[h] = v;
+            place_widgets(h);
+            return;
+        }
         v.frame = new FrameWidget(h, false, pv->client);
         v.client = new ClientWidget(h, v.frame);
         v.frame->hide();
@@ -205,13 +218,21 @@ void QtPresenter::window_destroyed(Hwnd h) {
     views_.erase(it);
     expected().erase(h);
     // Widgets of children went with their parent's already; the pointers know.
+    if (v.control) control_forgotten(h);
     if (v.top) delete v.top.data();
-    else if (v.frame) delete v.frame.data();
+    else if (QWidget* w = v.outer()) delete w;
 }
 
 void QtPresenter::window_changed(Hwnd h, uint32_t flags) {
     View* v = view(h);
     if (!v) return;
+    if (v->control) {
+        if (flags & CHANGE_GEOMETRY) place_widgets(h);
+        if (flags & CHANGE_VISIBILITY) sync_visibility(h);
+        if (flags & CHANGE_ZORDER) restack_children(get_parent(h));
+        if (flags & (CHANGE_ENABLED | CHANGE_TITLE | CHANGE_VISIBILITY)) sync_control(h, CONTROL_TEXT);
+        return;
+    }
     if ((flags & CHANGE_MENU) && v->top) v->top->menus().rebuild();
     if (flags & (CHANGE_GEOMETRY | CHANGE_SCROLLBARS | CHANGE_MENU)) place_widgets(h);
     if ((flags & CHANGE_TITLE) && v->top) v->top->setWindowTitle(QString::fromStdString(get_window_text(h)));
@@ -230,7 +251,8 @@ void QtPresenter::window_changed(Hwnd h, uint32_t flags) {
         v->top->raise();
         v->top->activateWindow();
     }
-    if (flags & CHANGE_ZORDER) repaint_frames();  // which caption shows active may have changed
+    // Which caption shows active may have changed; the children's captions grey with their window.
+    if (flags & (CHANGE_ZORDER | CHANGE_ENABLED)) repaint_frames();
     if (v->frame) v->frame->update();
 }
 
@@ -253,12 +275,19 @@ void QtPresenter::cursor_changed(Hcursor c) {
         if (v.top) v.top->setCursor(qc);
 }
 
-void QtPresenter::focus_changed(Hwnd) { repaint_frames(); }
+void QtPresenter::focus_changed(Hwnd h) {
+    repaint_frames();
+    control_focus_changed(h);
+}
 
 // ---- Placement --------------------------------------------------------------------------------
 
 void QtPresenter::place_widgets(Hwnd h) {
     View* v = view(h);
+    if (v && v->control) {
+        place_control(h, v->control);
+        return;
+    }
     if (!v || !v->frame || !v->client) return;
     const FrameLayout f = frame_layout(h);
     if (v->top) {
@@ -342,13 +371,18 @@ void QtPresenter::restack_children(Hwnd parent) {
     const std::vector<Hwnd> kids = get_children(parent);
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         View* v = view(*it);
-        if (v && v->frame && !v->top) v->frame->raise();
+        QWidget* w = v && !v->top ? v->outer() : nullptr;
+        if (w && !keeps_bottom(w)) w->raise();
     }
 }
 
 void QtPresenter::sync_visibility(Hwnd h) {
     View* v = view(h);
     if (!v) return;
+    if (v->control) {
+        v->control->setVisible(control_shown(h));
+        return;
+    }
     const bool shown = (get_window_style(h) & WS_VISIBLE) != 0;
     if (!v->top) {
         if (v->frame) v->frame->setVisible(shown);
@@ -361,6 +395,7 @@ void QtPresenter::sync_visibility(Hwnd h) {
         else if (is_zoomed(h)) t->showMaximized();
         else t->show();
         v->frame->setFocus();
+        control_focus_changed(get_focus());  // a control of the window may have the model's focus
     } else if (!shown && t->isVisible()) {
         t->hide();
     }

@@ -22,6 +22,9 @@ int run_application(int argc, char** argv, const std::function<int()>& appMain);
 void start();
 void stop();
 
+// The presenter also answers the model's dialogs (message boxes, the file, colour and font
+// dialogs, the help window; platform/dialogs_presenter.h) with Qt's own.
+//
 // For tests: the widget painting the client surface; the widget painting the frame (for a
 // top-level window, the area below its menu bar: scroll bars and client); the Qt window; the
 // action of a menu command in the window's menu bar and the Qt menu of a pop-up. Null when none.
@@ -30,5 +33,11 @@ QWidget* frame_widget(Hwnd h);
 QWidget* top_widget(Hwnd h);
 QAction* menu_action(Hwnd h, uint32_t id);
 QMenu* menu_popup(Hwnd h, Hmenu popup);
+// The Qt widget showing a control (QPushButton, QCheckBox, QRadioButton, QGroupBox, QLineEdit,
+// QLabel, QListWidget, QComboBox or QScrollBar); null for a control the model draws itself
+// (static icons, filled rectangles and frames) and for other windows. The help window, null
+// before help was first asked for.
+QWidget* control_widget(Hwnd h);
+QWidget* help_window();
 
 }  // namespace plat::qt
