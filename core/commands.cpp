@@ -230,6 +230,9 @@ bool command_refused_while_busy(uint32_t id) {
 }
 
 void main_command(uint32_t id) {
+    // The exit's ask-save step pumps messages: a command queued before it (a second Exit, Close
+    // Project) would work on the images and tables the exit is taking apart.
+    if (appClosing) return;
     if (runBusy && command_refused_while_busy(id)) {
         show_busy_note();
         return;

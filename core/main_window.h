@@ -17,7 +17,7 @@ int64_t MAINWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_
 int16_t show_busy_note();
 // Whether the command is refused while runBusy is set.
 bool command_refused_while_busy(uint32_t id);
-// Runs a menu command as the main window does.
+// Runs a menu command as the main window does; none while the exit is in progress (appClosing).
 void main_command(uint32_t id);
 // Sets the check marks of the menu from the settings (done every time the menu bar opens).
 void menu_set_check_marks();

@@ -199,4 +199,35 @@ TEST_F(StartupTest, CancellingTheExitAtTheAskSaveStepKeepsEverything) {
     EXPECT_EQ(count(log_text(), "Auto freed"), 0u);
 }
 
+TEST_F(StartupTest, AnExitArrivingWhileTheExitAsksToSaveIsIgnored) {
+    write_settings("KeepLog=1\r\n");
+    start();
+    Image* image = alloc_image(8, 8, "itst");
+    ASSERT_NE(image, nullptr);
+    image->modified = 1;
+    image_list_add_and_show(image);
+
+    // The menu's Exit and the close box both queued before the loop takes either; the ask-save
+    // box pumps the queue as every modal box does, so the close reaches the main window there.
+    int asked = 0;
+    hl::respond_to_message_box(
+        [&](const MessageBoxRequest&) {
+            ++asked;
+            hl::run_until_idle();
+            return IDNO;
+        },
+        hl::kAlways);
+    ASSERT_TRUE(post_message(mainWindow, WM_COMMAND, 9898, 0));
+    ASSERT_TRUE(post_message(mainWindow, WM_CLOSE, 0, 0));
+    hl::run_until_idle();
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(hl::quit_seen());
+    EXPECT_EQ(imageCount, 0);
+    EXPECT_EQ(memPlacesInUse, 0);
+    const std::string log = log_text();
+    EXPECT_EQ(count(log, "In use at close:"), 1u);
+    EXPECT_EQ(count(log, "Auto freed"), 0u);
+}
+
 }  // namespace
