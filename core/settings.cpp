@@ -190,7 +190,8 @@ void settle_frame_counters() {
     totalFrames = clamp_long(totalFrames, 2, kDialogMax);
     beginFrame = clamp_long(beginFrame, 1, totalFrames);
     finishFrame = clamp_long(finishFrame, beginFrame, totalFrames);
-    filmCurrentFrame = clamp_long(currentFrame - 1, 0, totalFrames - 1);
+    // In 64 bits: the lowest 32-bit current frame has no predecessor in 32 bits.
+    filmCurrentFrame = int32_t(std::clamp<int64_t>(int64_t(currentFrame) - 1, 0, totalFrames - 1));
     currentFrame = clamp_long(currentFrame, 1, totalFrames);
 }
 

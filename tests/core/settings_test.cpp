@@ -382,6 +382,9 @@ TEST_F(Settings, WildValuesLandInRange) {
                        (std::array<int32_t, 5>{100, 50, 50, 100, 99}));
          }},
         {"FrameControl", "99999999 1 7 4", [] { EXPECT_EQ(totalFrames, 65535); }},
+        {"FrameControl", "5 1 5 -99999999999", [] {  // the lowest 32-bit current frame
+             EXPECT_EQ((std::array<int32_t, 2>{currentFrame, filmCurrentFrame}), (std::array<int32_t, 2>{1, 0}));
+         }},
         {"FrameControl", "10", [] {
              EXPECT_EQ((std::array<int32_t, 5>{totalFrames, beginFrame, finishFrame, currentFrame, filmCurrentFrame}),
                        (std::array<int32_t, 5>{10, 1, 7, 4, 3}));
