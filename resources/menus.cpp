@@ -26,6 +26,7 @@ std::vector<MenuItemDef> build() {
                       item("&GIF (256 color)", 808), item("256 color &PCX", 810), item("1&6 color PCX", 811),
                       item("2 color &B+W PCX", 812), item("A&nimator FLIC animation", 813),
                       item("256 color &AVI", 816), item("24-bit    A&VI", 817)}),
+               sep,
                popup("Output &Palette Selection",
                      {item("&Default palette", 891), item("&Choose palette colors", 892),
                       item("&Gray scale palette", 893)}),
