@@ -125,7 +125,9 @@ TEST_F(MainWindowTest, AnOutputTypeCarriesItsExtensionExceptTheAviAndUncompresse
         EXPECT_EQ(saveType, int16_t(c.id - 801));
         EXPECT_EQ(oext, c.extension);
         EXPECT_TRUE(checked(c.id));
-        if (previous != c.id) EXPECT_FALSE(checked(previous));
+        if (previous != c.id) {
+            EXPECT_FALSE(checked(previous));
+        }
     }
 }
 
