@@ -52,6 +52,8 @@ Control& make_control(Hwnd h, ControlKind kind) {
 void forget_control(Hwnd h) { table().erase(h); }
 void forget_all_controls() { table().clear(); }
 
+std::string text_of(int64_t lParam) { return lParam ? reinterpret_cast<const char*>(lParam) : ""; }
+
 void notify_parent(Hwnd h, uint32_t code) {
     const Hwnd parent = get_parent(h);
     if (!parent) return;
@@ -242,7 +244,7 @@ bool control_info(Hwnd h, ControlInfo& info) {
             info.selection = c->sel;
             info.topIndex = c->top;
             info.dropped = c->dropped;
-            if (c->sel >= 0 && size_t(c->sel) < c->items.size()) info.text = c->items[size_t(c->sel)].text;
+            if (has_item(*c, c->sel)) info.text = c->items[size_t(c->sel)].text;
             break;
         case ControlKind::ScrollBar:
             info.minPos = c->minPos;

@@ -12,9 +12,6 @@ namespace {
 
 constexpr int32_t kTextPad = 3;
 
-std::string text_of(int64_t lParam) { return lParam ? reinterpret_cast<const char*>(lParam) : ""; }
-
-int32_t item_height(const Control& c) { return line_height(c.font) + 2; }
 int32_t field_height(const Control& c) { return line_height(c.font) + 8; }
 
 int32_t drop_rows(const Control& c) {
@@ -150,6 +147,11 @@ void button_down(Hwnd h, Point p) {
     open(h);
 }
 
+void items_changed(Hwnd h) {
+    redraw(h);
+    changed(h, CONTROL_ITEMS | CONTROL_SELECTION);
+}
+
 void paint(Hwnd h) {
     PaintStruct ps;
     const Hdc dc = begin_paint(h, ps);
@@ -174,7 +176,7 @@ void paint(Hwnd h) {
         const Rect textBox{2, 2, button.left - 1, fh - 2};
         const bool focused = get_focus() == h && !c->dropped;
         if (focused) fill(dc, textBox, kSelection);
-        if (c->sel >= 0 && size_t(c->sel) < c->items.size())
+        if (has_item(*c, c->sel))
             draw_text(dc, kTextPad, (fh - lh) / 2, c->items[size_t(c->sel)].text,
                       focused ? kSelectionText : enabled ? kDark : kGrayText);
         if (focused) focus_rect(dc, textBox);
@@ -194,11 +196,13 @@ void paint(Hwnd h) {
     end_paint(h, ps);
 }
 
+constexpr ItemClass kComboItems{CB_ADDSTRING, CBS_SORT, &items_changed, &select};
+
 }  // namespace
 
 bool combo_user_select(Hwnd h, int32_t index) {
     Control* c = find_control(h);
-    if (!c || index < 0 || index >= int32_t(c->items.size())) return false;
+    if (!c || !has_item(*c, index)) return false;
     set_focus(h);
     if (!find_control(h) || !usable(h)) return false;
     choose(h, index);
@@ -218,9 +222,9 @@ int64_t combobox_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam)
         }
         return result;
     }
+    if (item_message(h, kComboItems, message, wParam, lParam, result)) return result;
     Control* c = find_control(h);
     if (!c && message != WM_CREATE) return def_window_proc(h, message, wParam, lParam);
-    const bool sorted = (get_window_style(h) & CBS_SORT) != 0;
     switch (message) {
         case WM_CREATE: {
             const auto* cs = reinterpret_cast<const CreateStruct*>(lParam);
@@ -249,53 +253,6 @@ int64_t combobox_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam)
                 if (auto* out = reinterpret_cast<std::string*>(lParam)) *out = t;
             return int64_t(t.size());
         }
-        case CB_ADDSTRING:
-            result = items_add(*c, text_of(lParam), sorted);
-            redraw(h);
-            changed(h, CONTROL_ITEMS | CONTROL_SELECTION);
-            return result;
-        case CB_INSERTSTRING:
-            result = items_insert(*c, int64_t(wParam), text_of(lParam));
-            redraw(h);
-            changed(h, CONTROL_ITEMS | CONTROL_SELECTION);
-            return result;
-        case CB_DELETESTRING:
-            result = items_delete(*c, int64_t(wParam));
-            if (result >= 0) {
-                redraw(h);
-                changed(h, CONTROL_ITEMS | CONTROL_SELECTION);
-            }
-            return result;
-        case CB_RESETCONTENT:
-            c->items.clear();
-            c->sel = -1;
-            c->hot = -1;
-            c->top = 0;
-            redraw(h);
-            changed(h, CONTROL_ITEMS | CONTROL_SELECTION);
-            return 0;
-        case CB_SETCURSEL: {
-            const int64_t i = int64_t(wParam);
-            if (i < -1 || i >= int64_t(c->items.size())) return CB_ERR;
-            select(h, int32_t(i));
-            return i < 0 ? CB_ERR : i;
-        }
-        case CB_GETCURSEL:
-            return c->sel < 0 ? CB_ERR : c->sel;
-        case CB_GETCOUNT:
-            return int64_t(c->items.size());
-        case CB_GETLBTEXT:
-            return items_text(*c, int64_t(wParam), reinterpret_cast<std::string*>(lParam));
-        case CB_GETLBTEXTLEN:
-            return items_text(*c, int64_t(wParam), nullptr);
-        case CB_SETITEMDATA:
-            if (int64_t(wParam) < 0 || wParam >= c->items.size()) return CB_ERR;
-            c->items[wParam].data = lParam;
-            changed(h, CONTROL_ITEMS);
-            return 0;
-        case CB_GETITEMDATA:
-            if (int64_t(wParam) < 0 || wParam >= c->items.size()) return CB_ERR;
-            return c->items[wParam].data;
         case CB_SHOWDROPDOWN:
             if (wParam) open(h);
             else close(h);

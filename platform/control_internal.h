@@ -77,6 +77,9 @@ Control& make_control(Hwnd h, ControlKind kind);
 void forget_control(Hwnd h);
 void forget_all_controls();
 
+// The text a text_param carries; none is the empty text.
+std::string text_of(int64_t lParam);
+
 // WM_COMMAND(id, code) to the control's parent; lParam the control.
 void notify_parent(Hwnd h, uint32_t code);
 // A control_changed notice to the dialogs presenter.
@@ -120,12 +123,25 @@ bool list_user_select(Hwnd h, int32_t index, bool doubleClick);
 bool combo_user_select(Hwnd h, int32_t index);
 bool scroll_user_scroll(Hwnd h, uint32_t code, int32_t pos);
 
-// The items of a list or combo box, shared by both.
+// The items of a list or combo box, shared by both (control_list_items.cpp).
+int32_t item_height(const Control& c);  // a row: the font's cell height + 2
+bool has_item(const Control& c, int64_t index);
 int64_t items_add(Control& c, std::string text, bool sorted);
 int64_t items_insert(Control& c, int64_t index, std::string text);
 int64_t items_delete(Control& c, int64_t index);
 // Copies an item's text; -1 for no such item.
 int64_t items_text(const Control& c, int64_t index, std::string* out);
+
+// What a class holding items does its own way.
+struct ItemClass {
+    uint32_t firstMessage;          // LB_ADDSTRING or CB_ADDSTRING; the others follow in one order
+    uint32_t sortStyle;             // LBS_SORT or CBS_SORT
+    void (*itemsChanged)(Hwnd);     // after the items changed: redraws and tells the presenter
+    bool (*select)(Hwnd, int32_t);  // an item or -1 for none; answers whether the selection changed
+};
+// The item messages both classes answer alike (adding, inserting, deleting and resetting, the
+// selection, the count, texts and data); true with the result when message is one of them.
+bool item_message(Hwnd h, const ItemClass& cls, uint32_t message, uint64_t wParam, int64_t lParam, int64_t& result);
 
 // ---- Drawing ------------------------------------------------------------------------------------
 

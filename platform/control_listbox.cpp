@@ -1,7 +1,6 @@
 // The list box class: a column of text items, one of which may be selected, scrolled with the
-// window's standard vertical bar; and the item list it shares with the combo box.
+// window's standard vertical bar.
 #include <algorithm>
-#include <cctype>
 
 #include "platform/control_internal.h"
 #include "platform/dialogs_presenter.h"
@@ -11,20 +10,6 @@ namespace plat::ctl {
 namespace {
 
 constexpr int32_t kTextPad = 3;
-
-int compare_nocase(std::string_view a, std::string_view b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-std::string text_of(int64_t lParam) { return lParam ? reinterpret_cast<const char*>(lParam) : ""; }
-
-int32_t item_height(const Control& c) { return line_height(c.font) + 2; }
 
 int32_t visible_rows(Hwnd h, const Control& c) {
     return std::max((get_client_rect(h).height() - 2) / item_height(c), 1);
@@ -113,7 +98,7 @@ void click(Hwnd h, Point p) {
         if (!(c = find_control(h)) || get_focus() != h) return;
     }
     const int32_t index = p.y < 1 ? -1 : c->top + (p.y - 1) / item_height(*c);
-    if (index < 0 || index >= int32_t(c->items.size())) return;
+    if (!has_item(*c, index)) return;
     const uint64_t t = now_ms();
     const bool twice = c->clickValid && c->lastClickItem == index && t - c->lastClickMs <= kDoubleClickMs;
     c->clickValid = !twice;
@@ -170,42 +155,13 @@ void paint(Hwnd h) {
     end_paint(h, ps);
 }
 
+constexpr ItemClass kListItems{LB_ADDSTRING, LBS_SORT, &items_changed, &select};
+
 }  // namespace
-
-int64_t items_add(Control& c, std::string text, bool sorted) {
-    size_t at = c.items.size();
-    if (sorted) {
-        at = 0;
-        while (at < c.items.size() && compare_nocase(c.items[at].text, text) <= 0) ++at;
-    }
-    return items_insert(c, int64_t(at), std::move(text));
-}
-
-int64_t items_insert(Control& c, int64_t index, std::string text) {
-    if (index < 0 || uint64_t(index) > c.items.size()) index = int64_t(c.items.size());
-    c.items.insert(c.items.begin() + index, ListItem{std::move(text), 0});
-    if (c.sel >= index) ++c.sel;
-    return index;
-}
-
-int64_t items_delete(Control& c, int64_t index) {
-    if (index < 0 || uint64_t(index) >= c.items.size()) return -1;
-    c.items.erase(c.items.begin() + index);
-    if (c.sel == index) c.sel = -1;
-    else if (c.sel > index) --c.sel;
-    if (c.hot >= int32_t(c.items.size())) c.hot = -1;
-    return int64_t(c.items.size());
-}
-
-int64_t items_text(const Control& c, int64_t index, std::string* out) {
-    if (index < 0 || uint64_t(index) >= c.items.size()) return -1;
-    if (out) *out = c.items[size_t(index)].text;
-    return int64_t(c.items[size_t(index)].text.size());
-}
 
 bool list_user_select(Hwnd h, int32_t index, bool doubleClick) {
     Control* c = find_control(h);
-    if (!c || index < 0 || index >= int32_t(c->items.size())) return false;
+    if (!c || !has_item(*c, index)) return false;
     set_focus(h);
     if (!find_control(h) || !usable(h)) return false;
     select(h, index);
@@ -217,9 +173,9 @@ bool list_user_select(Hwnd h, int32_t index, bool doubleClick) {
 int64_t listbox_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
     int64_t result = 0;
     if (message != WM_CREATE && common_message(h, message, wParam, lParam, result)) return result;
+    if (item_message(h, kListItems, message, wParam, lParam, result)) return result;
     Control* c = find_control(h);
     if (!c && message != WM_CREATE) return def_window_proc(h, message, wParam, lParam);
-    const bool sorted = (get_window_style(h) & LBS_SORT) != 0;
     switch (message) {
         case WM_CREATE:
             make_control(h, ControlKind::ListBox);
@@ -243,46 +199,6 @@ int64_t listbox_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) 
             return int64_t(get_window_text(h).size());
         case WM_GETTEXTLENGTH:
             return int64_t(get_window_text(h).size());
-        case LB_ADDSTRING:
-            result = items_add(*c, text_of(lParam), sorted);
-            items_changed(h);
-            return result;
-        case LB_INSERTSTRING:
-            result = items_insert(*c, int64_t(wParam), text_of(lParam));
-            items_changed(h);
-            return result;
-        case LB_DELETESTRING:
-            result = items_delete(*c, int64_t(wParam));
-            if (result >= 0) items_changed(h);
-            return result;
-        case LB_RESETCONTENT:
-            c->items.clear();
-            c->sel = -1;
-            c->top = 0;
-            items_changed(h);
-            return 0;
-        case LB_SETCURSEL: {
-            const int64_t i = int64_t(wParam);
-            if (i < -1 || i >= int64_t(c->items.size())) return LB_ERR;
-            select(h, int32_t(i));
-            return i < 0 ? LB_ERR : i;
-        }
-        case LB_GETCURSEL:
-            return c->sel < 0 ? LB_ERR : c->sel;
-        case LB_GETCOUNT:
-            return int64_t(c->items.size());
-        case LB_GETTEXT:
-            return items_text(*c, int64_t(wParam), reinterpret_cast<std::string*>(lParam));
-        case LB_GETTEXTLEN:
-            return items_text(*c, int64_t(wParam), nullptr);
-        case LB_SETITEMDATA:
-            if (int64_t(wParam) < 0 || wParam >= c->items.size()) return LB_ERR;
-            c->items[wParam].data = lParam;
-            changed(h, CONTROL_ITEMS);
-            return 0;
-        case LB_GETITEMDATA:
-            if (int64_t(wParam) < 0 || wParam >= c->items.size()) return LB_ERR;
-            return c->items[wParam].data;
         case LB_SETTOPINDEX:
             if (int64_t(wParam) < 0 || wParam >= std::max<size_t>(c->items.size(), 1)) return LB_ERR;
             set_top(h, int32_t(wParam));
