@@ -126,13 +126,6 @@ void paint(Hwnd h) {
     end_paint(h, ps);
 }
 
-void text_changed(Hwnd h) {
-    Control* c = find_control(h);
-    if (c && c->parentDrawn) invalidate_in_parent(h);
-    else redraw(h);
-    changed(h, CONTROL_TEXT);
-}
-
 }  // namespace
 
 void paint_group_box(Hdc dc, const Rect& r, Hwnd h) {
@@ -179,14 +172,12 @@ int64_t button_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
             paint(h);
             return 0;
         case WM_SETTEXT:
-            set_window_text(h, lParam ? reinterpret_cast<const char*>(lParam) : "");
+            set_window_text(h, text_of(lParam));
             text_changed(h);
             return 1;
         case WM_GETTEXT:
-            if (auto* out = reinterpret_cast<std::string*>(lParam)) *out = get_window_text(h);
-            return int64_t(get_window_text(h).size());
         case WM_GETTEXTLENGTH:
-            return int64_t(get_window_text(h).size());
+            return text_answer(message, lParam, get_window_text(h));
         case WM_GETDLGCODE:
             if (!c) return 0;
             switch (c->kind) {

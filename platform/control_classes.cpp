@@ -54,6 +54,12 @@ void forget_all_controls() { table().clear(); }
 
 std::string text_of(int64_t lParam) { return lParam ? reinterpret_cast<const char*>(lParam) : ""; }
 
+int64_t text_answer(uint32_t message, int64_t lParam, const std::string& text) {
+    if (message == WM_GETTEXT)
+        if (auto* out = reinterpret_cast<std::string*>(lParam)) *out = text;
+    return int64_t(text.size());
+}
+
 void notify_parent(Hwnd h, uint32_t code) {
     const Hwnd parent = get_parent(h);
     if (!parent) return;
@@ -65,6 +71,17 @@ void changed(Hwnd h, uint32_t what) {
 }
 
 void redraw(Hwnd h) { invalidate_rect(h, nullptr, false); }
+
+void redraw_where_drawn(Hwnd h) {
+    const Control* c = find_control(h);
+    if (c && c->parentDrawn) invalidate_in_parent(h);
+    else redraw(h);
+}
+
+void text_changed(Hwnd h) {
+    redraw_where_drawn(h);
+    changed(h, CONTROL_TEXT);
+}
 
 uint64_t now_ms() {
     Presenter* p = current_presenter();
@@ -90,8 +107,7 @@ bool common_message(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam, i
             result = 1;  // each control paints all of itself
             return true;
         case WM_ENABLE:
-            if (c->parentDrawn) invalidate_in_parent(h);
-            else redraw(h);
+            redraw_where_drawn(h);
             result = 0;
             return true;
         default:

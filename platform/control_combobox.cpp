@@ -249,9 +249,7 @@ int64_t combobox_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam)
         case WM_GETTEXTLENGTH: {
             std::string t;
             if (c->sel >= 0) items_text(*c, c->sel, &t);
-            if (message == WM_GETTEXT)
-                if (auto* out = reinterpret_cast<std::string*>(lParam)) *out = t;
-            return int64_t(t.size());
+            return text_answer(message, lParam, t);
         }
         case CB_SHOWDROPDOWN:
             if (wParam) open(h);

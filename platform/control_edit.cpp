@@ -239,17 +239,13 @@ int64_t edit_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
         case WM_SIZE:
             keep_caret_visible(h);
             return 0;
-        case WM_SETTEXT: {
-            const std::string text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        case WM_SETTEXT:
             if (c) c->scrollX = 0;
-            replace_text(h, text, 0);
+            replace_text(h, text_of(lParam), 0);
             return 1;
-        }
         case WM_GETTEXT:
-            if (auto* out = reinterpret_cast<std::string*>(lParam)) *out = get_window_text(h);
-            return int64_t(get_window_text(h).size());
         case WM_GETTEXTLENGTH:
-            return int64_t(get_window_text(h).size());
+            return text_answer(message, lParam, get_window_text(h));
         case WM_GETDLGCODE:
             return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
         case EM_GETSEL:

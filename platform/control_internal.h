@@ -79,12 +79,18 @@ void forget_all_controls();
 
 // The text a text_param carries; none is the empty text.
 std::string text_of(int64_t lParam);
+// The answer to WM_GETTEXT (text copied to the out_param, when there is one) or WM_GETTEXTLENGTH.
+int64_t text_answer(uint32_t message, int64_t lParam, const std::string& text);
 
 // WM_COMMAND(id, code) to the control's parent; lParam the control.
 void notify_parent(Hwnd h, uint32_t code);
 // A control_changed notice to the dialogs presenter.
 void changed(Hwnd h, uint32_t what);
 void redraw(Hwnd h);
+// Redraws the control, or its part of the parent when the parent draws it.
+void redraw_where_drawn(Hwnd h);
+// The text a button or static shows changed: redrawn, and the presenter told.
+void text_changed(Hwnd h);
 uint64_t now_ms();
 bool usable(Hwnd h);  // exists, shown and enabled: what the person can reach
 

@@ -195,10 +195,8 @@ int64_t listbox_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) 
             set_window_text(h, text_of(lParam));
             return 1;
         case WM_GETTEXT:
-            if (auto* out = reinterpret_cast<std::string*>(lParam)) *out = get_window_text(h);
-            return int64_t(get_window_text(h).size());
         case WM_GETTEXTLENGTH:
-            return int64_t(get_window_text(h).size());
+            return text_answer(message, lParam, get_window_text(h));
         case LB_SETTOPINDEX:
             if (int64_t(wParam) < 0 || wParam >= std::max<size_t>(c->items.size(), 1)) return LB_ERR;
             set_top(h, int32_t(wParam));
