@@ -9,6 +9,7 @@
 #include "areas/state.h"
 #include "core/color.h"
 #include "core/log.h"
+#include "core/progress.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "display/state.h"
@@ -426,5 +427,6 @@ int16_t capture_window_positions() {
         posOp = {rects.operations->left, rects.operations->top};
         make_relative(posOp.x, posOp.y);
     }
+    save_progress_window_rect();  // only while the progress window is open
     return 0;
 }

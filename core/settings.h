@@ -22,8 +22,8 @@ int16_t settings_load();
 // (it is logged). Answers 0.
 int16_t settings_save();
 // Refreshes the frame and caption sizes and, once start-up has finished and the first view
-// exists, records the places of the main window, the first view, the toolbox, the film window
-// and the operation window. Answers 0.
+// exists, records the places of the main window, the first view, the toolbox, the film window,
+// the operation window and the progress window. Answers 0.
 int16_t capture_window_positions();
 
 // Outer rectangles in screen coordinates of the windows whose places are kept; empty for a

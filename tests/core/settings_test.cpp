@@ -11,6 +11,7 @@
 #include "areas/state.h"
 #include "core/color.h"
 #include "core/log.h"
+#include "core/progress.h"
 #include "core/state.h"
 #include "display/state.h"
 #include "effects/state.h"
@@ -19,6 +20,7 @@
 #include "operations/state.h"
 #include "platform/headless/test_api.h"
 #include "platform/profile.h"
+#include "platform/window.h"
 
 // Readable failures for the place records.
 std::ostream& operator<<(std::ostream& o, const WindowPlace& p) {
@@ -493,6 +495,26 @@ TEST_F(Settings, CapturedPlacesAreRelativeToTheMainClientArea) {
     testRects.main = plat::Rect{0, 0, 10, 10};
     capture_window_positions();  // without the first view nothing is recorded
     EXPECT_EQ(posMain, (WindowPlace{100, 50, 1024, 768}));
+}
+
+TEST_F(Settings, CaptureRecordsTheOpenProgressWindow) {
+    settingsWindowRects = test_rects;
+    testRects = KeptWindowRects{};
+    testRects.main = plat::Rect{100, 50, 1124, 818};
+    testRects.firstView = plat::Rect{204, 194, 504, 394};
+    initDone = 1;
+    ASSERT_NE(progress_register_class(), 0u);
+    progress_begin("Load", 10, 5);
+    ASSERT_NE(progressWindow, 0u);
+    plat::move_window(progressWindow, 70, 80, 310, 130);
+    capture_window_positions();
+    EXPECT_EQ(posProg, (WindowPlace{70, 80, 310, 130}));  // screen coordinates, as it was made
+
+    progress_end();
+    posProg = {1, 2, 300, 120};
+    capture_window_positions();  // closed: keeps its last place
+    EXPECT_EQ(posProg, (WindowPlace{1, 2, 300, 120}));
+    progress_reset();
 }
 
 TEST_F(Settings, CapturedPlacesComeBackAtTheNextStart) {
