@@ -416,7 +416,8 @@ void toolbar_mouse_down(Hwnd window, int32_t x, int32_t y) {
     if (!runBusy && !sequenceRunning && is_arrow(toolbarPressed)) {
         toolbarOver = toolbarPressed;
         toolbar_command(window, toolbarPressed);
-        set_timer(mainWindow, kToolbarRepeatTimer, kToolbarRepeatMs);
+        // The step can lose the press (a box it shows takes the mouse); then nothing may repeat.
+        if (is_arrow(toolbarPressed)) set_timer(mainWindow, kToolbarRepeatTimer, kToolbarRepeatMs);
     }
 }
 

@@ -41,6 +41,7 @@ struct Calls {
     std::vector<Hwnd> unzoomed;
     int32_t zoomedViews = 0;
     Hwnd firstZoomed = 0;
+    Hwnd takesCaptureOnSelect = 0;  // a window that takes the mouse when an operation is selected
 };
 Calls calls;
 
@@ -92,6 +93,7 @@ protected:
         calls = Calls{};
         toolbarHooks.selectOperation = [](int16_t a, int16_t b) -> int16_t {
             calls.selects.emplace_back(a, b);
+            if (calls.takesCaptureOnSelect) set_capture(calls.takesCaptureOnSelect);
             return 0;
         };
         toolbarHooks.undoChoose = []() -> int16_t {
@@ -434,6 +436,16 @@ TEST_F(Toolbar, TheRepeatTimerStopsOnEveryReleaseAndOnCaptureLoss) {
     enable_window(mainWindow, false);
     EXPECT_FALSE(hl::advance_to_next_timer());
     EXPECT_EQ(currentOp, 3114);
+    enable_window(mainWindow, true);
+
+    // The step at the press itself loses the capture: no timer is left running.
+    calls.takesCaptureOnSelect = other;
+    hl::press(mainWindow, next_arrow());
+    EXPECT_EQ(currentOp, 3121);
+    EXPECT_EQ(toolbarPressed, -1);
+    EXPECT_FALSE(hl::advance_to_next_timer());
+    calls.takesCaptureOnSelect = 0;
+    release_capture();
 }
 
 TEST_F(Toolbar, ChoosingAnOperationButton) {
