@@ -106,24 +106,16 @@ void paint_check(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
         focus_rect(dc, Rect{x - 2, std::max(y - 1, 0), std::min(x + ts.width + 2, r.right), std::min(y + ts.height + 1, r.bottom)});
 }
 
-void paint(Hwnd h) {
-    PaintStruct ps;
-    const Hdc dc = begin_paint(h, ps);
-    const Control* c = find_control(h);
-    if (dc && c) {
-        use_font(dc, c->font);
-        const Rect r = get_client_rect(h);
-        switch (c->kind) {
-            case ControlKind::CheckBox:
-            case ControlKind::RadioButton: paint_check(dc, h, *c, r); break;
-            case ControlKind::GroupBox:
-                fill(dc, r, kFace);
-                paint_group_box(dc, r, h);
-                break;
-            default: paint_push(dc, h, *c, r); break;
-        }
+void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
+    switch (c.kind) {
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton: paint_check(dc, h, c, r); break;
+        case ControlKind::GroupBox:
+            fill(dc, r, kFace);
+            paint_group_box(dc, r, h);
+            break;
+        default: paint_push(dc, h, c, r); break;
     }
-    end_paint(h, ps);
 }
 
 }  // namespace
@@ -169,7 +161,7 @@ int64_t button_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
             forget_control(h);
             return 0;
         case WM_PAINT:
-            paint(h);
+            paint_control(h, &paint);
             return 0;
         case WM_SETTEXT:
             set_window_text(h, text_of(lParam));

@@ -152,48 +152,39 @@ void items_changed(Hwnd h) {
     changed(h, CONTROL_ITEMS | CONTROL_SELECTION);
 }
 
-void paint(Hwnd h) {
-    PaintStruct ps;
-    const Hdc dc = begin_paint(h, ps);
-    const Control* c = find_control(h);
-    if (dc && c) {
-        use_font(dc, c->font);
-        const Rect r = get_client_rect(h);
-        const bool enabled = is_window_enabled(h);
-        const int32_t fh = std::min(c->fieldHeight, r.height());
-        const Rect field{0, 0, r.width(), fh};
-        fill(dc, field, enabled ? kWindow : kFace);
-        frame(dc, field, kShadow);
-        const int32_t bw = std::max(fh - 2, 0);
-        const Rect button{field.right - 1 - bw, 1, field.right - 1, fh - 1};
-        fill(dc, button, kFace);
-        bevel(dc, button, c->dropped);
-        // A down-pointing triangle in the button.
-        const int32_t cx = (button.left + button.right) / 2 + (c->dropped ? 1 : 0);
-        const int32_t cy = (button.top + button.bottom) / 2 - 1 + (c->dropped ? 1 : 0);
-        for (int32_t i = 0; i < 4; ++i) hline(dc, cx - 3 + i, cx + 4 - i, cy + i, enabled ? kDark : kGrayText);
-        const int32_t lh = line_height(c->font);
-        const Rect textBox{2, 2, button.left - 1, fh - 2};
-        const bool focused = get_focus() == h && !c->dropped;
-        if (focused) fill(dc, textBox, kSelection);
-        if (has_item(*c, c->sel))
-            draw_text(dc, kTextPad, (fh - lh) / 2, c->items[size_t(c->sel)].text,
-                      focused ? kSelectionText : enabled ? kDark : kGrayText);
-        if (focused) focus_rect(dc, textBox);
-        if (c->dropped && r.height() > fh) {
-            const Rect list{0, fh, r.width(), r.height()};
-            fill(dc, list, kWindow);
-            frame(dc, list, kDark);
-            const int32_t ih = item_height(*c);
-            for (int32_t i = c->top, y = fh + 1; i < int32_t(c->items.size()) && y < r.height() - 1; ++i, y += ih) {
-                const Rect row{1, y, r.width() - 1, std::min(y + ih, r.height() - 1)};
-                const bool hot = i == c->hot;
-                if (hot) fill(dc, row, kSelection);
-                draw_text(dc, kTextPad, y + 1, c->items[size_t(i)].text, hot ? kSelectionText : kDark);
-            }
+void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
+    const bool enabled = is_window_enabled(h);
+    const int32_t fh = std::min(c.fieldHeight, r.height());
+    const Rect field{0, 0, r.width(), fh};
+    framed_field(dc, field, enabled ? kWindow : kFace);
+    const int32_t bw = std::max(fh - 2, 0);
+    const Rect button{field.right - 1 - bw, 1, field.right - 1, fh - 1};
+    fill(dc, button, kFace);
+    bevel(dc, button, c.dropped);
+    // A down-pointing triangle in the button.
+    const int32_t cx = (button.left + button.right) / 2 + (c.dropped ? 1 : 0);
+    const int32_t cy = (button.top + button.bottom) / 2 - 1 + (c.dropped ? 1 : 0);
+    for (int32_t i = 0; i < 4; ++i) hline(dc, cx - 3 + i, cx + 4 - i, cy + i, enabled ? kDark : kGrayText);
+    const int32_t lh = line_height(c.font);
+    const Rect textBox{2, 2, button.left - 1, fh - 2};
+    const bool focused = get_focus() == h && !c.dropped;
+    if (focused) fill(dc, textBox, kSelection);
+    if (has_item(c, c.sel))
+        draw_text(dc, kTextPad, (fh - lh) / 2, c.items[size_t(c.sel)].text,
+                  focused ? kSelectionText : enabled ? kDark : kGrayText);
+    if (focused) focus_rect(dc, textBox);
+    if (c.dropped && r.height() > fh) {
+        const Rect list{0, fh, r.width(), r.height()};
+        fill(dc, list, kWindow);
+        frame(dc, list, kDark);
+        const int32_t ih = item_height(c);
+        for (int32_t i = c.top, y = fh + 1; i < int32_t(c.items.size()) && y < r.height() - 1; ++i, y += ih) {
+            const Rect row{1, y, r.width() - 1, std::min(y + ih, r.height() - 1)};
+            const bool hot = i == c.hot;
+            if (hot) fill(dc, row, kSelection);
+            draw_text(dc, kTextPad, y + 1, c.items[size_t(i)].text, hot ? kSelectionText : kDark);
         }
     }
-    end_paint(h, ps);
 }
 
 constexpr ItemClass kComboItems{CB_ADDSTRING, CBS_SORT, &items_changed, &select};
@@ -238,7 +229,7 @@ int64_t combobox_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam)
             forget_control(h);
             return 0;
         case WM_PAINT:
-            paint(h);
+            paint_control(h, &paint);
             return 0;
         case WM_GETDLGCODE:
             return c->dropped ? DLGC_WANTALLKEYS | DLGC_WANTARROWS : DLGC_WANTARROWS;

@@ -166,38 +166,29 @@ size_t position_at(Hwnd h, int32_t x) {
     return bounds[lo];
 }
 
-void paint(Hwnd h) {
-    PaintStruct ps;
-    const Hdc dc = begin_paint(h, ps);
-    const Control* c = find_control(h);
-    if (dc && c) {
-        use_font(dc, c->font);
-        const Rect r = get_client_rect(h);
-        const bool enabled = is_window_enabled(h);
-        fill(dc, r, enabled && writable(h) ? kWindow : kFace);
-        frame(dc, r, kShadow);
-        intersect_clip_rect(dc, 1, 1, r.right - 1, r.bottom - 1);
-        const std::string text = get_window_text(h);
-        const int32_t lh = line_height(c->font);
-        const int32_t y = (r.height() - lh) / 2;
-        const int32_t x0 = text_origin(h, *c, text) - c->scrollX;
-        const bool focused = get_focus() == h;
-        const size_t lo = std::min(c->anchor, c->caret), hi = std::max(c->anchor, c->caret);
-        const Colorref ink = enabled ? kDark : kGrayText;
-        const std::string_view t = text;
-        if (focused && lo < hi) {
-            const int32_t xa = x0 + text_size(dc, t.substr(0, lo)).width;
-            const int32_t xb = x0 + text_size(dc, t.substr(0, hi)).width;
-            draw_text(dc, x0, y, t.substr(0, lo), ink);
-            fill(dc, Rect{xa, y, xb, y + lh}, kSelection);
-            draw_text(dc, xa, y, t.substr(lo, hi - lo), kSelectionText);
-            draw_text(dc, xb, y, t.substr(hi), ink);
-        } else {
-            draw_text(dc, x0, y, t, ink);
-        }
-        if (focused) vline(dc, x0 + text_size(dc, t.substr(0, c->caret)).width, y, y + lh, kDark);
+void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
+    const bool enabled = is_window_enabled(h);
+    framed_field(dc, r, enabled && writable(h) ? kWindow : kFace);
+    intersect_clip_rect(dc, 1, 1, r.right - 1, r.bottom - 1);
+    const std::string text = get_window_text(h);
+    const int32_t lh = line_height(c.font);
+    const int32_t y = (r.height() - lh) / 2;
+    const int32_t x0 = text_origin(h, c, text) - c.scrollX;
+    const bool focused = get_focus() == h;
+    const size_t lo = std::min(c.anchor, c.caret), hi = std::max(c.anchor, c.caret);
+    const Colorref ink = enabled ? kDark : kGrayText;
+    const std::string_view t = text;
+    if (focused && lo < hi) {
+        const int32_t xa = x0 + text_size(dc, t.substr(0, lo)).width;
+        const int32_t xb = x0 + text_size(dc, t.substr(0, hi)).width;
+        draw_text(dc, x0, y, t.substr(0, lo), ink);
+        fill(dc, Rect{xa, y, xb, y + lh}, kSelection);
+        draw_text(dc, xa, y, t.substr(lo, hi - lo), kSelectionText);
+        draw_text(dc, xb, y, t.substr(hi), ink);
+    } else {
+        draw_text(dc, x0, y, t, ink);
     }
-    end_paint(h, ps);
+    if (focused) vline(dc, x0 + text_size(dc, t.substr(0, c.caret)).width, y, y + lh, kDark);
 }
 
 }  // namespace
@@ -234,7 +225,7 @@ int64_t edit_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
             forget_control(h);
             return 0;
         case WM_PAINT:
-            paint(h);
+            paint_control(h, &paint);
             return 0;
         case WM_SIZE:
             keep_caret_visible(h);

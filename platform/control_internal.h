@@ -169,6 +169,13 @@ void bevel(Hdc dc, const Rect& r, bool pressed);
 void focus_rect(Hdc dc, const Rect& r);  // dotted, 1 pixel inside r
 void line(Hdc dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Colorref c);  // end pixel excluded
 void disc(Hdc dc, const Rect& box, Colorref inside, Colorref outline);
+// The ground of an edit, a list or a combo box's field with its 1-pixel grey frame.
+void framed_field(Hdc dc, const Rect& r, Colorref ground);
+
+// A control's WM_PAINT: body draws between begin_paint and end_paint, with the control's font
+// chosen and its client rectangle, unless the control or the context is gone.
+using PaintBody = void (*)(Hdc dc, Hwnd h, const Control& c, const Rect& client);
+void paint_control(Hwnd h, PaintBody body);
 
 // A label with its '&' marks taken out; mnemonic is the byte offset of the underlined character.
 struct Label {

@@ -130,29 +130,20 @@ void scrolled(Hwnd h, uint64_t wParam) {
     }
 }
 
-void paint(Hwnd h) {
-    PaintStruct ps;
-    const Hdc dc = begin_paint(h, ps);
-    const Control* c = find_control(h);
-    if (dc && c) {
-        use_font(dc, c->font);
-        const Rect r = get_client_rect(h);
-        const bool enabled = is_window_enabled(h);
-        fill(dc, r, kWindow);
-        frame(dc, r, kShadow);
-        intersect_clip_rect(dc, 1, 1, r.right - 1, r.bottom - 1);
-        const int32_t ih = item_height(*c);
-        const bool focused = get_focus() == h;
-        for (int32_t i = c->top, y = 1; i < int32_t(c->items.size()) && y < r.bottom - 1; ++i, y += ih) {
-            const Rect row{1, y, r.right - 1, y + ih};
-            const bool chosen = i == c->sel;
-            if (chosen) fill(dc, row, kSelection);
-            draw_text(dc, kTextPad, y + 1, c->items[size_t(i)].text,
-                      chosen ? kSelectionText : enabled ? kDark : kGrayText);
-            if (chosen && focused) focus_rect(dc, row);
-        }
+void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
+    const bool enabled = is_window_enabled(h);
+    framed_field(dc, r, kWindow);
+    intersect_clip_rect(dc, 1, 1, r.right - 1, r.bottom - 1);
+    const int32_t ih = item_height(c);
+    const bool focused = get_focus() == h;
+    for (int32_t i = c.top, y = 1; i < int32_t(c.items.size()) && y < r.bottom - 1; ++i, y += ih) {
+        const Rect row{1, y, r.right - 1, y + ih};
+        const bool chosen = i == c.sel;
+        if (chosen) fill(dc, row, kSelection);
+        draw_text(dc, kTextPad, y + 1, c.items[size_t(i)].text,
+                  chosen ? kSelectionText : enabled ? kDark : kGrayText);
+        if (chosen && focused) focus_rect(dc, row);
     }
-    end_paint(h, ps);
 }
 
 constexpr ItemClass kListItems{LB_ADDSTRING, LBS_SORT, &items_changed, &select};
@@ -184,7 +175,7 @@ int64_t listbox_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) 
             forget_control(h);
             return 0;
         case WM_PAINT:
-            paint(h);
+            paint_control(h, &paint);
             return 0;
         case WM_SIZE:
             sync_bar(h);

@@ -175,36 +175,29 @@ void arrow(Hdc dc, const Rect& r, bool vert, bool back, Colorref ink) {
     }
 }
 
-void paint(Hwnd h) {
-    PaintStruct ps;
-    const Hdc dc = begin_paint(h, ps);
-    const Control* c = find_control(h);
-    if (dc && c) {
-        const Rect r = get_client_rect(h);
-        const bool vert = vertical(h);
-        const Geometry g = geometry(h, *c, c->tracking ? c->trackPos : c->pos);
-        const auto span = [&](int32_t a0, int32_t a1) {
-            return vert ? Rect{0, a0, r.width(), a1} : Rect{a0, 0, a1, r.height()};
-        };
-        const Colorref ink = is_window_enabled(h) ? kDark : kGrayText;
-        fill(dc, r, kTrack);
-        if (c->part == PAGE_UP && c->partInside) fill(dc, span(g.arrow, g.thumbStart), kShadow);
-        if (c->part == PAGE_DOWN && c->partInside) fill(dc, span(g.thumbStart + g.thumb, g.length - g.arrow), kShadow);
-        const Rect up = span(0, g.arrow), down = span(g.length - g.arrow, g.length);
-        for (const auto& [box, back, part] : {std::tuple{up, true, LINE_UP}, std::tuple{down, false, LINE_DOWN}}) {
-            const bool pressed = c->part == part && c->partInside;
-            fill(dc, box, kFace);
-            bevel(dc, box, pressed);
-            arrow(dc, pressed ? Rect{box.left + 1, box.top + 1, box.right + 1, box.bottom + 1} : box, vert, back, ink);
-        }
-        if (g.thumb > 0) {
-            const Rect thumb = span(g.thumbStart, g.thumbStart + g.thumb);
-            fill(dc, thumb, kFace);
-            bevel(dc, thumb, false);
-            if (get_focus() == h) focus_rect(dc, Rect{thumb.left + 3, thumb.top + 3, thumb.right - 3, thumb.bottom - 3});
-        }
+void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
+    const bool vert = vertical(h);
+    const Geometry g = geometry(h, c, c.tracking ? c.trackPos : c.pos);
+    const auto span = [&](int32_t a0, int32_t a1) {
+        return vert ? Rect{0, a0, r.width(), a1} : Rect{a0, 0, a1, r.height()};
+    };
+    const Colorref ink = is_window_enabled(h) ? kDark : kGrayText;
+    fill(dc, r, kTrack);
+    if (c.part == PAGE_UP && c.partInside) fill(dc, span(g.arrow, g.thumbStart), kShadow);
+    if (c.part == PAGE_DOWN && c.partInside) fill(dc, span(g.thumbStart + g.thumb, g.length - g.arrow), kShadow);
+    const Rect up = span(0, g.arrow), down = span(g.length - g.arrow, g.length);
+    for (const auto& [box, back, part] : {std::tuple{up, true, LINE_UP}, std::tuple{down, false, LINE_DOWN}}) {
+        const bool pressed = c.part == part && c.partInside;
+        fill(dc, box, kFace);
+        bevel(dc, box, pressed);
+        arrow(dc, pressed ? Rect{box.left + 1, box.top + 1, box.right + 1, box.bottom + 1} : box, vert, back, ink);
     }
-    end_paint(h, ps);
+    if (g.thumb > 0) {
+        const Rect thumb = span(g.thumbStart, g.thumbStart + g.thumb);
+        fill(dc, thumb, kFace);
+        bevel(dc, thumb, false);
+        if (get_focus() == h) focus_rect(dc, Rect{thumb.left + 3, thumb.top + 3, thumb.right - 3, thumb.bottom - 3});
+    }
 }
 
 uint32_t key_code(uint64_t vk) {
@@ -277,7 +270,7 @@ int64_t scrollbar_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam
             forget_control(h);
             return 0;
         case WM_PAINT:
-            paint(h);
+            paint_control(h, &paint);
             return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS;

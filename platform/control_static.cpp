@@ -58,35 +58,27 @@ void paint_icon(Hdc dc, Hwnd h) {
         }
 }
 
-void paint(Hwnd h) {
-    PaintStruct ps;
-    const Hdc dc = begin_paint(h, ps);
-    const Control* c = find_control(h);
-    if (dc && c) {
-        use_font(dc, c->font);
-        const Rect r = get_client_rect(h);
-        const uint32_t type = type_of(h);
-        switch (type) {
-            case SS_ICON:
-                fill(dc, r, kFace);
-                paint_icon(dc, h);
-                break;
-            case SS_BLACKRECT:
-            case SS_GRAYRECT:
-            case SS_WHITERECT: fill(dc, r, shape_color(type)); break;
-            case SS_BLACKFRAME:
-            case SS_GRAYFRAME:
-            case SS_WHITEFRAME:
-                fill(dc, r, kFace);
-                paint_static_shape(dc, r, h);
-                break;
-            default:
-                fill(dc, r, kFace);
-                paint_text(dc, h, r);
-                break;
-        }
+void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
+    const uint32_t type = type_of(h);
+    switch (type) {
+        case SS_ICON:
+            fill(dc, r, kFace);
+            paint_icon(dc, h);
+            break;
+        case SS_BLACKRECT:
+        case SS_GRAYRECT:
+        case SS_WHITERECT: fill(dc, r, shape_color(type)); break;
+        case SS_BLACKFRAME:
+        case SS_GRAYFRAME:
+        case SS_WHITEFRAME:
+            fill(dc, r, kFace);
+            paint_static_shape(dc, r, h);
+            break;
+        default:
+            fill(dc, r, kFace);
+            paint_text(dc, h, r);
+            break;
     }
-    end_paint(h, ps);
 }
 
 int64_t to_parent(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
@@ -115,7 +107,7 @@ int64_t static_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
             forget_control(h);
             return 0;
         case WM_PAINT:
-            paint(h);
+            paint_control(h, &paint);
             return 0;
         case WM_SETTEXT:
             set_window_text(h, text_of(lParam));
