@@ -88,11 +88,12 @@ void fit_every_view() {
     for (int32_t v = 0; v < viewCount; ++v) view_fit_to_aspect(viewWnds[size_t(v)]);
 }
 
-// The image chooser: answers the image chosen, or null.
+// The image chooser: answers the image chosen, or null. A chooser that could not be shown
+// chose nothing, though the preset is still in chooserIndex.
 Image* choose_image(const char* templateName, int16_t mode, int32_t preset) {
     chooserMode = mode;
     chooserIndex = preset;
-    run_main_dialog(templateName, SAVEIMGPROC);
+    if (run_main_dialog(templateName, SAVEIMGPROC) == -1) return nullptr;
     if (chooserIndex < 0 || chooserIndex >= imageCount) return nullptr;
     return theimgs[size_t(chooserIndex)];
 }
@@ -131,8 +132,9 @@ void choose_display_mode(uint32_t id) {
 
 void choose_source() {
     if (no_images(11)) return;
-    const int32_t preset = std::max<int32_t>(0, int32_t(std::find(theimgs.begin(), theimgs.end(), sourceImage) - theimgs.begin()));
-    Image* chosen = choose_image("SaveImage", 3, sourceImage ? preset : 0);
+    const auto listed = std::find(theimgs.begin(), theimgs.end(), sourceImage);
+    const int32_t preset = sourceImage && listed != theimgs.end() ? int32_t(listed - theimgs.begin()) : 0;
+    Image* chosen = choose_image("SaveImage", 3, preset);
     if (!chosen) return;
     sourceImage = chosen;
     if (perspectiveShow && imageCount > 0) {

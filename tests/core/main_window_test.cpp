@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "core/image.h"
 #include "core/main_window.h"
 #include "core/messages.h"
 #include "core/state.h"
 #include "core/toolbar.h"
+#include "display/image_list.h"
 #include "display/state.h"
 #include "display/views.h"
 #include "film/film_store.h"
@@ -129,6 +131,21 @@ TEST_F(MainWindowTest, AnOutputTypeCarriesItsExtensionExceptTheAviAndUncompresse
             EXPECT_FALSE(checked(previous));
         }
     }
+}
+
+TEST_F(MainWindowTest, AnImageChooserThatCannotBeShownChoosesNothing) {
+    if (find_dialog_template("SaveImage")) GTEST_SKIP() << "the chooser can be shown now; its own tests cover it";
+    for (int i = 0; i < 2; ++i) image_list_add_and_show(alloc_image(4, 4, "itst"));
+    Image* const source = theimgs[1];
+    sourceImage = source;
+    // Clone, Save as (a file dialog would find no responder) and Specify Source.
+    for (uint32_t id : {107u, 111u, 104u}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(hl::choose_menu(mainWindow, id));
+    }
+    EXPECT_EQ(imageCount, 2);
+    EXPECT_EQ(sourceImage, source);
+    EXPECT_TRUE(hl::dialogs_shown().empty());
 }
 
 TEST_F(MainWindowTest, SequenceControlsKeepTheBeginAndFinishFramesWithinTheTotal) {
