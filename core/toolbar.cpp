@@ -74,6 +74,8 @@ constexpr const char* kBusyNote = "This operation cannot be done while Zolt is R
 
 // While the release handler lets the mouse go, the capture change is its own doing.
 bool releasingCapture = false;
+// The arrow held now stepped at its press, so its release does not step again.
+bool arrowSteppedAtPress = false;
 
 bool is_group_tab(int32_t id) { return id >= 3110 && id <= 3180 && id % 10 == 0; }
 int group_index(int32_t tabId) { return (tabId - 3110) / 10; }
@@ -413,7 +415,8 @@ int16_t toolbar_command(Hwnd, int16_t id) {
 void toolbar_mouse_down(Hwnd window, int32_t x, int32_t y) {
     set_capture(window);
     toolbarPressed = buttons_track_mouse(mainWindow, x, y, 0);
-    if (!runBusy && !sequenceRunning && is_arrow(toolbarPressed)) {
+    arrowSteppedAtPress = !runBusy && !sequenceRunning && is_arrow(toolbarPressed);
+    if (arrowSteppedAtPress) {
         toolbarOver = toolbarPressed;
         toolbar_command(window, toolbarPressed);
         // The step can lose the press (a box it shows takes the mouse); then nothing may repeat.
@@ -438,11 +441,12 @@ void toolbar_mouse_up(Hwnd window, int32_t x, int32_t y) {
     kill_timer(mainWindow, kToolbarRepeatTimer);
     if (toolbarPressed != -1) {
         const int16_t id = buttons_track_mouse(mainWindow, x, y, 2);
-        // An arrow that stepped at the press has done its work.
-        const bool steppedAtPress = !runBusy && !sequenceRunning && is_arrow(id);
-        if (id == toolbarPressed && !steppedAtPress) toolbar_command(window, id);
+        // Decided by what the press did, not by the flags now: a task that ended while an arrow
+        // was held would otherwise swallow the click.
+        if (id == toolbarPressed && !arrowSteppedAtPress) toolbar_command(window, id);
     }
     toolbarPressed = -1;
+    arrowSteppedAtPress = false;
 }
 
 void toolbar_capture_lost(Hwnd) {
@@ -450,6 +454,7 @@ void toolbar_capture_lost(Hwnd) {
     kill_timer(mainWindow, kToolbarRepeatTimer);
     if (toolbarPressed == -1) return;
     toolbarPressed = -1;
+    arrowSteppedAtPress = false;
     toolbarOver = buttons_track_mouse(mainWindow, INT32_MIN, INT32_MIN, 2);
 }
 
@@ -468,4 +473,5 @@ void toolbar_reset() {
     buttonBitmaps.fill(0);
     toolbarHooks = ToolbarHooks{};
     releasingCapture = false;
+    arrowSteppedAtPress = false;
 }

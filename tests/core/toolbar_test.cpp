@@ -563,6 +563,19 @@ TEST_F(Toolbar, BusyRefusesWhatChangesThingsAndArrowsActOnlyAtRelease) {
     hl::click(mainWindow, {400, 50});
     EXPECT_EQ(stripOffset, 1 - 801) << "scrolling is no change";
 
+    // The task ends while the arrow is held: the release steps, since the press did not.
+    hl::press(mainWindow, next_arrow());
+    runBusy = 0;
+    hl::release(mainWindow, next_arrow());
+    EXPECT_EQ(currentOp, 3112);
+    // It starts while the arrow is held: the press stepped, so the release neither steps nor notes.
+    calls.notes.clear();
+    hl::press(mainWindow, next_arrow());
+    runBusy = 1;
+    hl::release(mainWindow, next_arrow());
+    EXPECT_EQ(currentOp, 3113);
+    EXPECT_TRUE(calls.notes.empty());
+
     runBusy = 0;
     hl::click(mainWindow, {right - 55, 19});
     hl::click(mainWindow, {right - 19, 19});
