@@ -281,8 +281,8 @@ void main_command(uint32_t id) {
             break;
         // Generate
         case 201:
-            run_main_dialog("ApplyDlg", APPLYPROC);
-            if (applyMode == 0) break;
+            // applyMode is the dialog's outcome only when it was shown.
+            if (run_main_dialog("ApplyDlg", APPLYPROC) == -1 || applyMode == 0) break;
             if (imageCount == 0 && targetList.count == 0)
                 message_box(11);
             else if (applyMode == 1)

@@ -14,6 +14,7 @@
 #include "display/views.h"
 #include "film/film_store.h"
 #include "film/film_window.h"
+#include "film/sequence_run.h"
 #include "film/state.h"
 #include "formats/state.h"
 #include "platform/dialog.h"
@@ -133,18 +134,26 @@ TEST_F(MainWindowTest, AnOutputTypeCarriesItsExtensionExceptTheAviAndUncompresse
     }
 }
 
-TEST_F(MainWindowTest, AnImageChooserThatCannotBeShownChoosesNothing) {
-    if (find_dialog_template("SaveImage")) GTEST_SKIP() << "the chooser can be shown now; its own tests cover it";
-    for (int i = 0; i < 2; ++i) image_list_add_and_show(alloc_image(4, 4, "itst"));
-    Image* const source = theimgs[1];
-    sourceImage = source;
-    // Clone, Save as (a file dialog would find no responder) and Specify Source.
-    for (uint32_t id : {107u, 111u, 104u}) {
-        SCOPED_TRACE(id);
-        ASSERT_TRUE(hl::choose_menu(mainWindow, id));
+TEST_F(MainWindowTest, ACommandWhoseDialogCannotBeShownActsOnNothing) {
+    const bool chooser = find_dialog_template("SaveImage") != nullptr, apply = find_dialog_template("ApplyDlg") != nullptr;
+    if (chooser && apply) GTEST_SKIP() << "the dialogs can be shown now; their own tests cover them";
+    if (!apply) {
+        applyMode = 1;  // the outcome of an earlier Apply to Sequence; no images: message 11
+        ASSERT_TRUE(hl::choose_menu(mainWindow, 201));
     }
-    EXPECT_EQ(imageCount, 2);
-    EXPECT_EQ(sourceImage, source);
+    if (!chooser) {
+        // Clone, Save as (a file dialog would find no responder) and Specify Source would take
+        // the preset image.
+        for (int i = 0; i < 2; ++i) image_list_add_and_show(alloc_image(4, 4, "itst"));
+        Image* const source = theimgs[1];
+        sourceImage = source;
+        for (uint32_t id : {107u, 111u, 104u}) {
+            SCOPED_TRACE(id);
+            ASSERT_TRUE(hl::choose_menu(mainWindow, id));
+        }
+        EXPECT_EQ(imageCount, 2);
+        EXPECT_EQ(sourceImage, source);
+    }
     EXPECT_TRUE(hl::dialogs_shown().empty());
 }
 
