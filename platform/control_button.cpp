@@ -156,10 +156,6 @@ int64_t button_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
             make_control(h, kind_of(cs ? cs->style : 0));
             return 0;
         }
-        case WM_DESTROY:
-            if (c && c->parentDrawn) invalidate_in_parent(h);
-            forget_control(h);
-            return 0;
         case WM_PAINT:
             paint_control(h, &paint);
             return 0;

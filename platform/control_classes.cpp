@@ -110,6 +110,12 @@ bool common_message(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam, i
             redraw_where_drawn(h);
             result = 0;
             return true;
+        case WM_DESTROY:
+            // A parent-drawn control leaves its place in the parent to be painted again.
+            if (c->parentDrawn) invalidate_in_parent(h);
+            forget_control(h);
+            result = 0;
+            return true;
         default:
             return false;
     }

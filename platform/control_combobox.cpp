@@ -225,9 +225,6 @@ int64_t combobox_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam)
             set_height(h, nc.fieldHeight, false);
             return 0;
         }
-        case WM_DESTROY:
-            forget_control(h);
-            return 0;
         case WM_PAINT:
             paint_control(h, &paint);
             return 0;

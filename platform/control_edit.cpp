@@ -221,9 +221,6 @@ int64_t edit_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
             nc.anchor = nc.caret = 0;
             return 0;
         }
-        case WM_DESTROY:
-            forget_control(h);
-            return 0;
         case WM_PAINT:
             paint_control(h, &paint);
             return 0;

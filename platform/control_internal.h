@@ -94,8 +94,8 @@ void text_changed(Hwnd h);
 uint64_t now_ms();
 bool usable(Hwnd h);  // exists, shown and enabled: what the person can reach
 
-// Messages every control answers alike (fonts, dialog codes it does not override); answers true
-// with the result when it handled the message.
+// Messages every control answers alike (its font, erasing, enabling, its window destroyed);
+// answers true with the result when it handled the message.
 bool common_message(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam, int64_t& result);
 
 int64_t button_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam);

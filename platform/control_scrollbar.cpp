@@ -266,9 +266,6 @@ int64_t scrollbar_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam
         case WM_CREATE:
             make_control(h, ControlKind::ScrollBar);
             return 0;
-        case WM_DESTROY:
-            forget_control(h);
-            return 0;
         case WM_PAINT:
             paint_control(h, &paint);
             return 0;

@@ -96,15 +96,10 @@ void paint_static_shape(Hdc dc, const Rect& r, Hwnd h) { frame(dc, r, shape_colo
 int64_t static_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
     int64_t result = 0;
     if (message != WM_CREATE && common_message(h, message, wParam, lParam, result)) return result;
-    Control* c = find_control(h);
     switch (message) {
         case WM_CREATE:
             make_control(h, ControlKind::Static);
             fit_icon(h);
-            return 0;
-        case WM_DESTROY:
-            if (c && c->parentDrawn) invalidate_in_parent(h);
-            forget_control(h);
             return 0;
         case WM_PAINT:
             paint_control(h, &paint);
