@@ -68,21 +68,6 @@ void set_lines(int16_t i, const char* text) {
     set_line(btxt2[i], second);
 }
 
-void fill(Hdc dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t stock) {
-    fill_rect(dc, Rect{left, top, right, bottom}, get_stock_object(stock));
-}
-
-// Draws at once, clipped through the window's paint cycle to u.
-template <typename Draw>
-void paint_now(Hwnd window, const Rect& u, Draw draw) {
-    invalidate_rect(window, &u, false);
-    PaintStruct ps;
-    const Hdc dc = begin_paint(window, ps);
-    if (dc) draw(dc);
-    validate_rect(window, &u);
-    end_paint(window, ps);
-}
-
 // Copies the bitmap unchanged with its top-left corner at (x, y).
 void copy_bitmap(Hdc dc, Hbitmap bitmap, int32_t x, int32_t y) {
     int32_t w = 0, h = 0;
@@ -114,18 +99,18 @@ void lines(Hdc dc, Colorref colour, std::initializer_list<Point> points) {
 
 void draw_push_button(Hdc dc, int16_t i) {
     const int32_t x1 = bx1[i], y1 = by1[i], x2 = bx2[i], y2 = by2[i];
-    fill(dc, x1 + 1, y1 + 1, x2 - 1, y2 - 1, LTGRAY_BRUSH);
+    fill_stock(dc, x1 + 1, y1 + 1, x2 - 1, y2 - 1, LTGRAY_BRUSH);
     const bool pressed = bdwn[i] != 0;
     if (!pressed) {
-        fill(dc, x2 - 3, y1 + 1, x2, y2 - 1, GRAY_BRUSH);
-        fill(dc, x1 + 2, y2 - 3, x2 - 2, y2, GRAY_BRUSH);
-        fill(dc, x1 + 1, y1 + 1, x1 + 3, y2 - 1, WHITE_BRUSH);
-        fill(dc, x1 + 2, y1 + 1, x2 - 2, y1 + 3, WHITE_BRUSH);
+        fill_stock(dc, x2 - 3, y1 + 1, x2, y2 - 1, GRAY_BRUSH);
+        fill_stock(dc, x1 + 2, y2 - 3, x2 - 2, y2, GRAY_BRUSH);
+        fill_stock(dc, x1 + 1, y1 + 1, x1 + 3, y2 - 1, WHITE_BRUSH);
+        fill_stock(dc, x1 + 2, y1 + 1, x2 - 2, y1 + 3, WHITE_BRUSH);
     } else {
-        fill(dc, x1 + 1, y1 + 1, x1 + 3, y2 - 1, DKGRAY_BRUSH);
-        fill(dc, x1 + 2, y1 + 1, x2 - 1, y1 + 3, DKGRAY_BRUSH);
-        fill(dc, x2 - 2, y1 + 1, x2, y2 - 1, WHITE_BRUSH);
-        fill(dc, x1 + 2, y2 - 2, x2 - 2, y2, WHITE_BRUSH);
+        fill_stock(dc, x1 + 1, y1 + 1, x1 + 3, y2 - 1, DKGRAY_BRUSH);
+        fill_stock(dc, x1 + 2, y1 + 1, x2 - 1, y1 + 3, DKGRAY_BRUSH);
+        fill_stock(dc, x2 - 2, y1 + 1, x2, y2 - 1, WHITE_BRUSH);
+        fill_stock(dc, x1 + 2, y2 - 2, x2 - 2, y2, WHITE_BRUSH);
     }
     lines(dc, rgb(0, 0, 0),
           {{x1, y1 + 2}, {x1 + 2, y1}, {x2 - 2, y1}, {x2, y1 + 2}, {x2, y2 - 2}, {x2 - 2, y2}, {x1 + 2, y2},
@@ -156,7 +141,7 @@ void draw_push_button(Hdc dc, int16_t i) {
 
 void draw_slider(Hdc dc, int16_t i, int32_t value) {
     const int32_t x1 = bx1[i], y1 = by1[i], x2 = bx2[i], y2 = by2[i];
-    fill(dc, x1 + 1, y1 + 1, x2 - 1, y2 - 1, GRAY_BRUSH);
+    fill_stock(dc, x1 + 1, y1 + 1, x2 - 1, y2 - 1, GRAY_BRUSH);
     TextSize label;
     get_text_extent(dc, btxt1[i], &label);
     set_bk_mode(dc, OPAQUE);
@@ -165,7 +150,7 @@ void draw_slider(Hdc dc, int16_t i, int32_t value) {
 
     const int32_t tx = x1 + label.width + 6;
     bxt[i] = int16_t(tx);
-    fill(dc, tx, y1 + 6, x2, y2 - 8, DKGRAY_BRUSH);
+    fill_stock(dc, tx, y1 + 6, x2, y2 - 8, DKGRAY_BRUSH);
     lines(dc, rgb(0, 0, 0), {{tx, y2 - 8}, {tx, y1 + 6}, {x2, y1 + 6}});
     lines(dc, rgb(0, 0, 0), {{tx, y2 - 4}, {tx, y2}, {x2, y2}, {x2, y2 - 4}});
     lines(dc, kPushTextBack, {{x2, y1 + 6}, {x2, y2 - 8}, {tx, y2 - 8}});
@@ -188,6 +173,19 @@ void slider_from_pointer(Hwnd window, int16_t i, int32_t x) {
 }
 
 }  // namespace
+
+void paint_through_cycle(Hwnd window, const Rect& u, const std::function<void(Hdc)>& draw) {
+    invalidate_rect(window, &u, false);
+    PaintStruct ps;
+    const Hdc dc = begin_paint(window, ps);
+    if (dc) draw(dc);
+    validate_rect(window, &u);
+    end_paint(window, ps);
+}
+
+void fill_stock(Hdc dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t stock) {
+    fill_rect(dc, Rect{left, top, right, bottom}, get_stock_object(stock));
+}
 
 int32_t slider_thumb_x(int32_t tx, int32_t x2, int32_t value) {
     return int32_t(tx + 8 + (int64_t(x2) - tx - 16) * value / 1000);
@@ -330,7 +328,7 @@ void button_draw(Hwnd window, int16_t index) {
         u.left = std::max<int32_t>(u.left, stripVisibleLeft);
         u.right = std::min<int32_t>(u.right, stripVisibleRight);
     }
-    paint_now(window, u, [&](Hdc dc) { draw_push_button(dc, index); });
+    paint_through_cycle(window, u, [&](Hdc dc) { draw_push_button(dc, index); });
 }
 
 void button_set_pressed(Hwnd window, int16_t id, int16_t pressed) {
@@ -349,18 +347,18 @@ void slider_draw(Hwnd window, int16_t id, int32_t value) {
     if (i < 0) return;
     bsel[i] = int16_t(value);
     const Rect u{bx1[i], by1[i] - 1, bx2[i] + 1, by2[i] + 1};
-    paint_now(window, u, [&](Hdc dc) { draw_slider(dc, i, value); });
+    paint_through_cycle(window, u, [&](Hdc dc) { draw_slider(dc, i, value); });
 }
 
 void slider_move_thumb(Hwnd window, int16_t index, int32_t value) {
     if (index < 0 || index >= buttonCount || window == 0) return;
     const int32_t y1 = by1[index], x2 = bx2[index], y2 = by2[index], tx = bxt[index];
     const Rect u{tx + 1, y1 + 1, x2 - 1, y2 - 1};
-    paint_now(window, u, [&](Hdc dc) {
+    paint_through_cycle(window, u, [&](Hdc dc) {
         set_bk_color(dc, kSliderTextBack);
         const int32_t xo = slider_thumb_x(tx, x2, bsel[index]);
-        fill(dc, xo - 5, y1, xo + 5, y2, GRAY_BRUSH);
-        fill(dc, xo - 5, y1 + 6, xo + 5, y2 - 8, DKGRAY_BRUSH);
+        fill_stock(dc, xo - 5, y1, xo + 5, y2, GRAY_BRUSH);
+        fill_stock(dc, xo - 5, y1 + 6, xo + 5, y2 - 8, DKGRAY_BRUSH);
         lines(dc, rgb(0, 0, 0), {{xo - 5, y1 + 6}, {xo + 5, y1 + 6}});
         lines(dc, kPushTextBack, {{xo - 5, y2 - 8}, {xo + 5, y2 - 8}});
         if (bbmp[index] != 0)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/types.h"
 
@@ -61,6 +62,12 @@ int16_t button_set_rect(plat::Hwnd window, int16_t id, int16_t left, int16_t top
                         int16_t value);
 int16_t slider_set_value(plat::Hwnd window, int16_t id, int32_t value);
 void slider_move_thumb(plat::Hwnd window, int16_t index, int32_t value);
+
+// Draws at once, clipped through the window's paint cycle to u: u is marked invalid without
+// erasing, drawn, then marked valid. The toolbar's bands are drawn the same way.
+void paint_through_cycle(plat::Hwnd window, const plat::Rect& u, const std::function<void(plat::Hdc)>& draw);
+// Fills (left, top)-(right, bottom), right and bottom excluded, with a stock brush.
+void fill_stock(plat::Hdc dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t stock);
 
 // Index of the first entry of (window, id), or -1.
 int16_t button_find(plat::Hwnd window, int16_t id);

@@ -90,20 +90,6 @@ int strip_index(int32_t id) {
 
 int32_t client_right() { return get_client_rect(mainWindow).right; }
 
-void fill(Hdc dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t stock) {
-    fill_rect(dc, Rect{left, top, right, bottom}, get_stock_object(stock));
-}
-
-template <typename Draw>
-void paint_now(Hwnd window, const Rect& u, Draw draw) {
-    invalidate_rect(window, &u, false);
-    PaintStruct ps;
-    const Hdc dc = begin_paint(window, ps);
-    if (dc) draw(dc);
-    validate_rect(window, &u);
-    end_paint(window, ps);
-}
-
 // Before a group's first button, its x.
 void record_group_start(size_t i) {
     const StripButton& b = kStripButtons[i];
@@ -280,17 +266,17 @@ void toolbar_paint() {
 
 void toolbar_paint_bands() {
     const int32_t r = client_right();
-    paint_now(mainWindow, Rect{0, 0, r, kToolbarHeight}, [&](Hdc dc) {
-        fill(dc, 0, 0, r - 144, 2, LTGRAY_BRUSH);
-        fill(dc, 0, 2, r - 144, 5, DKGRAY_BRUSH);
-        fill(dc, 0, 5, r - 144, 36, GRAY_BRUSH);
-        fill(dc, 0, 36, r - 144, 38, LTGRAY_BRUSH);
-        fill(dc, 0, 38, r, 65, GRAY_BRUSH);
-        fill(dc, 0, 65, r, 68, DKGRAY_BRUSH);
-        fill(dc, r - 147, 2, r - 144, 36, LTGRAY_BRUSH);
-        fill(dc, r - 274, 5, r - 271, 36, DKGRAY_BRUSH);
-        fill(dc, r - 296, 0, r - 274, 38, GRAY_BRUSH);
-        fill(dc, r - 297, 0, r - 296, 38, BLACK_BRUSH);
+    paint_through_cycle(mainWindow, Rect{0, 0, r, kToolbarHeight}, [&](Hdc dc) {
+        fill_stock(dc, 0, 0, r - 144, 2, LTGRAY_BRUSH);
+        fill_stock(dc, 0, 2, r - 144, 5, DKGRAY_BRUSH);
+        fill_stock(dc, 0, 5, r - 144, 36, GRAY_BRUSH);
+        fill_stock(dc, 0, 36, r - 144, 38, LTGRAY_BRUSH);
+        fill_stock(dc, 0, 38, r, 65, GRAY_BRUSH);
+        fill_stock(dc, 0, 65, r, 68, DKGRAY_BRUSH);
+        fill_stock(dc, r - 147, 2, r - 144, 36, LTGRAY_BRUSH);
+        fill_stock(dc, r - 274, 5, r - 271, 36, DKGRAY_BRUSH);
+        fill_stock(dc, r - 296, 0, r - 274, 38, GRAY_BRUSH);
+        fill_stock(dc, r - 297, 0, r - 296, 38, BLACK_BRUSH);
     });
     stripVisibleLeft = 1;
     stripVisibleRight = int16_t(r - 298);
@@ -336,9 +322,9 @@ void toolbar_create_buttons() {
 
 void toolbar_layout_strip() {
     const int32_t right = stripVisibleRight;
-    paint_now(mainWindow, Rect{0, 0, right, kToolbarHeight}, [&](Hdc dc) {
-        fill(dc, 0, 2, right, 5, DKGRAY_BRUSH);
-        fill(dc, 0, 5, right, 36, GRAY_BRUSH);
+    paint_through_cycle(mainWindow, Rect{0, 0, right, kToolbarHeight}, [&](Hdc dc) {
+        fill_stock(dc, 0, 2, right, 5, DKGRAY_BRUSH);
+        fill_stock(dc, 0, 5, right, 36, GRAY_BRUSH);
     });
     for (const StripButton& b : kStripButtons) {
         const int32_t x = stripOffset + 1 + b.position;
