@@ -157,6 +157,26 @@ void draw_slider(Hdc dc, int16_t i, int32_t value) {
     if (bbmp[i] != 0) copy_bitmap_centred(dc, bbmp[i], slider_thumb_x(tx, x2, value), y1 + (y2 - y1) / 2);
 }
 
+// Appends a control, neither armed nor pressed, with its lines split from the text; its index, or
+// -1 when the table is full or missing.
+int16_t append_entry(Hwnd window, int16_t id, const Rect& r, int16_t type, const char* text, Hbitmap bitmap) {
+    if (!table_ready() || buttonCount >= kMaxButtons) return -1;
+    const int16_t i = buttonCount++;
+    bx1[i] = int16_t(r.left);
+    by1[i] = int16_t(r.top);
+    bx2[i] = int16_t(r.right);
+    by2[i] = int16_t(r.bottom);
+    bret[i] = id;
+    btyp[i] = type;
+    bsel[i] = 0;
+    bdwn[i] = 0;
+    bxt[i] = int16_t(r.left);
+    set_lines(i, text);
+    bwnd[i] = window;
+    bbmp[i] = bitmap;
+    return i;
+}
+
 void set_pressed_at(Hwnd window, int16_t i, int16_t pressed) {
     bdwn[i] = pressed;
     button_draw(window, i);
@@ -274,39 +294,16 @@ int16_t button_find(Hwnd window, int16_t id) {
 
 int16_t button_add(Hwnd window, int16_t id, int16_t left, int16_t top, int16_t right, int16_t bottom,
                    const char* text, Hbitmap bitmap) {
-    if (!table_ready() || buttonCount >= kMaxButtons) return 1;
-    const int16_t i = buttonCount++;
-    bx1[i] = left;
-    by1[i] = top;
-    bx2[i] = right;
-    by2[i] = bottom;
-    bret[i] = id;
-    btyp[i] = kPushButton;
-    set_lines(i, text);
-    bwnd[i] = window;
-    bbmp[i] = bitmap;
+    if (append_entry(window, id, Rect{left, top, right, bottom}, kPushButton, text, bitmap) < 0) return 1;
     button_set_pressed(window, id, 0);
-    bsel[i] = 0;
-    bdwn[i] = 0;
     return 0;
 }
 
 int16_t slider_add(Hwnd window, int16_t id, int16_t left, int16_t top, int16_t right, int16_t bottom,
                    const char* label, Hbitmap thumb, int32_t value) {
-    if (!table_ready() || buttonCount >= kMaxButtons) return 1;
-    const int16_t i = buttonCount++;
-    bx1[i] = left;
-    by1[i] = top;
-    bx2[i] = right;
-    by2[i] = bottom;
-    bret[i] = id;
-    btyp[i] = kSlider;
+    const int16_t i = append_entry(window, id, Rect{left, top, right, bottom}, kSlider, label, thumb);
+    if (i < 0) return 1;
     bsel[i] = int16_t(value);
-    bdwn[i] = 0;
-    set_lines(i, label);
-    bwnd[i] = window;
-    bbmp[i] = thumb;
-    bxt[i] = left;
     slider_draw(window, id, value);
     return 0;
 }
