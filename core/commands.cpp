@@ -227,6 +227,15 @@ void keep_log() {
 
 int16_t show_busy_note() { return show_note(kBusyNote, nullptr); }
 
+void show_operation_controls(bool on) {
+    showOpControls = on ? 1 : 0;
+    check(kShowOpControlsItem, on);
+    if (on)
+        select_operation(0, currentOp);
+    else
+        close_operation_controls();
+}
+
 bool command_refused_while_busy(uint32_t id) {
     return is_operation_item(id) || std::find(std::begin(kBusyCommands), std::end(kBusyCommands), id) != std::end(kBusyCommands);
 }
@@ -361,17 +370,7 @@ void main_command(uint32_t id) {
         case 3025: choose(filmScrolling, 1, 3025, {3027, 3029}); break;
         case 3029: choose(filmScrolling, 2, 3029, {3027, 3025}); break;
         // Operations
-        case 3997:
-            if (showOpControls) {
-                showOpControls = 0;
-                check(3997, false);
-                close_operation_controls();
-            } else {
-                showOpControls = 1;
-                check(3997, true);
-                select_operation(0, currentOp);
-            }
-            break;
+        case 3997: show_operation_controls(showOpControls == 0); break;
         case 628: load_op_settings_dialog(); break;
         case 629: save_op_settings_dialog(); break;
         // View

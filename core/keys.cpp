@@ -8,17 +8,10 @@
 #include "core/main_window.h"
 #include "core/messages.h"
 #include "core/state.h"
-#include "core/toolbar.h"
 #include "display/image_list.h"
 #include "film/animation.h"
-#include "operations/controls_window.h"
 #include "operations/state.h"
-#include "platform/menu.h"
 #include "platform/messages.h"
-
-namespace {
-void check_show_controls(bool on) { plat::check_menu_item(plat::get_menu(mainWindow), kShowOpControlsItem, on); }
-}  // namespace
 
 int16_t handle_common_key(uint32_t key, int16_t flag) {
     if (fontTyping) return font_handle_key(1, key, flag);
@@ -43,18 +36,10 @@ int16_t handle_common_key(uint32_t key, int16_t flag) {
                 run_main_dialog("ChangeDlg", CHANGEPROC);
             break;
         case plat::VK_UP:
-            if (opDialog) {
-                showOpControls = 0;
-                check_show_controls(false);
-                close_operation_controls();
-            }
+            if (opDialog) show_operation_controls(false);
             break;
         case plat::VK_DOWN:
-            if (!opDialog) {
-                showOpControls = 1;
-                check_show_controls(true);
-                select_operation(0, currentOp);
-            }
+            if (!opDialog) show_operation_controls(true);
             break;
         case 'A':
             film_toggle_animation();

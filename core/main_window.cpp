@@ -28,8 +28,6 @@ int32_t zoomDragX1 = 0, zoomDragY1 = 0, zoomDragX2 = 0, zoomDragY2 = 0;
 namespace {
 using namespace plat;
 
-constexpr const char* kMainTitle = "Kestrane: Zolt";
-
 int32_t scaled(int32_t value, int32_t now, int32_t base) { return int32_t(int64_t(value) * now / nonzero_long(base)); }
 
 void on_size(Hwnd window, int64_t lParam) {

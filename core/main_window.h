@@ -6,6 +6,8 @@
 
 #include "platform/types.h"
 
+constexpr const char* kMainTitle = "Kestrane: Zolt";  // the main window's title, restored after the progress
+
 extern int32_t mainClientWidth;  // refreshed by every size message
 extern int32_t mainClientHeight;
 extern int16_t zoomDragging;     // a zoom box is being dragged in a view
@@ -19,6 +21,8 @@ int16_t show_busy_note();
 bool command_refused_while_busy(uint32_t id);
 // Runs a menu command as the main window does; none while the exit is in progress (appClosing).
 void main_command(uint32_t id);
+// Shows the current operation's controls (showOpControls set, 3997 checked) or closes them.
+void show_operation_controls(bool on);
 // Sets the check marks of the menu from the settings (done every time the menu bar opens).
 void menu_set_check_marks();
 

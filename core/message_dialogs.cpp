@@ -4,9 +4,9 @@
 
 #include "core/messages.h"
 #include "core/state.h"
+#include "core/system_box.h"
 #include "platform/dialog.h"
 #include "platform/help.h"
-#include "platform/msgbox.h"
 
 namespace {
 constexpr uint32_t kHeadingId = 105;
@@ -49,9 +49,7 @@ void show_message(const std::string&, const std::string&, const std::string* ext
         plat::dialog_box("MessRC", mainWindow, DOMESSAGE);
 }
 
-void show_plain_note(const std::string& note) {
-    plat::message_box(mainWindow, note, "Note!", plat::MB_OK | plat::MB_ICONSTOP);
-}
+void show_plain_note(const std::string& note) { show_error_box(note.c_str(), "Note!"); }
 }  // namespace
 
 int64_t DOMESSAGE(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {

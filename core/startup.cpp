@@ -44,7 +44,6 @@ using namespace plat;
 
 constexpr int32_t kAppIconId = 9911;
 constexpr int32_t kTextinBytes = 4096;
-constexpr const char* kMainTitle = "Kestrane: Zolt";
 
 // The icon picture as a bitmap the main window draws when it is minimised.
 Hbitmap load_icon_bitmap(int32_t id) {
