@@ -90,6 +90,21 @@ uint64_t now_ms() {
 
 bool usable(Hwnd h) { return is_window(h) && is_window_visible(h) && is_window_enabled(h); }
 
+void focus_notice(Hwnd h, uint32_t code) {
+    redraw(h);
+    notify_parent(h, code);
+}
+
+bool focus_on_click(Hwnd h) {
+    if (get_focus() != h) set_focus(h);
+    return find_control(h) && get_focus() == h;
+}
+
+bool focus_for_user(Hwnd h) {
+    set_focus(h);
+    return find_control(h) && usable(h);
+}
+
 bool common_message(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam, int64_t& result) {
     Control* c = find_control(h);
     if (!c) return false;

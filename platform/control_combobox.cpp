@@ -140,11 +140,7 @@ void button_down(Hwnd h, Point p) {
         else close(h);
         return;
     }
-    if (get_focus() != h) {
-        set_focus(h);
-        if (!find_control(h) || get_focus() != h) return;
-    }
-    open(h);
+    if (focus_on_click(h)) open(h);
 }
 
 void items_changed(Hwnd h) {
@@ -192,10 +188,7 @@ constexpr ItemClass kComboItems{CB_ADDSTRING, CBS_SORT, &items_changed, &select}
 }  // namespace
 
 bool combo_user_select(Hwnd h, int32_t index) {
-    Control* c = find_control(h);
-    if (!c || !has_item(*c, index)) return false;
-    set_focus(h);
-    if (!find_control(h) || !usable(h)) return false;
+    if (!items_user_choice(h, index)) return false;
     choose(h, index);
     return true;
 }
@@ -248,14 +241,11 @@ int64_t combobox_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam)
         case CB_GETITEMHEIGHT:
             return int64_t(wParam) == -1 ? c->fieldHeight : item_height(*c);
         case WM_SETFOCUS:
-            redraw(h);
-            notify_parent(h, CBN_SETFOCUS);
+            focus_notice(h, CBN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             close(h);
-            if (!find_control(h)) return 0;
-            redraw(h);
-            notify_parent(h, CBN_KILLFOCUS);
+            if (find_control(h)) focus_notice(h, CBN_KILLFOCUS);
             return 0;
         case WM_KEYDOWN:
             key_down(h, uint32_t(wParam));

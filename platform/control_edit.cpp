@@ -194,10 +194,8 @@ void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
 }  // namespace
 
 bool edit_user_set_text(Hwnd h, std::string_view text) {
-    if (!writable(h)) return false;
-    set_focus(h);
-    Control* c = find_control(h);
-    if (!c || !usable(h)) return false;
+    if (!writable(h) || !focus_for_user(h)) return false;
+    const Control* c = find_control(h);
     std::string kept;
     size_t n = 0;
     const bool digits = (get_window_style(h) & ES_NUMBER) != 0;
@@ -257,13 +255,11 @@ int64_t edit_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
         case EM_GETLIMITTEXT:
             return c ? int64_t(c->limit) : 0;
         case WM_SETFOCUS:
-            redraw(h);
-            notify_parent(h, EN_SETFOCUS);
+            focus_notice(h, EN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             if (c) c->selecting = false;
-            redraw(h);
-            notify_parent(h, EN_KILLFOCUS);
+            focus_notice(h, EN_KILLFOCUS);
             return 0;
         case WM_KEYDOWN:
             key_down(h, uint32_t(wParam));
@@ -272,8 +268,7 @@ int64_t edit_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
             typed_char(h, uint32_t(wParam));
             return 0;
         case WM_LBUTTONDOWN: {
-            if (get_focus() != h) set_focus(h);
-            if (!find_control(h) || get_focus() != h) return 0;
+            if (!focus_on_click(h)) return 0;
             const size_t at = position_at(h, low_of(lParam));
             c = find_control(h);
             set_selection(h, shift_down() ? c->anchor : at, at);

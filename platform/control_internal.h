@@ -94,6 +94,15 @@ void text_changed(Hwnd h);
 uint64_t now_ms();
 bool usable(Hwnd h);  // exists, shown and enabled: what the person can reach
 
+// The focus came or went: the control redraws its focus look and tells its parent (code).
+void focus_notice(Hwnd h, uint32_t code);
+// A click moves the focus to the control unless it has it; false when the control is then gone
+// or did not take the focus.
+bool focus_on_click(Hwnd h);
+// A user_* call moves the focus to the control first; false when the control is then gone or
+// out of the person's reach.
+bool focus_for_user(Hwnd h);
+
 // Messages every control answers alike (its font, erasing, enabling, its window destroyed);
 // answers true with the result when it handled the message.
 bool common_message(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam, int64_t& result);
@@ -137,6 +146,8 @@ int64_t items_insert(Control& c, int64_t index, std::string text);
 int64_t items_delete(Control& c, int64_t index);
 // Copies an item's text; -1 for no such item.
 int64_t items_text(const Control& c, int64_t index, std::string* out);
+// The person's choice of item index (user_select): an item there is, then focus_for_user.
+bool items_user_choice(Hwnd h, int32_t index);
 
 // What a class holding items does its own way.
 struct ItemClass {

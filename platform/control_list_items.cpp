@@ -89,6 +89,11 @@ int64_t items_text(const Control& c, int64_t index, std::string* out) {
     return int64_t(c.items[size_t(index)].text.size());
 }
 
+bool items_user_choice(Hwnd h, int32_t index) {
+    const Control* c = find_control(h);
+    return c && has_item(*c, index) && focus_for_user(h);
+}
+
 bool item_message(Hwnd h, const ItemClass& cls, uint32_t message, uint64_t wParam, int64_t lParam, int64_t& result) {
     Control* c = find_control(h);
     if (!c || message < cls.firstMessage || message - cls.firstMessage >= ITEM_MESSAGES) return false;

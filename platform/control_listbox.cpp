@@ -91,12 +91,8 @@ void key_down(Hwnd h, uint32_t vk) {
 }
 
 void click(Hwnd h, Point p) {
+    if (!find_control(h) || !focus_on_click(h)) return;
     Control* c = find_control(h);
-    if (!c) return;
-    if (get_focus() != h) {
-        set_focus(h);
-        if (!(c = find_control(h)) || get_focus() != h) return;
-    }
     const int32_t index = p.y < 1 ? -1 : c->top + (p.y - 1) / item_height(*c);
     if (!has_item(*c, index)) return;
     const uint64_t t = now_ms();
@@ -151,10 +147,7 @@ constexpr ItemClass kListItems{LB_ADDSTRING, LBS_SORT, &items_changed, &select};
 }  // namespace
 
 bool list_user_select(Hwnd h, int32_t index, bool doubleClick) {
-    Control* c = find_control(h);
-    if (!c || !has_item(*c, index)) return false;
-    set_focus(h);
-    if (!find_control(h) || !usable(h)) return false;
+    if (!items_user_choice(h, index)) return false;
     select(h, index);
     notify_parent(h, LBN_SELCHANGE);
     if (doubleClick && find_control(h)) notify_parent(h, LBN_DBLCLK);
@@ -197,13 +190,11 @@ int64_t listbox_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) 
             scrolled(h, wParam);
             return 0;
         case WM_SETFOCUS:
-            redraw(h);
-            notify_parent(h, LBN_SETFOCUS);
+            focus_notice(h, LBN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             c->clickValid = false;
-            redraw(h);
-            notify_parent(h, LBN_KILLFOCUS);
+            focus_notice(h, LBN_KILLFOCUS);
             return 0;
         case WM_KEYDOWN:
             c->clickValid = false;  // a key between two clicks makes them two single clicks
