@@ -59,21 +59,19 @@ void perform_click(Hwnd h) {
     notify_parent(h, BN_CLICKED);
 }
 
-Colorref text_color(Hwnd h) { return is_window_enabled(h) ? kDark : kGrayText; }
-
 void paint_push(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
     fill(dc, r, kFace);
     Rect body = r;
     if (type_of(h) == BS_DEFPUSHBUTTON) {
         frame(dc, body, kDark);
-        body = Rect{body.left + 1, body.top + 1, body.right - 1, body.bottom - 1};
+        body = inset(body, 1);
     }
     bevel(dc, body, c.pushed);
     const Label label = parse_label(get_window_text(h), false);
     const TextSize ts = text_size(dc, label.text);
     const int32_t shift = c.pushed ? 1 : 0;
-    draw_label(dc, (r.width() - ts.width) / 2 + shift, (r.height() - ts.height) / 2 + shift, label, text_color(h));
-    if (get_focus() == h) focus_rect(dc, Rect{body.left + 3, body.top + 3, body.right - 3, body.bottom - 3});
+    draw_label(dc, (r.width() - ts.width) / 2 + shift, (r.height() - ts.height) / 2 + shift, label, text_ink(is_window_enabled(h)));
+    if (get_focus() == h) focus_rect(dc, inset(body, 3));
 }
 
 void paint_check(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
@@ -83,10 +81,10 @@ void paint_check(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
     const int32_t size = radio ? kRadioSize : kBoxSize;
     const Rect box{0, (r.height() - size) / 2, size, (r.height() - size) / 2 + size};
     const Colorref ground = (enabled && !c.pushed) ? kWindow : kFace;
-    const Colorref ink = enabled ? kDark : kGrayText;
+    const Colorref ink = text_ink(enabled);
     if (radio) {
         disc(dc, box, ground, ink);
-        if (c.check) disc(dc, Rect{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3}, ink, ink);
+        if (c.check) disc(dc, inset(box, 3), ink, ink);
     } else {
         fill(dc, box, ground);
         frame(dc, box, ink);
@@ -101,7 +99,7 @@ void paint_check(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
     const Label label = parse_label(get_window_text(h), false);
     const TextSize ts = text_size(dc, label.text);
     const int32_t x = size + kTextGap, y = (r.height() - ts.height) / 2;
-    draw_label(dc, x, y, label, text_color(h));
+    draw_label(dc, x, y, label, ink);
     if (get_focus() == h)
         focus_rect(dc, Rect{x - 2, std::max(y - 1, 0), std::min(x + ts.width + 2, r.right), std::min(y + ts.height + 1, r.bottom)});
 }
@@ -133,7 +131,7 @@ void paint_group_box(Hdc dc, const Rect& r, Hwnd h) {
     if (!label.text.empty()) {
         const int32_t x = r.left + 8;
         fill(dc, Rect{x - 2, r.top, std::min(x + ts.width + 2, r.right - 2), r.top + ts.height}, kFace);
-        draw_label(dc, x, r.top, label, text_color(h));
+        draw_label(dc, x, r.top, label, text_ink(is_window_enabled(h)));
     }
 }
 

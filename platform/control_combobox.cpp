@@ -10,8 +10,6 @@ namespace plat::ctl {
 
 namespace {
 
-constexpr int32_t kTextPad = 3;
-
 int32_t field_height(const Control& c) { return line_height(c.font) + 8; }
 
 int32_t drop_rows(const Control& c) {
@@ -160,14 +158,13 @@ void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
     // A down-pointing triangle in the button.
     const int32_t cx = (button.left + button.right) / 2 + (c.dropped ? 1 : 0);
     const int32_t cy = (button.top + button.bottom) / 2 - 1 + (c.dropped ? 1 : 0);
-    for (int32_t i = 0; i < 4; ++i) hline(dc, cx - 3 + i, cx + 4 - i, cy + i, enabled ? kDark : kGrayText);
+    for (int32_t i = 0; i < 4; ++i) hline(dc, cx - 3 + i, cx + 4 - i, cy + i, text_ink(enabled));
     const int32_t lh = line_height(c.font);
     const Rect textBox{2, 2, button.left - 1, fh - 2};
     const bool focused = get_focus() == h && !c.dropped;
     if (focused) fill(dc, textBox, kSelection);
     if (has_item(c, c.sel))
-        draw_text(dc, kTextPad, (fh - lh) / 2, c.items[size_t(c.sel)].text,
-                  focused ? kSelectionText : enabled ? kDark : kGrayText);
+        draw_text(dc, kItemTextPad, (fh - lh) / 2, c.items[size_t(c.sel)].text, focused ? kSelectionText : text_ink(enabled));
     if (focused) focus_rect(dc, textBox);
     if (c.dropped && r.height() > fh) {
         const Rect list{0, fh, r.width(), r.height()};
@@ -176,9 +173,7 @@ void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
         const int32_t ih = item_height(c);
         for (int32_t i = c.top, y = fh + 1; i < int32_t(c.items.size()) && y < r.height() - 1; ++i, y += ih) {
             const Rect row{1, y, r.width() - 1, std::min(y + ih, r.height() - 1)};
-            const bool hot = i == c.hot;
-            if (hot) fill(dc, row, kSelection);
-            draw_text(dc, kTextPad, y + 1, c.items[size_t(i)].text, hot ? kSelectionText : kDark);
+            draw_item(dc, row, c.items[size_t(i)].text, i == c.hot, kDark);
         }
     }
 }

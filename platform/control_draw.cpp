@@ -26,7 +26,7 @@ void bevel(Hdc dc, const Rect& r, bool pressed) {
         return;
     }
     frame(dc, r, kDark);
-    const Rect in{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    const Rect in = inset(r, 1);
     if (pressed) {
         hline(dc, in.left, in.right, in.top, kShadow);
         vline(dc, in.left, in.top, in.bottom, kShadow);

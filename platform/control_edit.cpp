@@ -176,7 +176,7 @@ void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
     const int32_t x0 = text_origin(h, c, text) - c.scrollX;
     const bool focused = get_focus() == h;
     const size_t lo = std::min(c.anchor, c.caret), hi = std::max(c.anchor, c.caret);
-    const Colorref ink = enabled ? kDark : kGrayText;
+    const Colorref ink = text_ink(enabled);
     const std::string_view t = text;
     if (focused && lo < hi) {
         const int32_t xa = x0 + text_size(dc, t.substr(0, lo)).width;

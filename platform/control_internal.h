@@ -148,6 +148,10 @@ int64_t items_delete(Control& c, int64_t index);
 int64_t items_text(const Control& c, int64_t index, std::string* out);
 // The person's choice of item index (user_select): an item there is, then focus_for_user.
 bool items_user_choice(Hwnd h, int32_t index);
+// Item texts start this far from the left of the client area.
+constexpr int32_t kItemTextPad = 3;
+// An item's row: white on navy when highlighted, else the text in ink.
+void draw_item(Hdc dc, const Rect& row, std::string_view text, bool highlighted, Colorref ink);
 
 // What a class holding items does its own way.
 struct ItemClass {
@@ -170,6 +174,11 @@ constexpr Colorref kWindow = rgb(255, 255, 255);
 constexpr Colorref kSelection = rgb(0, 0, 128);
 constexpr Colorref kSelectionText = rgb(255, 255, 255);
 constexpr Colorref kGrayText = rgb(128, 128, 128);
+
+// Text and marks: black, grey when the control is disabled.
+constexpr Colorref text_ink(bool enabled) { return enabled ? kDark : kGrayText; }
+// r with n pixels taken off each side.
+constexpr Rect inset(const Rect& r, int32_t n) { return Rect{r.left + n, r.top + n, r.right - n, r.bottom - n}; }
 
 void fill(Hdc dc, const Rect& r, Colorref c);
 void frame(Hdc dc, const Rect& r, Colorref c);  // 1 pixel inside r

@@ -94,6 +94,11 @@ bool items_user_choice(Hwnd h, int32_t index) {
     return c && has_item(*c, index) && focus_for_user(h);
 }
 
+void draw_item(Hdc dc, const Rect& row, std::string_view text, bool highlighted, Colorref ink) {
+    if (highlighted) fill(dc, row, kSelection);
+    draw_text(dc, kItemTextPad, row.top + 1, text, highlighted ? kSelectionText : ink);
+}
+
 bool item_message(Hwnd h, const ItemClass& cls, uint32_t message, uint64_t wParam, int64_t lParam, int64_t& result) {
     Control* c = find_control(h);
     if (!c || message < cls.firstMessage || message - cls.firstMessage >= ITEM_MESSAGES) return false;

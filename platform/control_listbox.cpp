@@ -9,8 +9,6 @@ namespace plat::ctl {
 
 namespace {
 
-constexpr int32_t kTextPad = 3;
-
 int32_t visible_rows(Hwnd h, const Control& c) {
     return std::max((get_client_rect(h).height() - 2) / item_height(c), 1);
 }
@@ -135,9 +133,7 @@ void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
     for (int32_t i = c.top, y = 1; i < int32_t(c.items.size()) && y < r.bottom - 1; ++i, y += ih) {
         const Rect row{1, y, r.right - 1, y + ih};
         const bool chosen = i == c.sel;
-        if (chosen) fill(dc, row, kSelection);
-        draw_text(dc, kTextPad, y + 1, c.items[size_t(i)].text,
-                  chosen ? kSelectionText : enabled ? kDark : kGrayText);
+        draw_item(dc, row, c.items[size_t(i)].text, chosen, text_ink(enabled));
         if (chosen && focused) focus_rect(dc, row);
     }
 }

@@ -181,7 +181,7 @@ void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
     const auto span = [&](int32_t a0, int32_t a1) {
         return vert ? Rect{0, a0, r.width(), a1} : Rect{a0, 0, a1, r.height()};
     };
-    const Colorref ink = is_window_enabled(h) ? kDark : kGrayText;
+    const Colorref ink = text_ink(is_window_enabled(h));
     fill(dc, r, kTrack);
     if (c.part == PAGE_UP && c.partInside) fill(dc, span(g.arrow, g.thumbStart), kShadow);
     if (c.part == PAGE_DOWN && c.partInside) fill(dc, span(g.thumbStart + g.thumb, g.length - g.arrow), kShadow);
@@ -196,7 +196,7 @@ void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
         const Rect thumb = span(g.thumbStart, g.thumbStart + g.thumb);
         fill(dc, thumb, kFace);
         bevel(dc, thumb, false);
-        if (get_focus() == h) focus_rect(dc, Rect{thumb.left + 3, thumb.top + 3, thumb.right - 3, thumb.bottom - 3});
+        if (get_focus() == h) focus_rect(dc, inset(thumb, 3));
     }
 }
 

@@ -31,7 +31,7 @@ void fit_icon(Hwnd h) {
 void paint_text(Hdc dc, Hwnd h, const Rect& r) {
     const uint32_t style = get_window_style(h);
     const uint32_t type = style & SS_TYPEMASK;
-    const Colorref color = is_window_enabled(h) ? kDark : kGrayText;
+    const Colorref color = text_ink(is_window_enabled(h));
     const std::string text = get_window_text(h);
     int32_t y = 0;
     size_t start = 0;
