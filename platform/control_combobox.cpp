@@ -30,6 +30,13 @@ void set_height(Hwnd h, int32_t height, bool raise) {
                    SWP_NOMOVE | SWP_NOACTIVATE | (raise ? 0u : SWP_NOZORDER));
 }
 
+// The closed field's height follows the font; the open height leaves room for one row at least.
+void fit_font(Hwnd h, Control& c, int32_t openHeight) {
+    c.fieldHeight = field_height(c);
+    c.droppedHeight = std::max(openHeight, c.fieldHeight + item_height(c) + 2);
+    if (!c.dropped) set_height(h, c.fieldHeight, false);
+}
+
 void open(Hwnd h) {
     Control* c = find_control(h);
     if (!c || c->dropped) return;
@@ -191,14 +198,8 @@ bool combo_user_select(Hwnd h, int32_t index) {
 int64_t combobox_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
     int64_t result = 0;
     if (message != WM_CREATE && common_message(h, message, wParam, lParam, result)) {
-        if (message == WM_SETFONT) {
-            // The field's height follows the font.
-            if (Control* c = find_control(h)) {
-                c->fieldHeight = field_height(*c);
-                c->droppedHeight = std::max(c->droppedHeight, c->fieldHeight + item_height(*c) + 2);
-                if (!c->dropped) set_height(h, c->fieldHeight, false);
-            }
-        }
+        if (message == WM_SETFONT)
+            if (Control* c = find_control(h)) fit_font(h, *c, c->droppedHeight);
         return result;
     }
     if (item_message(h, kComboItems, message, wParam, lParam, result)) return result;
@@ -207,10 +208,7 @@ int64_t combobox_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam)
     switch (message) {
         case WM_CREATE: {
             const auto* cs = reinterpret_cast<const CreateStruct*>(lParam);
-            Control& nc = make_control(h, ControlKind::ComboBox);
-            nc.fieldHeight = field_height(nc);
-            nc.droppedHeight = std::max(cs ? cs->height : 0, nc.fieldHeight + item_height(nc) + 2);
-            set_height(h, nc.fieldHeight, false);
+            fit_font(h, make_control(h, ControlKind::ComboBox), cs ? cs->height : 0);
             return 0;
         }
         case WM_PAINT:
