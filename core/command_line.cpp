@@ -1,6 +1,7 @@
 // The file named on the command line, recognised by its first bytes whatever its name.
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "core/image_load.h"
 #include "core/startup.h"
@@ -11,6 +12,11 @@
 int16_t open_command_line_file(const char* path) {
     std::FILE* file = std::fopen(path, "rb");
     if (!file) return 1;
+    struct stat st {};
+    if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {  // a folder opens here, but is no file
+        std::fclose(file);
+        return 1;
+    }
     unsigned char first[20] = {};  // a shorter file leaves the rest zero
     std::fread(first, 1, sizeof first, file);
     std::fclose(file);

@@ -153,7 +153,11 @@ TEST_F(StartupTest, TheCommandLineFileIsRecognisedByItsFirstBytes) {
         }
         EXPECT_EQ(projectModified, std::string(c.bytes, 0, 6) == "ZTPROJ" ? 0 : 1);
     }
+    // Neither a missing file nor a folder can be opened as a file: nothing is said.
+    const size_t before = hl::dialogs_shown().size();
     EXPECT_EQ(open_command_line_file((dir_ / "missing.bmp").c_str()), 1);
+    EXPECT_EQ(open_command_line_file(dir_.c_str()), 1);
+    EXPECT_EQ(hl::dialogs_shown().size(), before);
     EXPECT_EQ(imageCount, 0);
 }
 
