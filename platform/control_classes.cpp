@@ -265,8 +265,8 @@ bool control_info(Hwnd h, ControlInfo& info) {
         }
         case ControlKind::Edit:
             info.text = get_window_text(h);
-            info.selStart = int32_t(std::min(c->anchor, c->caret));
-            info.selEnd = int32_t(std::max(c->anchor, c->caret));
+            info.selStart = int32_t(sel_start(*c));
+            info.selEnd = int32_t(sel_end(*c));
             info.limit = c->limit;
             break;
         case ControlKind::Static:

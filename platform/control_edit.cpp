@@ -23,6 +23,13 @@ size_t snap(std::string_view s, size_t i) {
     return at;
 }
 
+// The first n characters of s: what the limit lets in.
+std::string first_chars(std::string_view s, size_t n) {
+    size_t end = 0;
+    for (size_t k = 0; k < n && end < s.size(); ++k) end = next_char(s, end);
+    return std::string(s.substr(0, end));
+}
+
 // Where the text starts in the client area, before scrolling.
 int32_t text_origin(Hwnd h, const Control& c, std::string_view text) {
     const int32_t visible = get_client_rect(h).width() - 2 * kPad;
@@ -78,12 +85,10 @@ void type(Hwnd h, std::string_view typed) {
     Control* c = find_control(h);
     if (!c || !writable(h)) return;
     const std::string text = get_window_text(h);
-    const size_t lo = std::min(c->anchor, c->caret), hi = std::max(c->anchor, c->caret);
+    const size_t lo = sel_start(*c), hi = sel_end(*c);
     const size_t kept = char_count(text) - char_count(std::string_view(text).substr(lo, hi - lo));
     const size_t room = c->limit > kept ? c->limit - kept : 0;
-    std::string piece;
-    size_t n = 0;
-    for (size_t i = 0; i < typed.size() && n < room; i = next_char(typed, i), ++n) piece.append(typed.substr(i, char_len_at(typed, i)));
+    const std::string piece = first_chars(typed, room);
     if (piece.empty() && lo == hi) return;
     replace_text(h, text.substr(0, lo) + piece + text.substr(hi), lo + piece.size());
 }
@@ -93,7 +98,7 @@ void erase(Hwnd h, bool back) {
     Control* c = find_control(h);
     if (!c || !writable(h)) return;
     const std::string text = get_window_text(h);
-    size_t lo = std::min(c->anchor, c->caret), hi = std::max(c->anchor, c->caret);
+    size_t lo = sel_start(*c), hi = sel_end(*c);
     if (lo == hi) {
         if (back) {
             if (lo == 0) return;
@@ -117,7 +122,7 @@ void key_down(Hwnd h, uint32_t vk) {
     if (!c) return;
     const std::string text = get_window_text(h);
     const bool extend = shift_down();
-    const size_t lo = std::min(c->anchor, c->caret), hi = std::max(c->anchor, c->caret);
+    const size_t lo = sel_start(*c), hi = sel_end(*c);
     switch (vk) {
         case VK_LEFT:
             move_caret(h, (!extend && lo != hi) ? lo : prev_char(text, c->caret), extend);
@@ -175,7 +180,7 @@ void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
     const int32_t y = (r.height() - lh) / 2;
     const int32_t x0 = text_origin(h, c, text) - c.scrollX;
     const bool focused = get_focus() == h;
-    const size_t lo = std::min(c.anchor, c.caret), hi = std::max(c.anchor, c.caret);
+    const size_t lo = sel_start(c), hi = sel_end(c);
     const Colorref ink = text_ink(enabled);
     const std::string_view t = text;
     if (focused && lo < hi) {
@@ -196,15 +201,13 @@ void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
 bool edit_user_set_text(Hwnd h, std::string_view text) {
     if (!writable(h) || !focus_for_user(h)) return false;
     const Control* c = find_control(h);
-    std::string kept;
-    size_t n = 0;
+    std::string wanted;
     const bool digits = (get_window_style(h) & ES_NUMBER) != 0;
-    for (size_t i = 0; i < text.size() && n < c->limit; i = next_char(text, i)) {
+    for (size_t i = 0; i < text.size(); i = next_char(text, i)) {
         const std::string_view ch = text.substr(i, char_len_at(text, i));
-        if (digits && (ch.size() != 1 || ch[0] < '0' || ch[0] > '9')) continue;
-        kept.append(ch);
-        ++n;
+        if (!digits || (ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9')) wanted.append(ch);
     }
+    const std::string kept = first_chars(wanted, c->limit);
     replace_text(h, kept, kept.size());
     return true;
 }
@@ -236,7 +239,7 @@ int64_t edit_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
             return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
         case EM_GETSEL:
             if (!c) return 0;
-            return make_lparam(int32_t(std::min(c->anchor, c->caret)), int32_t(std::max(c->anchor, c->caret)));
+            return make_lparam(int32_t(sel_start(*c)), int32_t(sel_end(*c)));
         case EM_SETSEL: {
             if (!c) return 0;
             const size_t len = get_window_text(h).size();

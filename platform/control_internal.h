@@ -6,6 +6,7 @@
 // handle up again.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -71,6 +72,10 @@ struct Control {
     int part = 0;           // the part pressed (ScrollPart in control_scrollbar.cpp)
     bool partInside = false;
 };
+
+// An edit's selection, its lower end and its upper.
+inline size_t sel_start(const Control& c) { return std::min(c.anchor, c.caret); }
+inline size_t sel_end(const Control& c) { return std::max(c.anchor, c.caret); }
 
 Control* find_control(Hwnd h);
 Control& make_control(Hwnd h, ControlKind kind);
