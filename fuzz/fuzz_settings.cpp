@@ -1,0 +1,151 @@
+// The settings file reader on arbitrary file contents: whatever the file holds, every value the
+// program uses as an index, a count or a size lands in its range, reading never crashes, and the
+// file written back at exit gives the next start the same values.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "areas/state.h"
+#include "core/color.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "display/state.h"
+#include "effects/state.h"
+#include "film/state.h"
+#include "formats/state.h"
+#include "operations/state.h"
+#include "platform/headless/test_api.h"
+#include "platform/profile.h"
+
+namespace {
+
+void need(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+bool within(int64_t value, int64_t low, int64_t high) { return value >= low && value <= high; }
+
+bool is_operation(int32_t id) {
+    static constexpr int32_t groups[][2] = {{3111, 3114}, {3121, 3123}, {3131, 3135}, {3141, 3145},
+                                            {3151, 3153}, {3161, 3166}, {3171, 3179}, {3181, 3184}};
+    for (const auto& g : groups)
+        if (id >= g[0] && id <= g[1]) return true;
+    return false;
+}
+
+// A window inside the main window: its corner inside the main window's size (or the fallback 8),
+// its size at least a pixel and below the main window's (or a single pixel).
+void check_corner(int32_t x, int32_t y) {
+    need(x == 8 || within(x, 0, posMain.width - 1));
+    need(y == 8 || within(y, 0, posMain.height - 1));
+}
+
+void check_child(const WindowPlace& p) {
+    check_corner(p.x, p.y);
+    need(p.width == 1 || within(p.width, 1, posMain.width - 1));
+    need(p.height == 1 || within(p.height, 1, posMain.height - 1));
+}
+
+// Every global the file fills, as text.
+std::string kept_values() {
+    std::ostringstream o;
+    for (const WindowPlace* p : {&posMain, &posView, &posFilm, &posProfile, &posTrend, &posProg})
+        o << p->x << ' ' << p->y << ' ' << p->width << ' ' << p->height << '|';
+    for (const WindowCorner* c : {&posTool, &posOp}) o << c->x << ' ' << c->y << '|';
+    for (const std::string* t : {&imagePath, &filmPath, &projPath, &opat, &onam, &oext, &full, &arfl, &prfl, &opfl,
+                                 &sefl, &shapepath, &shapename, &shapeextn})
+        o << *t << '|';
+    for (int64_t v : {int64_t(displayMode), int64_t(maxOpsPerFrame), int64_t(saveType), int64_t(sequenceOutputType),
+                      int64_t(undoWant), int64_t(AreaMode), int64_t(saveResult), int64_t(totalFrames),
+                      int64_t(beginFrame), int64_t(finishFrame), int64_t(currentFrame), int64_t(filmCurrentFrame),
+                      int64_t(showFilm), int64_t(darkBack), int64_t(progressLight), int64_t(filmSpeed),
+                      int64_t(filmPong), int64_t(filmReverse), int64_t(filmFrameWidth), int64_t(filmFrameHeight),
+                      int64_t(chooseColors), int64_t(viewAdjust), int64_t(keepLog), int64_t(withAlpha),
+                      int64_t(modAlpha == 1 ? 2 : modAlpha), int64_t(keepAspect), int64_t(paletteBeep),
+                      int64_t(animMillis), int64_t(currentOp), int64_t(filmScrolling)})
+        o << v << ' ';
+    const NewImageSettings& n = newImageSettings;
+    for (int32_t v : {n.width, n.height, n.xDpi, n.yDpi, n.red, n.green, n.blue}) o << v << ' ';
+    for (int16_t v : FontColor) o << v << ' ';
+    for (plat::Colorref c : customColors) o << c << ' ';
+    for (const auto* a : {&sampleColor, &sampleRange, &sampleHsvRange})
+        for (int32_t v : *a) o << v << ' ';
+    return o.str();
+}
+
+void reset_state() {
+    core_state_reset();
+    display_settings_state_reset();
+    formats_state_reset();
+    areas_state_reset();
+    operations_state_reset();
+    effects_state_reset();
+    film_state_reset();
+    plat::profile_reset();
+}
+
+// A few screens, so that the cut of the main window to the screen meets small sizes too.
+void set_screen(size_t choice) {
+    static constexpr int32_t screens[][3] = {{1280, 1024, 16}, {640, 480, 8}, {1, 1, 24}};
+    const auto& s = screens[choice % 3];
+    plat::SystemMetrics m;
+    m.screenWidth = s[0];
+    m.screenHeight = s[1];
+    m.screenBitsPerPixel = s[2];
+    plat::headless::set_metrics(m);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string path = "/tmp/zolt_fuzz_settings_" + std::to_string(getpid()) + ".ini";
+    static const bool started = (plat::headless::start(), true);
+    (void)started;
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    settingsFilePath = path;
+    reset_state();
+    set_screen(size);
+    need(settings_load() == 1);
+
+    need(within(posMain.x, 0, screenWidth - 1) && within(posMain.y, 0, screenHeight - 1));
+    need(within(posMain.width, 1, screenWidth) && within(posMain.height, 1, screenHeight));
+    for (const WindowPlace* p : {&posView, &posFilm, &posProfile, &posTrend, &posProg}) check_child(*p);
+    check_corner(posTool.x, posTool.y);
+    check_corner(posOp.x, posOp.y);
+
+    need(within(displayMode, 0, 7));
+    need(within(maxOpsPerFrame, 1, 65535));
+    need(within(saveType, 0, 17) && within(sequenceOutputType, 0, 17));
+    need(within(undoWant, 0, 20));
+    need(within(totalFrames, 2, 65535));
+    need(within(beginFrame, 1, totalFrames) && within(finishFrame, beginFrame, totalFrames));
+    need(within(currentFrame, 1, totalFrames) && within(filmCurrentFrame, 0, totalFrames - 1));
+    need(within(filmSpeed, 0, 100));
+    need(within(filmFrameWidth, 4, 2048) && within(filmFrameHeight, 4, 2048));
+    need(within(animMillis, 1, 65535));
+    need(is_operation(currentOp));
+    const NewImageSettings& n = newImageSettings;
+    need(within(n.width, 1, 65535) && within(n.height, 1, 65535));
+    need(within(n.xDpi, 1, 65535) && within(n.yDpi, 1, 65535));
+    for (int32_t c : {n.red, n.green, n.blue}) need(within(c, 0, 255));
+    for (int16_t c : FontColor) need(within(c, 0, 255));
+    for (plat::Colorref c : customColors) need((c >> 24) == 0);
+    for (int32_t c : sampleColor) need(within(c, 0, 255));
+
+    // An exit writes the same file back (a value that cannot be stored keeps its old line), and
+    // the next start reads what this one did.
+    const std::string read = kept_values();
+    settings_save();
+    reset_state();
+    set_screen(size);
+    settings_load();
+    need(kept_values() == read);
+    return 0;
+}
