@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "core/main_window.h"
 #include "core/memory.h"
+#include "core/messages.h"
 #include "core/progress.h"
 #include "core/random.h"
 #include "core/shared_buffers.h"
@@ -45,6 +46,7 @@ void app_state_reset() {
     core_state_reset();
     startup_reset();
     main_window_reset();
+    messages_reset();
     shared_buffers_reset();
     image_dialogs_reset();
     buttons_reset();

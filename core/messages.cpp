@@ -46,6 +46,12 @@ void message_box_file(int16_t id, int16_t level, const char* fileName) {
     message_box_extra(id, level, extra.c_str());
 }
 
+void messages_reset() {
+    messageText.clear();
+    messageHeading.clear();
+    messageExtra.clear();
+}
+
 int16_t show_note(const char* text, const char* extra) {
     std::string note = text ? text : "";
     if (extra) note += "\n" + std::string(extra);

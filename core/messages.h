@@ -14,6 +14,9 @@ void message_box_extra(int16_t id, int16_t level, const char* extra);
 void message_box_file(int16_t id, int16_t level, const char* fileName);
 int16_t show_note(const char* text, const char* extra);
 
+// Empties the texts of the last message (the presenter stays installed).
+void messages_reset();
+
 // How the boxes are shown: the application installs its dialogs here. Without a presenter the
 // boxes are only logged (tools and tests without windows).
 struct MessagePresenter {
