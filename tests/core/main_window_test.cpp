@@ -258,6 +258,22 @@ TEST_F(MainWindowTest, ANumberedMessageShowsItsHeadingAndTextAndItsHelpAsksForTh
     });
     message_box_file(6, 0, "dir/pic.bmp");
     EXPECT_EQ(extra, "File: \"dir/pic.bmp\"");
+    EXPECT_EQ(messageHeading, "Message 006");
+
+    // A note joins its two texts with a line end, and both kinds are logged whole.
+    MessageBoxRequest note;
+    hl::respond_to_message_box([&](const MessageBoxRequest& r) {
+        note = r;
+        return IDOK;
+    });
+    show_note("Out of range", "Width 70000");
+    EXPECT_EQ(note.caption, "Note!");
+    EXPECT_EQ(note.text, "Out of range\nWidth 70000");
+    EXPECT_EQ(note.icon, MessageBoxIcon::Stop);
+    EXPECT_EQ(note.owner, mainWindow);
+    const std::string log = log_text();
+    EXPECT_NE(log.find("MESSAGE(006): \"Could not open the image file.\"\nFile: \"dir/pic.bmp\"\n"), std::string::npos);
+    EXPECT_NE(log.find("MESSAGE: \"Out of range\nWidth 70000\"\n"), std::string::npos);
 }
 
 }  // namespace
