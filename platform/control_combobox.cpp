@@ -63,17 +63,10 @@ void close(Hwnd h) {
     notify_parent(h, CBN_CLOSEUP);
 }
 
-bool select(Hwnd h, int32_t index) {
-    Control* c = find_control(h);
-    if (!c || index < -1 || index >= int32_t(c->items.size())) return false;
-    const bool diff = c->sel != index;
-    c->sel = index;
-    if (diff) {
-        redraw(h);
-        changed(h, CONTROL_SELECTION | CONTROL_TEXT);
-    }
-    return diff;
-}
+// The field shows the selected item's text.
+constexpr ItemClass kComboItems{CB_ADDSTRING, CBS_SORT, CONTROL_SELECTION | CONTROL_TEXT, nullptr, nullptr};
+
+bool select(Hwnd h, int32_t index) { return items_select(h, kComboItems, index); }
 
 // The person chose an item (from the open list, or with the keys on the closed box).
 void choose(Hwnd h, int32_t index) {
@@ -148,11 +141,6 @@ void button_down(Hwnd h, Point p) {
     if (focus_on_click(h)) open(h);
 }
 
-void items_changed(Hwnd h) {
-    redraw(h);
-    changed(h, CONTROL_ITEMS | CONTROL_SELECTION);
-}
-
 void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
     const bool enabled = is_window_enabled(h);
     const int32_t fh = std::min(c.fieldHeight, r.height());
@@ -184,8 +172,6 @@ void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
         }
     }
 }
-
-constexpr ItemClass kComboItems{CB_ADDSTRING, CBS_SORT, &items_changed, &select};
 
 }  // namespace
 

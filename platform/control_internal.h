@@ -160,14 +160,17 @@ void draw_item(Hdc dc, const Rect& row, std::string_view text, bool highlighted,
 
 // What a class holding items does its own way.
 struct ItemClass {
-    uint32_t firstMessage;          // LB_ADDSTRING or CB_ADDSTRING; the others follow in one order
-    uint32_t sortStyle;             // LBS_SORT or CBS_SORT
-    void (*itemsChanged)(Hwnd);     // after the items changed: redraws and tells the presenter
-    bool (*select)(Hwnd, int32_t);  // an item or -1 for none; answers whether the selection changed
+    uint32_t firstMessage;            // LB_ADDSTRING or CB_ADDSTRING; the others follow in one order
+    uint32_t sortStyle;               // LBS_SORT or CBS_SORT
+    uint32_t selectionChange;         // the ControlChange flags a new selection makes
+    void (*fit)(Hwnd);                // after the items changed, before the redraw; or null
+    void (*showItem)(Hwnd, int32_t);  // after every selection: brings the item into view; or null
 };
 // The item messages both classes answer alike (adding, inserting, deleting and resetting, the
 // selection, the count, texts and data); true with the result when message is one of them.
 bool item_message(Hwnd h, const ItemClass& cls, uint32_t message, uint64_t wParam, int64_t lParam, int64_t& result);
+// Selects index (-1: none), redrawn and told when it changed; answers whether it did.
+bool items_select(Hwnd h, const ItemClass& cls, int32_t index);
 
 // ---- Drawing ------------------------------------------------------------------------------------
 

@@ -42,6 +42,12 @@ static_assert(numbered_alike(LB_GETITEMDATA, CB_GETITEMDATA, GETITEMDATA));
 constexpr int64_t kNoItem = -1;
 static_assert(kNoItem == LB_ERR && kNoItem == CB_ERR);
 
+void items_changed(Hwnd h, const ItemClass& cls) {
+    if (cls.fit) cls.fit(h);
+    redraw(h);
+    changed(h, CONTROL_ITEMS | CONTROL_SELECTION);
+}
+
 int compare_nocase(std::string_view a, std::string_view b) {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
@@ -89,6 +95,19 @@ int64_t items_text(const Control& c, int64_t index, std::string* out) {
     return int64_t(c.items[size_t(index)].text.size());
 }
 
+bool items_select(Hwnd h, const ItemClass& cls, int32_t index) {
+    Control* c = find_control(h);
+    if (!c || index < -1 || index >= int32_t(c->items.size())) return false;
+    const bool diff = c->sel != index;
+    c->sel = index;
+    if (diff) {
+        redraw(h);
+        changed(h, cls.selectionChange);
+    }
+    if (cls.showItem) cls.showItem(h, index);
+    return diff;
+}
+
 bool items_user_choice(Hwnd h, int32_t index) {
     const Control* c = find_control(h);
     return c && has_item(*c, index) && focus_for_user(h);
@@ -106,22 +125,22 @@ bool item_message(Hwnd h, const ItemClass& cls, uint32_t message, uint64_t wPara
     switch (ItemMessage(message - cls.firstMessage)) {
         case ADDSTRING:
             result = items_add(*c, text_of(lParam), (get_window_style(h) & cls.sortStyle) != 0);
-            cls.itemsChanged(h);
+            items_changed(h, cls);
             break;
         case INSERTSTRING:
             result = items_insert(*c, index, text_of(lParam));
-            cls.itemsChanged(h);
+            items_changed(h, cls);
             break;
         case DELETESTRING:
             result = items_delete(*c, index);
-            if (result >= 0) cls.itemsChanged(h);
+            if (result >= 0) items_changed(h, cls);
             break;
         case RESETCONTENT:
             c->items.clear();
             c->sel = -1;
             c->hot = -1;
             c->top = 0;
-            cls.itemsChanged(h);
+            items_changed(h, cls);
             result = 0;
             break;
         case SETCURSEL:
@@ -129,7 +148,7 @@ bool item_message(Hwnd h, const ItemClass& cls, uint32_t message, uint64_t wPara
                 result = kNoItem;
                 break;
             }
-            cls.select(h, int32_t(index));
+            items_select(h, cls, int32_t(index));
             result = index < 0 ? kNoItem : index;
             break;
         case GETCURSEL: result = c->sel < 0 ? kNoItem : c->sel; break;

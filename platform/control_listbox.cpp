@@ -49,26 +49,9 @@ void show_item(Hwnd h, int32_t index) {
     else if (index >= c->top + rows) set_top(h, index - rows + 1);
 }
 
-void items_changed(Hwnd h) {
-    sync_bar(h);
-    redraw(h);
-    changed(h, CONTROL_ITEMS | CONTROL_SELECTION);
-}
+constexpr ItemClass kListItems{LB_ADDSTRING, LBS_SORT, CONTROL_SELECTION, &sync_bar, &show_item};
 
-// Selects index (-1: none); answers whether the selection changed.
-bool select(Hwnd h, int32_t index) {
-    Control* c = find_control(h);
-    if (!c) return false;
-    if (index < -1 || index >= int32_t(c->items.size())) return false;
-    const bool diff = c->sel != index;
-    c->sel = index;
-    if (diff) {
-        redraw(h);
-        changed(h, CONTROL_SELECTION);
-    }
-    show_item(h, index);
-    return diff;
-}
+bool select(Hwnd h, int32_t index) { return items_select(h, kListItems, index); }
 
 void key_down(Hwnd h, uint32_t vk) {
     Control* c = find_control(h);
@@ -137,8 +120,6 @@ void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
         if (chosen && focused) focus_rect(dc, row);
     }
 }
-
-constexpr ItemClass kListItems{LB_ADDSTRING, LBS_SORT, &items_changed, &select};
 
 }  // namespace
 
