@@ -82,6 +82,7 @@ uint32_t app_register_classes() {
     constexpr uint32_t redraw = CS_HREDRAW | CS_VREDRAW;
 
     WindowClass main = make_class("mainClass", MAINWNDPROC, 0, arrow, 0);
+    main.icon = 0;  // the main window draws appIcon itself when minimised
     main.menuName = "tamixMenu";
     const WindowClass classes[] = {
         main,

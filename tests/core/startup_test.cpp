@@ -17,7 +17,9 @@
 #include "film/film_window.h"
 #include "film/sequence_lists.h"
 #include "operations/project_files.h"
+#include "platform/cursor.h"
 #include "platform/dialog.h"
+#include "platform/gdi.h"
 #include "platform/menu.h"
 
 using namespace plat;
@@ -95,6 +97,39 @@ TEST_F(StartupTest, StartsEveryWindowAndTableAndTheExitFreesThemAll) {
     EXPECT_EQ(count(log, "Auto freed"), 0u);
     EXPECT_NE(log.find("Auto - removed memory places = 0", report), std::string::npos);
     EXPECT_NE(settings_text().find("PosTool="), std::string::npos);
+}
+
+TEST_F(StartupTest, TheNineClassesAreRegisteredWithTheirStylesCursorsAndBackgrounds) {
+    ASSERT_NE(app_register_classes(), 0u);
+    const Hcursor arrow = standard_cursor(StandardCursor::Arrow);
+    const Hbrush window = get_stock_object(WHITE_BRUSH), gray = get_stock_object(GRAY_BRUSH);
+    constexpr uint32_t redraw = CS_HREDRAW | CS_VREDRAW;
+    struct Case {
+        const char* name;
+        uint32_t style;
+        bool arrowCursor;
+        Hbrush background;
+    };
+    const Case cases[] = {
+        {"mainClass", 0, true, 0},         {"viewClass", redraw, false, window}, {"areaClass", redraw, true, window},
+        {"opClass", redraw, true, gray},   {"profileClass", redraw, true, gray}, {"mapClass", redraw, true, gray},
+        {"trendClass", redraw, true, gray}, {"filmClass", redraw, true, gray},
+        {"progClass", redraw | CS_SAVEBITS, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowClass cls;
+        ASSERT_TRUE(get_class_info(c.name, cls));
+        EXPECT_EQ(cls.style, c.style);
+        EXPECT_EQ(cls.cursor == arrow, c.arrowCursor);
+        EXPECT_NE(cls.cursor, 0u);
+        EXPECT_EQ(cls.background, c.background);
+        EXPECT_EQ(cls.menuName, std::string(c.name) == "mainClass" ? "tamixMenu" : "");
+    }
+    WindowClass main;
+    get_class_info("mainClass", main);
+    EXPECT_EQ(main.icon, 0u);  // it draws appIcon itself
+    EXPECT_NE(appIcon, 0u);
 }
 
 TEST_F(StartupTest, TheMainWindowStartsMaximisedOnlyWhenItsPlaceIsTheScreen) {
