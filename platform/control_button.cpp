@@ -60,13 +60,12 @@ void perform_click(Hwnd h) {
 }
 
 void paint_push(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
-    fill(dc, r, kFace);
     Rect body = r;
     if (type_of(h) == BS_DEFPUSHBUTTON) {
         frame(dc, body, kDark);
         body = inset(body, 1);
     }
-    bevel(dc, body, c.pushed);
+    button_face(dc, body, c.pushed);
     const Label label = parse_label(get_window_text(h), false);
     const TextSize ts = text_size(dc, label.text);
     const int32_t shift = c.pushed ? 1 : 0;

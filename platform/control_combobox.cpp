@@ -148,8 +148,7 @@ void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
     framed_field(dc, field, enabled ? kWindow : kFace);
     const int32_t bw = std::max(fh - 2, 0);
     const Rect button{field.right - 1 - bw, 1, field.right - 1, fh - 1};
-    fill(dc, button, kFace);
-    bevel(dc, button, c.dropped);
+    button_face(dc, button, c.dropped);
     // A down-pointing triangle in the button.
     const int32_t cx = (button.left + button.right) / 2 + (c.dropped ? 1 : 0);
     const int32_t cy = (button.top + button.bottom) / 2 - 1 + (c.dropped ? 1 : 0);

@@ -20,12 +20,11 @@ void frame(Hdc dc, const Rect& r, Colorref c) {
 void hline(Hdc dc, int32_t x0, int32_t x1, int32_t y, Colorref c) { fill(dc, Rect{x0, y, x1, y + 1}, c); }
 void vline(Hdc dc, int32_t x, int32_t y0, int32_t y1, Colorref c) { fill(dc, Rect{x, y0, x + 1, y1}, c); }
 
+namespace {
+
 void bevel(Hdc dc, const Rect& r, bool pressed) {
-    if (r.width() < 4 || r.height() < 4) {
-        frame(dc, r, kDark);
-        return;
-    }
     frame(dc, r, kDark);
+    if (r.width() < 4 || r.height() < 4) return;
     const Rect in = inset(r, 1);
     if (pressed) {
         hline(dc, in.left, in.right, in.top, kShadow);
@@ -39,6 +38,13 @@ void bevel(Hdc dc, const Rect& r, bool pressed) {
         hline(dc, in.left + i, in.right, in.bottom - 1 - i, kShadow);
         vline(dc, in.right - 1 - i, in.top + i, in.bottom, kShadow);
     }
+}
+
+}  // namespace
+
+void button_face(Hdc dc, const Rect& r, bool pressed) {
+    fill(dc, r, kFace);
+    bevel(dc, r, pressed);
 }
 
 void focus_rect(Hdc dc, const Rect& r) {

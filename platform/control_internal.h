@@ -192,8 +192,9 @@ void fill(Hdc dc, const Rect& r, Colorref c);
 void frame(Hdc dc, const Rect& r, Colorref c);  // 1 pixel inside r
 void hline(Hdc dc, int32_t x0, int32_t x1, int32_t y, Colorref c);  // x1 excluded
 void vline(Hdc dc, int32_t x, int32_t y0, int32_t y1, Colorref c);  // y1 excluded
-// A raised (or, pressed, sunken) bevel of 2 pixels inside r, with a black outline.
-void bevel(Hdc dc, const Rect& r, bool pressed);
+// A button's face: grey, with a raised (or, pressed, sunken) bevel of 2 pixels inside r and a
+// black outline.
+void button_face(Hdc dc, const Rect& r, bool pressed);
 void focus_rect(Hdc dc, const Rect& r);  // dotted, 1 pixel inside r
 void line(Hdc dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Colorref c);  // end pixel excluded
 void disc(Hdc dc, const Rect& box, Colorref inside, Colorref outline);

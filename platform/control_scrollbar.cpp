@@ -188,14 +188,12 @@ void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
     const Rect up = span(0, g.arrow), down = span(g.length - g.arrow, g.length);
     for (const auto& [box, back, part] : {std::tuple{up, true, LINE_UP}, std::tuple{down, false, LINE_DOWN}}) {
         const bool pressed = c.part == part && c.partInside;
-        fill(dc, box, kFace);
-        bevel(dc, box, pressed);
+        button_face(dc, box, pressed);
         arrow(dc, pressed ? Rect{box.left + 1, box.top + 1, box.right + 1, box.bottom + 1} : box, vert, back, ink);
     }
     if (g.thumb > 0) {
         const Rect thumb = span(g.thumbStart, g.thumbStart + g.thumb);
-        fill(dc, thumb, kFace);
-        bevel(dc, thumb, false);
+        button_face(dc, thumb, false);
         if (get_focus() == h) focus_rect(dc, inset(thumb, 3));
     }
 }
