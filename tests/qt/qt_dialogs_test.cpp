@@ -195,8 +195,11 @@ void watchdog(int ms = 5000) {
         while (QWidget* w = QApplication::activeModalWidget()) w->close();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
-        if (g_dialog && is_window(g_dialog)) end_dialog(g_dialog, -99);
-        post_message(0, WM_NULL);
+        if (g_dialog && is_window(g_dialog)) {
+            end_dialog(g_dialog, -99);
+            // A key for the dialog wakes its loop, which then sees the end.
+            if (QWidget* top = qt::top_widget(g_dialog)) key(top, Qt::Key_Shift);
+        }
     });
 }
 
@@ -291,6 +294,12 @@ TEST_F(QtDialogsTest, WhatThePersonDoesInTheWidgetsReachesTheModalDialogAndEndsI
         [] {
             QListWidget* l = widget_of<QListWidget>(ID_LIST);
             click(l->viewport(), l->visualItemRect(l->item(1)).center());
+        },
+        [] {
+            // The focus goes to OK first, so that the click itself changes nothing to redraw:
+            // the loop must still see that the dialog ended.
+            QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+            QApplication::sendEvent(widget_of<QPushButton>(IDOK), &in);
         },
         [] { click(widget_of<QPushButton>(IDOK), QPoint(20, 10)); },
     };
@@ -393,9 +402,9 @@ TEST_F(QtDialogsTest, ProgramChangesShowInTheWidgets) {
         SCOPED_TRACE(c.what);
         c.change();
         EXPECT_TRUE(c.shows());  // at once: the widgets follow the model's notices
+        pump_a_while(15);        // an echo of the widget would act here
     }
     // Setting the widgets makes no echo: the dialog heard only the notice of the edit's new text.
-    pump_a_while();
     for (const Note& n : g_notes) {
         EXPECT_EQ(n.id, ID_EDIT);
         EXPECT_EQ(n.code, EN_CHANGE);
