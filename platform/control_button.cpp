@@ -25,6 +25,9 @@ ControlKind kind_of(uint32_t style) {
 
 uint32_t type_of(Hwnd h) { return get_window_style(h) & BS_TYPEMASK; }
 
+// Whether the mouse message's point is over the button.
+bool over(Hwnd h, int64_t lParam) { return get_client_rect(h).contains(low_of(lParam), high_of(lParam)); }
+
 void set_check(Hwnd h, int32_t check) {
     Control* c = find_control(h);
     if (!c || c->check == check) return;
@@ -201,12 +204,12 @@ int64_t button_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
             set_pushed(h, true);
             return 0;
         case WM_MOUSEMOVE:
-            if (c && c->mouseDown) set_pushed(h, get_client_rect(h).contains(low_of(lParam), high_of(lParam)));
+            if (c && c->mouseDown) set_pushed(h, over(h, lParam));
             return 0;
         case WM_LBUTTONUP: {
             if (!c || !c->mouseDown) return 0;
             c->mouseDown = false;
-            const bool inside = get_client_rect(h).contains(low_of(lParam), high_of(lParam));
+            const bool inside = over(h, lParam);
             release_capture();
             set_pushed(h, false);
             if (inside) perform_click(h);
