@@ -190,18 +190,27 @@ QPushButton* button_with_text(QWidget* in, const QString& text) {
 }
 
 // Whatever a step left up is closed after a few seconds, so a test fails instead of hanging.
-void watchdog(int ms = 5000) {
-    QTimer::singleShot(ms, qApp, [] {
-        while (QWidget* w = QApplication::activeModalWidget()) w->close();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
-        if (g_dialog && is_window(g_dialog)) {
-            end_dialog(g_dialog, -99);
-            // A key for the dialog wakes its loop, which then sees the end.
-            if (QWidget* top = qt::top_widget(g_dialog)) key(top, Qt::Key_Shift);
-        }
-    });
-}
+// It lasts as long as the case that made it.
+class Watchdog {
+public:
+    explicit Watchdog(int ms = 5000) {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            while (QWidget* w = QApplication::activeModalWidget()) w->close();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+            if (g_dialog && is_window(g_dialog)) {
+                end_dialog(g_dialog, -99);
+                // A key for the dialog wakes its loop, which then sees the end.
+                if (QWidget* top = qt::top_widget(g_dialog)) key(top, Qt::Key_Shift);
+            }
+        });
+        timer_.start(ms);
+    }
+
+private:
+    QTimer timer_;
+};
 
 class QtDialogsTest : public ::testing::Test {
 protected:
@@ -304,7 +313,7 @@ TEST_F(QtDialogsTest, WhatThePersonDoesInTheWidgetsReachesTheModalDialogAndEndsI
         [] { click(widget_of<QPushButton>(IDOK), QPoint(20, 10)); },
     };
     for (size_t i = 0; i < steps.size(); ++i) QTimer::singleShot(int(80 + 60 * i), qApp, steps[i]);
-    watchdog();
+    const Watchdog watchdog;
     const int64_t result = dialog_box("QtModal", owner_, &RECORDDLG);
 
     EXPECT_EQ(result, int64_t(IDOK));
@@ -465,7 +474,7 @@ TEST_F(QtDialogsTest, MessageBoxesAnswerWithTheButtonPressed) {
             ownerDisabled = !is_window_enabled(owner_);
             if (QAbstractButton* b = box->button(c.press)) b->click();
         });
-        watchdog(3000);
+        const Watchdog watchdog(3000);
         EXPECT_EQ(message_box(owner_, "Save the changes?", "Zolt", c.type), c.answer);
         EXPECT_TRUE(sawBox);
         EXPECT_TRUE(ownerDisabled);
@@ -534,7 +543,7 @@ TEST_F(QtDialogsTest, FileDialogsChooseAsThePersonDoes) {
             if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(c.typed);
             QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);  // as the OK button does
         });
-        watchdog(4000);
+        const Watchdog watchdog(4000);
         FileDialogAnswer a;
         EXPECT_EQ(file_dialog(r, a), c.ok);
         EXPECT_EQ(common_dialog_error(), 0u);
@@ -575,7 +584,7 @@ TEST_F(QtDialogsTest, ColourDialogCustomColoursGoInAndComeBack) {
             if (accept) d->accept();
             else d->reject();
         });
-        watchdog(3000);
+        const Watchdog watchdog(3000);
         ColorDialogAnswer a;
         EXPECT_EQ(color_dialog(r, a), accept);
         EXPECT_TRUE(customIn);
@@ -617,7 +626,7 @@ TEST_F(QtDialogsTest, FontDialogGivesFaceSizeStyleAndColour) {
         });
         colour->click();
     });
-    watchdog(4000);
+    const Watchdog watchdog(4000);
     FontDialogAnswer a;
     ASSERT_TRUE(font_dialog(r, a));
     EXPECT_EQ(startFace, QStringLiteral("DejaVu Serif"));
