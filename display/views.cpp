@@ -35,16 +35,25 @@ int32_t views_of(const Image* image) {
     return n;
 }
 
+// Set while the ask-save box or the save it leads to is up. Both pump messages, and a close
+// started from there (a queued Exit, Close Project, view close or drop) would free the image
+// being asked about: such closes are refused until the question is answered.
+bool offeringToSave = false;
+
 // 0 go on (saved or not wanted), 1 keep the image.
 int16_t offer_to_save(Image* image) {
     if (!image->modified) return 0;
+    offeringToSave = true;
+    int16_t keep = 0;
     const int16_t answer = ask_save_image(image);
-    if (answer < 0) return 1;
-    if (answer == 1) {
+    if (answer < 0) {
+        keep = 1;
+    } else if (answer == 1) {
         save_image_cmd(image);
-        if (image->modified) return 1;
+        if (image->modified) keep = 1;
     }
-    return 0;
+    offeringToSave = false;
+    return keep;
 }
 
 void forget_image(Image* image) {
@@ -96,7 +105,7 @@ int32_t view_find(plat::Hwnd window) {
 
 int16_t view_close(plat::Hwnd window) {
     const int32_t v = view_find(window);
-    if (v < 0) return 1;
+    if (v < 0 || offeringToSave) return 1;
     Image* image = viewimgs[size_t(v)];
     if (image && views_of(image) == 1) {
         if (offer_to_save(image) != 0) return 1;
@@ -108,6 +117,7 @@ int16_t view_close(plat::Hwnd window) {
 }
 
 int16_t image_list_close_all() {
+    if (offeringToSave) return 1;
     while (!theimgs.empty()) {
         Image* image = theimgs.front();
         if (offer_to_save(image) != 0) return 1;

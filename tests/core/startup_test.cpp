@@ -269,4 +269,29 @@ TEST_F(StartupTest, AnExitArrivingWhileTheExitAsksToSaveIsIgnored) {
     EXPECT_EQ(count(log, "Auto freed"), 0u);
 }
 
+TEST_F(StartupTest, ClosesStartedFromTheAskSaveBoxAreRefused) {
+    start();
+    Image* image = alloc_image(8, 8, "itst");
+    ASSERT_NE(image, nullptr);
+    image->modified = 1;
+    image_list_add_and_show(image);
+
+    // The box pumps messages; a second close-all or a view close from there would free the
+    // image the box is asking about.
+    int16_t nestedCloseAll = -1;
+    int asked = 0;
+    hl::respond_to_message_box(
+        [&](const MessageBoxRequest&) {
+            if (++asked == 1) nestedCloseAll = image_list_close_all();
+            EXPECT_EQ(imageCount, 1);
+            return IDNO;
+        },
+        hl::kAlways);
+    EXPECT_EQ(image_list_close_all(), 0);
+    EXPECT_EQ(nestedCloseAll, 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(imageCount, 0);
+    EXPECT_EQ(viewCount, 0);
+}
+
 }  // namespace
