@@ -132,7 +132,10 @@ void QtPresenter::wait_for_event(uint64_t deadline) {
     wake.setTimerType(Qt::PreciseTimer);
     for (;;) {
         const uint64_t t = now_ms();
-        if (fed_ || !deferred_.empty() || !geometryDirty_.empty() || (deadline != UINT64_MAX && t >= deadline)) break;
+        // A Qt callback may have posted a message rather than fed input: that ends the wait too.
+        if (fed_ || input_pending() || !deferred_.empty() || !geometryDirty_.empty() ||
+            (deadline != UINT64_MAX && t >= deadline))
+            break;
         if (deadline != UINT64_MAX && !wake.isActive()) wake.start(int(std::min<uint64_t>(deadline - t, 3600000)));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
