@@ -49,8 +49,6 @@
 namespace {
 using namespace plat;
 
-constexpr const char* kBusyNote = "This operation cannot be done while Zolt is Running or Paused.";
-
 // Refused while a task runs or is paused: every command that changes images, files, the film or
 // the sequence, or the current operation. Beyond those the menu marks, this covers Close
 // Project, the film and area file saves, the film's resolution, frame rate and showing, undo
@@ -207,7 +205,6 @@ void choose_operation(int16_t id) {
     if (old != id) {
         menu_check_operation(old, id);
         toolbar_select_operation(old, id);
-        toolbar_paint_caption();
     }
     select_operation(old, id);
 }
@@ -225,7 +222,7 @@ void keep_log() {
 }
 }  // namespace
 
-int16_t show_busy_note() { return show_note(kBusyNote, nullptr); }
+int16_t show_busy_note() { return show_note(kBusyNoteText, nullptr); }
 
 void show_operation_controls(bool on) {
     showOpControls = on ? 1 : 0;

@@ -14,6 +14,9 @@ void message_box_extra(int16_t id, int16_t level, const char* extra);
 void message_box_file(int16_t id, int16_t level, const char* fileName);
 int16_t show_note(const char* text, const char* extra);
 
+// The note every command refused by the busy rule shows.
+inline constexpr const char* kBusyNoteText = "This operation cannot be done while Zolt is Running or Paused.";
+
 // Empties the texts of the last message (the presenter stays installed).
 void messages_reset();
 

@@ -70,7 +70,6 @@ constexpr Tab kTabs[kOperationGroups] = {
 };
 constexpr int32_t kTabTop = 38, kTabBottom = 64;
 constexpr size_t kNameLimit = 100;
-constexpr const char* kBusyNote = "This operation cannot be done while Zolt is Running or Paused.";
 
 // While the release handler lets the mouse go, the capture change is its own doing.
 bool releasingCapture = false;
@@ -99,7 +98,7 @@ void record_group_start(size_t i) {
 
 void show_busy() {
     if (toolbarHooks.showBusyNote) toolbarHooks.showBusyNote();
-    else show_note(kBusyNote, nullptr);
+    else show_note(kBusyNoteText, nullptr);
 }
 
 void select_operation(int16_t previous, int16_t next) {
