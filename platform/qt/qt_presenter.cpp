@@ -2,6 +2,7 @@
 // and the top-level windows kept in step with Qt's.
 #include "platform/qt/qt_presenter.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -447,6 +448,19 @@ QWidget* top_widget(Hwnd h) { return detail::presenter().top_of(h); }
 QAction* menu_action(Hwnd h, uint32_t id) {
     detail::View* v = detail::presenter().view(h);
     return (v && v->top) ? v->top->menus().action_of(id) : nullptr;
+}
+
+void ensure_application(int& argc, char** argv) {
+    if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
+void after_ms(int ms, std::function<void()> fn) { QTimer::singleShot(ms, std::move(fn)); }
+
+bool trigger_menu_command(Hwnd h, uint32_t id) {
+    QAction* action = menu_action(h, id);
+    if (!action) return false;
+    action->trigger();
+    return true;
 }
 
 QMenu* menu_popup(Hwnd h, Hmenu popup) {

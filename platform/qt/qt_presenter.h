@@ -40,4 +40,11 @@ QMenu* menu_popup(Hwnd h, Hmenu popup);
 QWidget* control_widget(Hwnd h);
 QWidget* help_window();
 
+// For tests of the whole program, which include no Qt header of their own: make the
+// QApplication when there is none yet; run fn once the loop has run for ms milliseconds; choose
+// a menu command as a person does through the Qt menu bar (false when it has no such item).
+void ensure_application(int& argc, char** argv);
+void after_ms(int ms, std::function<void()> fn);
+bool trigger_menu_command(Hwnd h, uint32_t id);
+
 }  // namespace plat::qt

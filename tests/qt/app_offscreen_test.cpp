@@ -4,10 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QAction>
-#include <QApplication>
-#include <QTimer>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,7 +33,7 @@ TEST(AppOffscreenTest, TheProgramStartsRunsAMenuCommandAndExitsCleanly) {
     static int argc = 1;
     static char name[] = "zolt";
     static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    plat::qt::ensure_application(argc, argv);
 
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("zolt_qt_app_" + std::to_string(::getpid()));
@@ -54,18 +50,13 @@ TEST(AppOffscreenTest, TheProgramStartsRunsAMenuCommandAndExitsCleanly) {
     bool choseCommand = false;
     // Once the loop runs: look at the windows, turn the dark background off through the menu
     // bar, then choose Exit. A program that never quits is ended after ten seconds.
-    QTimer::singleShot(300, [&] {
+    plat::qt::after_ms(300, [&] {
         sawWindows = plat::is_window(mainWindow) && plat::qt::top_widget(mainWindow) != nullptr &&
                      plat::is_window(toolboxWindow) && viewCount == 1;
-        if (QAction* dark = plat::qt::menu_action(mainWindow, 615)) {
-            dark->trigger();
-            choseCommand = true;
-        }
+        choseCommand = plat::qt::trigger_menu_command(mainWindow, 615);
     });
-    QTimer::singleShot(600, [] {
-        if (QAction* exit = plat::qt::menu_action(mainWindow, 9898)) exit->trigger();
-    });
-    QTimer::singleShot(10000, [] { plat::post_quit_message(99); });
+    plat::qt::after_ms(600, [] { plat::qt::trigger_menu_command(mainWindow, 9898); });
+    plat::qt::after_ms(10000, [] { plat::post_quit_message(99); });
     const int code = app_main(argc, argv);
     plat::qt::stop();
 
