@@ -15,6 +15,13 @@
 #include "platform/controls.h"
 #include "platform/qt/qt_internal.h"
 
+// Leak checking in sanitizer builds: fontconfig and D-Bus, started by Qt, keep a few blocks for
+// the life of the process. Only their own allocations are let through.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
+}
+
 namespace plat::qt {
 namespace detail {
 
