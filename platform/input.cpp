@@ -386,6 +386,7 @@ void activate(Hwnd h, uint64_t how) {
     State& s = state();
     h = top_level_of(h);
     if (h == s.active) return;
+    if (Window* w = find(h); w && dying(*w)) return;
     const Hwnd old = s.active;
     s.active = h;
     if (find(old)) {
@@ -534,7 +535,8 @@ Hwnd set_capture(Hwnd h) {
         release_capture();
         return old;
     }
-    if (!find(h)) return 0;
+    Window* w = find(h);
+    if (!w || dying(*w)) return 0;
     const Hwnd old = s.capture;
     if (old == h) return old;
     s.capture = h;
@@ -563,7 +565,7 @@ Hwnd set_focus(Hwnd h) {
     State& s = state();
     if (h != 0) {
         Window* w = find(h);
-        if (!w || !enabled_chain(*w)) return 0;
+        if (!w || !enabled_chain(*w) || dying(*w)) return 0;
         const Hwnd top = top_level_of(h);
         if (top != s.active) activate(top, WA_ACTIVE);
         if (!find(h)) return 0;

@@ -20,6 +20,12 @@ Window* find(Hwnd h) {
     return it == windows.end() ? nullptr : it->second.get();
 }
 
+bool dying(const Window& w) {
+    for (const Window* c = &w; c; c = find(c->parent))
+        if (c->destroying) return true;
+    return false;
+}
+
 uint64_t now() {
     Presenter* p = state().presenter;
     return p ? p->now_ms() : 0;

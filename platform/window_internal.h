@@ -142,6 +142,9 @@ Rect placed_rect(int64_t x, int64_t y, int64_t width, int64_t height);
 Point bounded_point(Point p);
 
 Window* find(Hwnd h);
+// The window or one of its parents is being destroyed: it takes no focus, activation, capture or
+// new children, which would outlive it.
+bool dying(const Window& w);
 uint64_t now();
 SystemMetrics metrics();
 

@@ -1,0 +1,104 @@
+// Faults that come from procedures acting on the window system while it is in the middle of
+// something: destroying, ticking a timer, dragging a scroll thumb.
+#include <climits>
+
+#include "tests/platform/window_test_support.h"
+
+using namespace plat;
+namespace hl = plat::headless;
+
+using Robust = WindowTest;
+
+// A window on its way out can no longer take the focus, the activation or the capture: taking
+// them in its WM_DESTROY would leave them on a handle that is gone the moment after, and the
+// program with no active window at all.
+TEST_F(Robust, DyingWindowCannotTakeFocusActivationOrCapture) {
+    const Hwnd main = top(0, 0, 600, 400);
+    const Hwnd dlg = top(100, 100, 200, 150, WS_OVERLAPPEDWINDOW | WS_VISIBLE, main);
+    const Hwnd item = child(dlg, 10, 10, 50, 20);
+    ASSERT_EQ(get_active_window(), dlg);
+    Hwnd tookFocus = 1, tookCapture = 1;
+    for (Hwnd h : {dlg, item})
+        spy::hooks()[h] = [&, h](Hwnd, uint32_t m, uint64_t, int64_t) -> std::optional<int64_t> {
+            if (m == WM_DESTROY && h == dlg) {
+                tookFocus = set_focus(item) == 0 && get_focus() == item ? 1 : 0;
+                set_capture(item);
+                tookCapture = get_capture() == item ? 1 : 0;
+            }
+            if (m == WM_DESTROY && h == item) set_focus(item);
+            return std::nullopt;
+        };
+    ASSERT_TRUE(destroy_window(dlg));
+    EXPECT_EQ(tookFocus, 0);
+    EXPECT_EQ(tookCapture, 0);
+    EXPECT_EQ(get_active_window(), main);
+    EXPECT_EQ(get_focus(), main);
+    clear_log();
+    hl::key('A');
+    hl::run_until_idle();
+    EXPECT_EQ(spy::trace({{main, "main"}}, {WM_KEYDOWN}), (std::vector<std::string>{"main:KEYDOWN"}));
+}
+
+// A timer's own WM_TIMER may kill it, set it anew or destroy its window.
+TEST_F(Robust, TimerChangedFromItsOwnTick) {
+    struct Case {
+        const char* name;
+        std::function<void(Hwnd)> onTick;
+        std::vector<uint64_t> ticksAt;  // clock values of the ticks in the first 100 ms
+    };
+    const std::vector<Case> cases = {
+        {"kill", [](Hwnd h) { kill_timer(h, 5); }, {10}},
+        {"longer period", [](Hwnd h) { set_timer(h, 5, 40); }, {10, 50, 90}},
+        {"kill and set", [](Hwnd h) { kill_timer(h, 5), set_timer(h, 5, 30); }, {10, 40, 70, 100}},
+        {"destroy", [](Hwnd h) { destroy_window(h); }, {10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Hwnd h = top();
+        hl::run_until_idle();
+        const uint64_t start = hl::now();
+        std::vector<uint64_t> ticks;
+        spy::hooks()[h] = [&](Hwnd w, uint32_t m, uint64_t, int64_t) -> std::optional<int64_t> {
+            if (m == WM_TIMER) ticks.push_back(hl::now() - start), c.onTick(w);
+            return std::nullopt;
+        };
+        ASSERT_EQ(set_timer(h, 5, 10), 5u);
+        for (int i = 0; i < 100; ++i) {
+            hl::advance(1);
+            hl::run_until_idle();
+        }
+        EXPECT_EQ(ticks, c.ticksAt);
+        spy::hooks().erase(h);
+        if (is_window(h)) destroy_window(h);
+        EXPECT_EQ(next_timer_due(), UINT64_MAX);
+    }
+}
+
+// Ranges at the ends of 32 bits and ranges turned round keep the thumb on its bar and the
+// positions a drag reports inside the range.
+TEST_F(Robust, ThumbDragOnExtremeRanges) {
+    struct Case {
+        int32_t lo, hi, to;
+    };
+    for (const Case& c : {Case{INT32_MIN, INT32_MAX, INT32_MAX}, Case{INT32_MIN, INT32_MAX, INT32_MIN},
+                          Case{INT32_MIN, INT32_MAX, 0}, Case{100, 0, 50}, Case{0, 1, 1}}) {
+        SCOPED_TRACE(std::to_string(c.lo) + ".." + std::to_string(c.hi) + " to " + std::to_string(c.to));
+        const Hwnd h = top(0, 0, 300, 300, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE);
+        set_scroll_range(h, SB_VERT, c.lo, c.hi, true);
+        set_scroll_pos(h, SB_VERT, c.to, true);
+        const FrameLayout f = frame_layout(h);
+        EXPECT_GE(f.vThumb.top, f.vScroll.top);
+        EXPECT_LE(f.vThumb.bottom, f.vScroll.bottom);
+        clear_log();
+        hl::scroll_drag_thumb(h, SB_VERT, c.to);
+        hl::run_until_idle();
+        const int64_t lo = std::min(c.lo, c.hi), hi = std::max(c.lo, c.hi);
+        for (const spy::Rec& r : spy::log())
+            if (r.h == h && r.msg == WM_VSCROLL && scroll_code(r.w) != SB_ENDSCROLL) {
+                const int32_t pos = scroll_position(r.w);
+                EXPECT_GE(pos, lo);
+                EXPECT_LE(pos, hi);
+            }
+        destroy_window(h);
+    }
+}
