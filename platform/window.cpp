@@ -123,7 +123,7 @@ Hwnd create_window(std::string_view className, std::string_view title, uint32_t 
     const ClassRec* cls = find_class(className);
     if (!cls) return 0;
     const bool child = (style & WS_CHILD) != 0;
-    if (child && !find(parent)) return 0;
+    if (child && (!find(parent) || dying(*find(parent)))) return 0;
     if (!child && parent != 0 && !find(parent)) return 0;
 
     State& s = state();

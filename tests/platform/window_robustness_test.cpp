@@ -39,6 +39,21 @@ TEST_F(Robust, DyingWindowCannotTakeFocusActivationOrCapture) {
     EXPECT_EQ(spy::trace({{main, "main"}}, {WM_KEYDOWN}), (std::vector<std::string>{"main:KEYDOWN"}));
 }
 
+// A child made inside a window that is being destroyed, here by a sibling's WM_DESTROY, would
+// outlive its parent with nobody to destroy it.
+TEST_F(Robust, NoChildIsMadeInsideADyingWindow) {
+    const Hwnd parent = top();
+    const Hwnd first = child(parent, 0, 0, 20, 20);
+    Hwnd late = 0;
+    spy::hooks()[first] = [&](Hwnd, uint32_t m, uint64_t, int64_t) -> std::optional<int64_t> {
+        if (m == WM_DESTROY) late = create_window("spy", "late", WS_CHILD | WS_VISIBLE, 30, 0, 20, 20, parent, 7);
+        return std::nullopt;
+    };
+    ASSERT_TRUE(destroy_window(parent));
+    EXPECT_FALSE(is_window(late));
+    EXPECT_EQ(late, 0u);
+}
+
 // A timer's own WM_TIMER may kill it, set it anew or destroy its window.
 TEST_F(Robust, TimerChangedFromItsOwnTick) {
     struct Case {
