@@ -545,6 +545,12 @@ bool enable_window(Hwnd h, bool enable) {
     }
     notify_changed(h, CHANGE_ENABLED);
     send_message(h, WM_ENABLE, enable ? 1 : 0);
+    // A top-level window passed over for the activation while it was disabled (its modal dialog
+    // destroyed before it could give it back) takes it up now, if nothing else has.
+    if (enable && !find(state().active)) {
+        w = find(h);
+        if (w && !w->parent && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) activate(h, WA_ACTIVE);
+    }
     return wasDisabled;
 }
 

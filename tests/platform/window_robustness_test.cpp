@@ -2,6 +2,7 @@
 // something: destroying, ticking a timer, dragging a scroll thumb.
 #include <climits>
 
+#include "tests/platform/dialog_test_support.h"
 #include "tests/platform/window_test_support.h"
 
 using namespace plat;
@@ -115,5 +116,75 @@ TEST_F(Robust, ThumbDragOnExtremeRanges) {
                 EXPECT_LE(pos, hi);
             }
         destroy_window(h);
+    }
+}
+
+// ---- Nested modal dialogs ----------------------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t kNest = 200;
+int64_t g_innerResult = 0;
+std::function<void(Hwnd outer, Hwnd inner)> g_innerAction;
+Hwnd g_outer = 0;
+
+int64_t inner_proc(Hwnd, uint32_t, uint64_t, int64_t) { return 0; }
+
+int64_t outer_proc(Hwnd d, uint32_t m, uint64_t w, int64_t) {
+    if (m == WM_COMMAND && command_id(w) == kNest) {
+        g_outer = d;
+        g_innerResult = dialog_box("Inner", d, &inner_proc);
+        return 1;
+    }
+    return 0;
+}
+
+void register_nesting_templates() {
+    for (const char* name : {"Outer", "Inner"}) {
+        DialogTemplate t;
+        t.name = name;
+        t.caption = name;
+        t.cx = 120;
+        t.cy = 60;
+        t.items = {push_button(kNest, "Nest", 6, 6, 40, 14), def_push_button(IDOK, "OK", 6, 30, 40, 14),
+                   push_button(IDCANCEL, "Cancel", 60, 30, 40, 14)};
+        register_dialog_template(t);
+    }
+}
+
+}  // namespace
+
+// The outer dialog ended or destroyed from inside the inner one: each loop ends with the right
+// answer, and the owner comes back enabled and active.
+using NestedDialogs = DialogTest;
+
+TEST_F(NestedDialogs, OuterEndedFromInnerOne) {
+    register_nesting_templates();
+    struct Case {
+        const char* name;
+        std::function<void(Hwnd, Hwnd)> action;
+        int64_t outer, inner;
+        bool ownerLives;
+    };
+    const std::vector<Case> cases = {
+        {"end outer, then inner", [](Hwnd o, Hwnd i) { end_dialog(o, 11), end_dialog(i, 22); }, 11, 22, true},
+        {"destroy outer", [](Hwnd o, Hwnd) { destroy_window(o); }, IDCANCEL, IDCANCEL, true},
+        {"destroy the owner", [](Hwnd o, Hwnd) { destroy_window(get_parent(o)); }, IDCANCEL, IDCANCEL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Hwnd owner = host();
+        g_innerResult = 0;
+        hl::respond_to_dialog("Outer", [](Hwnd d) { hl::press(d, kNest); });
+        hl::respond_to_dialog("Inner", [&](Hwnd inner) { c.action(g_outer, inner); });
+        EXPECT_EQ(dialog_box("Outer", owner, &outer_proc), c.outer);
+        EXPECT_EQ(g_innerResult, c.inner);
+        EXPECT_EQ(is_window(owner), c.ownerLives);
+        for (Hwnd t : get_children(0)) EXPECT_FALSE(is_dialog(t));
+        if (c.ownerLives) {
+            EXPECT_TRUE(is_window_enabled(owner));
+            EXPECT_EQ(get_active_window(), owner);
+            destroy_window(owner);
+        }
     }
 }
