@@ -1,6 +1,7 @@
 // Placement of windows: frames and client areas, coordinates, moving and sizing, z-order,
 // showing, minimising and maximising, enabling, and finding the window under a point.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/window_internal.h"
 
@@ -107,14 +108,17 @@ Point client_origin_in_parent(const Window& w) {
     return Point{w.rect.left + c.left, w.rect.top + c.top};
 }
 
+// A chain of children each placed far out sums past 32 bits; such windows are far off the
+// screen anyway, so the origin is held to +-2^30 and sums with one more coordinate stay in range.
 Point client_origin_screen(const Window& w) {
-    Point o = client_origin_in_parent(w);
-    if (Window* p = find(w.parent)) {
-        const Point po = client_origin_screen(*p);
-        o.x += po.x;
-        o.y += po.y;
+    constexpr int64_t kLimit = int64_t(1) << 30;
+    int64_t x = 0, y = 0;
+    for (const Window* c = &w; c; c = find(c->parent)) {
+        const Point o = client_origin_in_parent(*c);
+        x = std::clamp<int64_t>(x + o.x, -kLimit, kLimit);
+        y = std::clamp<int64_t>(y + o.y, -kLimit, kLimit);
     }
-    return o;
+    return Point{int32_t(x), int32_t(y)};
 }
 
 Rect window_rect_screen(const Window& w) {
@@ -351,18 +355,23 @@ Rect get_client_rect(Hwnd h) {
     return Rect{0, 0, c.width(), c.height()};
 }
 
+namespace {
+int32_t saturated(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+}  // namespace
+
+// The program's points may be anywhere in 32 bits: the result saturates rather than wraps.
 Point client_to_screen(Hwnd h, Point p) {
     Window* w = find(h);
     if (!w) return p;
     const Point o = client_origin_screen(*w);
-    return Point{p.x + o.x, p.y + o.y};
+    return Point{saturated(int64_t(p.x) + o.x), saturated(int64_t(p.y) + o.y)};
 }
 
 Point screen_to_client(Hwnd h, Point p) {
     Window* w = find(h);
     if (!w) return p;
     const Point o = client_origin_screen(*w);
-    return Point{p.x - o.x, p.y - o.y};
+    return Point{saturated(int64_t(p.x) - o.x), saturated(int64_t(p.y) - o.y)};
 }
 
 FrameLayout frame_layout(Hwnd h) {

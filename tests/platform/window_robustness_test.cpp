@@ -119,6 +119,36 @@ TEST_F(Robust, ThumbDragOnExtremeRanges) {
     }
 }
 
+// Coordinates at the ends of 32 bits, and a deep chain of children each placed as far out as a
+// window may be, convert and hit-test without overflowing.
+TEST_F(Robust, FarCoordinatesConvertWithoutOverflow) {
+    const Hwnd t = create_window("spy", "far", WS_OVERLAPPEDWINDOW | WS_VISIBLE, INT32_MAX, INT32_MIN, INT32_MAX, -5, 0);
+    ASSERT_NE(t, 0u);
+    const Rect tr = get_window_rect(t);
+    EXPECT_EQ(tr.left, 1 << 24);
+    EXPECT_EQ(tr.top, -(1 << 24));
+    EXPECT_EQ(tr.height(), 0);
+    Hwnd deepest = top(0, 0, 400, 300);
+    for (int i = 0; i < 200; ++i) deepest = child(deepest, 1 << 24, i % 2 ? -(1 << 24) : (1 << 24), 10, 10);
+    const Rect dr = get_window_rect(deepest);
+    EXPECT_LE(dr.left, dr.right);
+    EXPECT_LE(dr.top, dr.bottom);
+    for (const Point p : {Point{INT32_MAX, INT32_MIN}, Point{INT32_MIN, INT32_MAX}, Point{0, 0}}) {
+        for (Hwnd h : {t, deepest}) {
+            const Point s = client_to_screen(h, p), c = screen_to_client(h, p);
+            if (p.x == 0) continue;
+            EXPECT_EQ(p.x > 0, s.x > 0);  // saturated, never wrapped round
+            EXPECT_EQ(p.x > 0, c.x > 0);
+            EXPECT_EQ(p.y > 0, s.y > 0);
+            EXPECT_EQ(p.y > 0, c.y > 0);
+        }
+        window_from_point(p);
+        hl::press_screen(p);
+        hl::release_screen(p);
+        hl::run_until_idle();
+    }
+}
+
 // ---- Nested modal dialogs ----------------------------------------------------------------------
 
 namespace {
