@@ -75,6 +75,15 @@ void unlink(Window& w) {
     t.erase(std::remove(t.begin(), t.end(), w.handle), t.end());
 }
 
+void destroy_owned(Hwnd h) {
+    std::vector<Hwnd> owned;
+    for (Hwnd t : state().topLevels) {
+        Window* tw = find(t);
+        if (tw && tw->owner == h) owned.push_back(t);
+    }
+    for (Hwnd o : owned) destroy_window(o);
+}
+
 // Destruction of one window and everything under it, after WM_DESTROY went to the top one.
 void destroy_tree(Hwnd h) {
     Window* w = find(h);
@@ -88,6 +97,8 @@ void destroy_tree(Hwnd h) {
         send_message(c, WM_DESTROY);
         destroy_tree(c);
     }
+    // Windows it came to own while it was being destroyed go with it.
+    destroy_owned(h);
     w = find(h);
     if (!w) return;
     kill_window_timers(h);
@@ -191,12 +202,7 @@ bool destroy_window(Hwnd h) {
     if (!w || w->destroying) return false;
     w->destroying = true;
     // Owned windows go first, as the owner's procedure may still look at them in WM_DESTROY.
-    std::vector<Hwnd> owned;
-    for (Hwnd t : state().topLevels) {
-        Window* tw = find(t);
-        if (tw && tw->owner == h) owned.push_back(t);
-    }
-    for (Hwnd o : owned) destroy_window(o);
+    destroy_owned(h);
     if (!find(h)) return true;
     if (find(h)->style & WS_VISIBLE) {
         find(h)->style &= ~WS_VISIBLE;

@@ -55,6 +55,22 @@ TEST_F(Robust, NoChildIsMadeInsideADyingWindow) {
     EXPECT_EQ(late, 0u);
 }
 
+// Windows given an owner that is being destroyed, from its WM_DESTROY or from its children's,
+// go with it rather than stay on the screen owned by a handle that is gone.
+TEST_F(Robust, WindowsOwnedByADyingWindowGoWithIt) {
+    const Hwnd owner = top();
+    const Hwnd inside = child(owner, 0, 0, 20, 20);
+    std::vector<Hwnd> made;
+    for (Hwnd h : {owner, inside})
+        spy::hooks()[h] = [&](Hwnd, uint32_t m, uint64_t, int64_t) -> std::optional<int64_t> {
+            if (m == WM_DESTROY) made.push_back(create_window("spy", "late", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, inside));
+            return std::nullopt;
+        };
+    ASSERT_TRUE(destroy_window(owner));
+    ASSERT_EQ(made.size(), 2u);
+    for (Hwnd h : made) EXPECT_FALSE(is_window(h));
+}
+
 // A timer's own WM_TIMER may kill it, set it anew or destroy its window.
 TEST_F(Robust, TimerChangedFromItsOwnTick) {
     struct Case {
