@@ -21,11 +21,12 @@ bool in_range(uint32_t message, uint32_t first, uint32_t last) {
 }
 
 // Messages for windows destroyed since they were queued are dropped as they come up; a dropped
-// file list goes with its message.
+// file list goes with its message, also when the drop was already routed to the window.
 void drop_stale_entries() {
     auto& q = state().queue;
     for (auto it = q.begin(); it != q.end();) {
-        if (it->kind == EntryKind::Posted && it->msg.hwnd != 0 && !find(it->msg.hwnd)) {
+        const bool message = it->kind == EntryKind::Posted || (it->kind == EntryKind::Drop && it->resolved);
+        if (message && it->msg.hwnd != 0 && !find(it->msg.hwnd)) {
             if (it->msg.message == WM_DROPFILES) drop_discard(Hdrop(it->msg.wParam));
             it = q.erase(it);
         } else {

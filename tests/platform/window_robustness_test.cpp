@@ -71,6 +71,21 @@ TEST_F(Robust, WindowsOwnedByADyingWindowGoWithIt) {
     for (Hwnd h : made) EXPECT_FALSE(is_window(h));
 }
 
+// A drop already routed to its window when the window goes is let go with it.
+TEST_F(Robust, DropRoutedToAWindowThatGoesIsLetGo) {
+    const Hwnd h = top();
+    drag_accept_files(h, true);
+    ASSERT_TRUE(input_drop_files(client_to_screen(h, Point{10, 10}), {"/tmp/a.bmp"}));
+    Msg m;
+    ASSERT_TRUE(peek_message(m, 0, 0, 0, PM_NOREMOVE));
+    ASSERT_EQ(m.message, WM_DROPFILES);
+    const Hdrop drop = Hdrop(m.wParam);
+    ASSERT_EQ(drag_query_file_count(drop), 1u);
+    destroy_window(h);
+    hl::run_until_idle();
+    EXPECT_EQ(drag_query_file_count(drop), 0u);
+}
+
 // A timer's own WM_TIMER may kill it, set it anew or destroy its window.
 TEST_F(Robust, TimerChangedFromItsOwnTick) {
     struct Case {
