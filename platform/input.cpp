@@ -55,7 +55,18 @@ void apply_logical(const Entry& e) {
         state().logicalKeys[e.stateVk & 0xFF] = e.stateValue;
 }
 
+// A handler that pumps messages (a long redraw) gets the next repeat once it is back, never
+// nested inside itself.
 void send_scroll(Hwnd h, int bar, uint32_t code, int32_t pos) {
+    State& s = state();
+    const bool outer = !s.scrollSending;
+    s.scrollSending = true;
+    struct Reset {
+        bool on;
+        ~Reset() {
+            if (on) state().scrollSending = false;
+        }
+    } reset{outer};
     send_message(h, bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, make_scroll_wparam(code, pos), 0);
 }
 
@@ -362,7 +373,7 @@ bool run_tracking_repeat() {
     State& s = state();
     Tracking& t = s.tracking;
     if (t.kind != Tracking::ScrollArrow && t.kind != Tracking::ScrollPage) return false;
-    if (t.repeatDue > now()) return false;
+    if (s.scrollSending || t.repeatDue > now()) return false;
     Window* w = find(t.hwnd);
     if (!w) {
         t = Tracking{};
@@ -378,7 +389,8 @@ bool run_tracking_repeat() {
 
 uint64_t tracking_repeat_due() {
     const Tracking& t = state().tracking;
-    if ((t.kind == Tracking::ScrollArrow || t.kind == Tracking::ScrollPage) && t.inside) return t.repeatDue;
+    if ((t.kind == Tracking::ScrollArrow || t.kind == Tracking::ScrollPage) && t.inside && !state().scrollSending)
+        return t.repeatDue;
     return UINT64_MAX;
 }
 

@@ -119,6 +119,7 @@ struct State {
     Hwnd focus = 0;
     Hwnd active = 0;
     Tracking tracking;
+    bool scrollSending = false;  // a scroll message of the tracking is out: no repeat inside it
 
     // Key state: bit 0x80 down, bit 0x01 toggled. logical follows the messages taken from the
     // queue, physical the input as it arrives.

@@ -86,6 +86,33 @@ TEST_F(Robust, DropRoutedToAWindowThatGoesIsLetGo) {
     EXPECT_EQ(drag_query_file_count(drop), 0u);
 }
 
+// A held scroll arrow repeats from the loop, not from inside its own message: a handler that
+// pumps for a while (a long redraw with a progress window) must not get the next repeat nested.
+TEST_F(Robust, ScrollRepeatIsNotNestedInItsOwnMessage) {
+    const Hwnd h = top(0, 0, 300, 300, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE);
+    hl::run_until_idle();
+    int depth = 0, deepest = 0, lines = 0;
+    spy::hooks()[h] = [&](Hwnd, uint32_t m, uint64_t w, int64_t) -> std::optional<int64_t> {
+        if (m != WM_VSCROLL || scroll_code(w) != SB_LINEDOWN) return std::nullopt;
+        ++lines;
+        deepest = std::max(deepest, ++depth);
+        if (lines == 1) hl::advance(1000);
+        --depth;
+        return 0;
+    };
+    const FrameLayout f = frame_layout(h);
+    const Rect wr = get_window_rect(h);
+    const Point arrow{wr.left + (f.vScroll.left + f.vScroll.right) / 2, wr.top + f.vScroll.bottom - 3};
+    input_mouse_move(arrow);
+    input_mouse_button(MouseButton::Left, true, arrow);
+    hl::run_until_idle();
+    hl::advance(250);
+    input_mouse_button(MouseButton::Left, false, arrow);
+    hl::run_until_idle();
+    EXPECT_EQ(deepest, 1);
+    EXPECT_GE(lines, 2);  // still repeating once the handler is back
+}
+
 // A timer's own WM_TIMER may kill it, set it anew or destroy its window.
 TEST_F(Robust, TimerChangedFromItsOwnTick) {
     struct Case {
