@@ -74,6 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::vector<uint8_t> info(kDibHeaderBytes);
     dib_write_header(h, info.data());
+    // The header helpers on the raw input: a read of what was written gives it back.
+    DibHeader raw, back;
+    if (dib_read_header(data, size, &raw) != (size >= kDibHeaderBytes)) __builtin_trap();
+    if (!dib_read_header(info.data(), info.size(), &back) || back.width != h.width ||
+        back.height != h.height || back.bit_count != h.bit_count || back.size != h.size ||
+        back.colors_used != h.colors_used || back.compression != h.compression)
+        __builtin_trap();
+    if (dib_stride(raw.width, raw.bit_count) < 0 || dib_stride(h.width, h.bit_count) < 0) __builtin_trap();
     const std::vector<uint8_t> table = r.take(size_t(table_entries) * (usage == DIB_PAL_COLORS ? 2 : 4));
     info.insert(info.end(), table.begin(), table.end());
     if ((flags & 4) && !info.empty()) info.pop_back();  // one byte short of what it claims
