@@ -290,7 +290,9 @@ void place_after(Hwnd h, Hwnd after) {
     Window* w = find(h);
     Window* a = find(after);
     if (!w || !a || a->parent != w->parent || after == h) return;
-    std::vector<Hwnd>* list = w->parent ? &find(w->parent)->children : &state().topLevels;
+    Window* p = find(w->parent);
+    if (w->parent && !p) return;  // a dying child whose parent went first has no siblings
+    std::vector<Hwnd>* list = p ? &p->children : &state().topLevels;
     list->erase(std::remove(list->begin(), list->end(), h), list->end());
     auto it = std::find(list->begin(), list->end(), after);
     list->insert(it == list->end() ? list->end() : it + 1, h);

@@ -113,6 +113,29 @@ TEST_F(Robust, ScrollRepeatIsNotNestedInItsOwnMessage) {
     EXPECT_GE(lines, 2);  // still repeating once the handler is back
 }
 
+// Two children on their way out, the second one destroying their parent from its WM_DESTROY:
+// they outlive the parent for the rest of their messages, and placing one after the other there
+// must not look for the parent's list of children.
+TEST_F(Robust, OrderingChildrenWhoseParentWentFirst) {
+    const Hwnd parent = top();
+    const Hwnd a = child(parent, 0, 0, 20, 20), b = child(parent, 30, 0, 20, 20);
+    spy::hooks()[a] = [&](Hwnd, uint32_t m, uint64_t, int64_t) -> std::optional<int64_t> {
+        if (m == WM_DESTROY) destroy_window(b);
+        return std::nullopt;
+    };
+    spy::hooks()[b] = [&](Hwnd, uint32_t m, uint64_t, int64_t) -> std::optional<int64_t> {
+        if (m == WM_DESTROY) {
+            destroy_window(parent);
+            set_window_pos(b, a, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(destroy_window(a));
+    EXPECT_FALSE(is_window(parent));
+    EXPECT_FALSE(is_window(a));
+    EXPECT_FALSE(is_window(b));
+}
+
 // A timer's own WM_TIMER may kill it, set it anew or destroy its window.
 TEST_F(Robust, TimerChangedFromItsOwnTick) {
     struct Case {
