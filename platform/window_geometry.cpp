@@ -460,7 +460,7 @@ bool show_window(Hwnd h, int command) {
             Hwnd next = 0;
             for (Hwnd t : state().topLevels) {
                 Window* tw = find(t);
-                if (t != h && tw && (tw->style & WS_VISIBLE) && !(tw->style & WS_DISABLED)) {
+                if (t != h && tw && (tw->style & WS_VISIBLE) && !(tw->style & WS_DISABLED) && !tw->destroying) {
                     next = t;
                     break;
                 }

@@ -40,6 +40,24 @@ TEST_F(Robust, DyingWindowCannotTakeFocusActivationOrCapture) {
     EXPECT_EQ(spy::trace({{main, "main"}}, {WM_KEYDOWN}), (std::vector<std::string>{"main:KEYDOWN"}));
 }
 
+// Hiding the active window while a window is on its way out (still shown while the windows it
+// owns go first) passes the activation over the dying one.
+TEST_F(Robust, HidingTheActiveWindowPassesOverADyingOne) {
+    const Hwnd bystander = top(0, 0, 100, 100);
+    const Hwnd owner = top(50, 50, 300, 200);
+    const Hwnd owned = top(80, 80, 100, 100, WS_OVERLAPPEDWINDOW | WS_VISIBLE, owner);
+    const Hwnd other = top(200, 200, 100, 100);
+    spy::hooks()[owned] = [&](Hwnd, uint32_t m, uint64_t, int64_t) -> std::optional<int64_t> {
+        if (m == WM_DESTROY) {
+            set_active_window(other);
+            show_window(other, SW_HIDE);
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(destroy_window(owner));
+    EXPECT_EQ(get_active_window(), bystander);
+}
+
 // A child made inside a window that is being destroyed, here by a sibling's WM_DESTROY, would
 // outlive its parent with nobody to destroy it.
 TEST_F(Robust, NoChildIsMadeInsideADyingWindow) {
