@@ -1,5 +1,6 @@
-// Faults that come from procedures acting on the window system while it is in the middle of
-// something: destroying, ticking a timer, dragging a scroll thumb.
+// Procedures acting on the window system while it is in the middle of something (destroying a
+// window, ticking a timer, tracking a scroll bar, running nested modal dialogs), and coordinates
+// at the ends of their range.
 #include <climits>
 
 #include "tests/platform/dialog_test_support.h"
@@ -18,20 +19,21 @@ TEST_F(Robust, DyingWindowCannotTakeFocusActivationOrCapture) {
     const Hwnd dlg = top(100, 100, 200, 150, WS_OVERLAPPEDWINDOW | WS_VISIBLE, main);
     const Hwnd item = child(dlg, 10, 10, 50, 20);
     ASSERT_EQ(get_active_window(), dlg);
-    Hwnd tookFocus = 1, tookCapture = 1;
+    bool tookFocus = true, tookCapture = true;
     for (Hwnd h : {dlg, item})
         spy::hooks()[h] = [&, h](Hwnd, uint32_t m, uint64_t, int64_t) -> std::optional<int64_t> {
             if (m == WM_DESTROY && h == dlg) {
-                tookFocus = set_focus(item) == 0 && get_focus() == item ? 1 : 0;
+                set_focus(item);
+                tookFocus = get_focus() == item;
                 set_capture(item);
-                tookCapture = get_capture() == item ? 1 : 0;
+                tookCapture = get_capture() == item;
             }
             if (m == WM_DESTROY && h == item) set_focus(item);
             return std::nullopt;
         };
     ASSERT_TRUE(destroy_window(dlg));
-    EXPECT_EQ(tookFocus, 0);
-    EXPECT_EQ(tookCapture, 0);
+    EXPECT_FALSE(tookFocus);
+    EXPECT_FALSE(tookCapture);
     EXPECT_EQ(get_active_window(), main);
     EXPECT_EQ(get_focus(), main);
     clear_log();
