@@ -12,12 +12,21 @@ void kill_window_timers(Hwnd h) {
     t.erase(std::remove_if(t.begin(), t.end(), [h](const Timer& x) { return x.hwnd == h; }), t.end());
 }
 
+// A window being destroyed ticks no more: its procedure has begun to let go of what a tick uses,
+// and a nested loop in its WM_DESTROY would otherwise run one.
+namespace {
+bool ticking(const Timer& x) {
+    const Window* w = find(x.hwnd);
+    return w && !dying(*w);
+}
+}  // namespace
+
 bool take_due_timer(Hwnd filter, bool remove, Msg& msg) {
     State& s = state();
     const uint64_t t = now();
     Timer* best = nullptr;
     for (Timer& x : s.timers) {
-        if (x.due > t || (filter && x.hwnd != filter) || !find(x.hwnd)) continue;
+        if (x.due > t || (filter && x.hwnd != filter) || !ticking(x)) continue;
         if (!best || x.due < best->due || (x.due == best->due && x.seq < best->seq)) best = &x;
     }
     if (!best) return false;
@@ -56,7 +65,8 @@ bool kill_timer(Hwnd h, uint32_t id) {
 
 uint64_t next_timer_due() {
     uint64_t due = tracking_repeat_due();
-    for (const Timer& x : state().timers) due = std::min(due, x.due);
+    for (const Timer& x : state().timers)
+        if (ticking(x)) due = std::min(due, x.due);
     return due;
 }
 

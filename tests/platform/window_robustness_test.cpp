@@ -191,6 +191,24 @@ TEST_F(Robust, TimerChangedFromItsOwnTick) {
     }
 }
 
+// A window being destroyed gets no more ticks, also when its WM_DESTROY (or a child's) pumps
+// messages for a while: its procedure has begun to let go of what a tick would use.
+TEST_F(Robust, NoTicksWhileBeingDestroyed) {
+    const Hwnd h = top();
+    const Hwnd inside = child(h, 0, 0, 20, 20);
+    ASSERT_EQ(set_timer(h, 1, 10), 1u);
+    ASSERT_EQ(set_timer(inside, 2, 10), 2u);
+    int ticks = 0;
+    for (Hwnd w : {h, inside})
+        spy::hooks()[w] = [&](Hwnd, uint32_t m, uint64_t, int64_t) -> std::optional<int64_t> {
+            if (m == WM_TIMER) ++ticks;
+            if (m == WM_DESTROY) hl::advance(100);
+            return std::nullopt;
+        };
+    ASSERT_TRUE(destroy_window(h));
+    EXPECT_EQ(ticks, 0);
+}
+
 // Ranges at the ends of 32 bits and ranges turned round keep the thumb on its bar and the
 // positions a drag reports inside the range.
 TEST_F(Robust, ThumbDragOnExtremeRanges) {
