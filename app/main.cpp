@@ -1,6 +1,6 @@
 // The program: zolt [file]. The Qt presenter shows the windows; the core runs start-up, the
 // message loop and the exit.
-#include "core/startup.h"
+#include "app/startup.h"
 #include "platform/qt/qt_presenter.h"
 
 int main(int argc, char** argv) {

@@ -1,5 +1,3 @@
 #include "areas/area_mouse.h"
 
-int16_t areaButtonDown = 0;
-
-void area_mouse_reset() { areaButtonDown = 0; }
+void area_mouse_reset() {}

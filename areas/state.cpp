@@ -5,6 +5,8 @@ std::string shapepath;
 std::string shapename;
 std::string shapeextn;
 std::array<int16_t, 3> FontColor{255, 0, 0};
+char* textin = nullptr;
+int32_t fontTextLength = 0;
 
 void areas_state_reset() {
     AreaMode = 6;
@@ -12,4 +14,6 @@ void areas_state_reset() {
     shapename.clear();
     shapeextn.clear();
     FontColor = {255, 0, 0};
+    textin = nullptr;
+    fontTextLength = 0;
 }

@@ -16,4 +16,7 @@ extern std::string shapeextn;
 // The Font tool's preview colour: red, green, blue.
 extern std::array<int16_t, 3> FontColor;
 
+extern char* textin;  // the Font tool's typed text, 4096 bytes (tracked "textin")
+extern int32_t fontTextLength;
+
 void areas_state_reset();

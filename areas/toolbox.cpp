@@ -1,13 +1,33 @@
 #include "areas/toolbox.h"
 
+#include "core/buttons.h"
 #include "core/dialog_run.h"
-#include "core/keys.h"
-#include "core/startup.h"
+#include "core/hooks.h"
 #include "core/state.h"
 #include "platform/menu.h"
+#include "platform/metrics.h"
 #include "platform/window.h"
 
 int16_t toolboxButtonsMade = 0;
+plat::Hwnd toolboxWindow = 0;
+
+int16_t toolbox_open() {
+    using namespace plat;
+    toolboxWindow = create_window("areaClass", "ToolBox", WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS,
+                                  posTool.x, posTool.y, 130, get_system_metrics(SM_CYCAPTION) + 337, mainWindow);
+    if (!toolboxWindow) return 1;
+    show_window(toolboxWindow, showCommand);
+    update_window(toolboxWindow);
+    return 0;
+}
+
+int16_t toolbox_close() {
+    buttons_remove_window(toolboxWindow);
+    plat::destroy_window(toolboxWindow);
+    toolboxWindow = 0;
+    toolboxButtonsMade = 0;
+    return 0;
+}
 
 // The tool buttons come with the area tools; until then the toolbox shows its background.
 int64_t AREAWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam) {
@@ -17,7 +37,7 @@ int64_t AREAWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_
                 plat::check_menu_item(plat::get_menu(mainWindow), 616, false);
             return 0;
         case plat::WM_KEYUP:
-            handle_common_key(uint32_t(wParam), 0);
+            hooks.commonKey(uint32_t(wParam), 0);
             return 0;
         default:
             return plat::def_window_proc(window, message, wParam, lParam);
@@ -28,4 +48,7 @@ int64_t ROUNDPROC(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t 
     return plain_dialog_proc(dialog, message, wParam, lParam);
 }
 
-void toolbox_reset() { toolboxButtonsMade = 0; }
+void toolbox_reset() {
+    toolboxButtonsMade = 0;
+    toolboxWindow = 0;
+}

@@ -6,6 +6,10 @@
 #include "platform/types.h"
 
 extern int16_t toolboxButtonsMade;  // the toolbox's drawn buttons exist
+extern plat::Hwnd toolboxWindow;    // 0 while the toolbox is closed
+
+int16_t toolbox_open();   // 0 made, 1 failed
+int16_t toolbox_close();  // 0
 
 // The window procedure of "areaClass".
 int64_t AREAWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam);

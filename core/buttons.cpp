@@ -9,7 +9,6 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "core/text.h"
-#include "core/toolbar.h"
 #include "platform/font.h"
 #include "platform/gdi.h"
 #include "platform/window.h"

@@ -5,7 +5,6 @@
 #include "core/log.h"
 #include "core/state.h"
 #include "core/text.h"
-#include "effects/state.h"
 #include "platform/messages.h"
 
 ColorChooser colorChooser;

@@ -1,6 +1,5 @@
 #include "core/dialog_run.h"
 
-#include "areas/area_mouse.h"
 #include "core/log.h"
 #include "core/state.h"
 #include "platform/dialog.h"

@@ -5,7 +5,6 @@
 
 #include "core/messages.h"
 #include "core/state.h"
-#include "display/image_list.h"
 
 int64_t imageMaxPixels = kDefaultImageMaxPixels;
 
@@ -133,7 +132,6 @@ Image* clone_image(Image* source) {
     clone->modified = 1;
     unlock_image(source);
     unlock_image(clone);
-    image_list_add_and_show(clone);
     return clone;
 }
 

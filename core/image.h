@@ -43,13 +43,13 @@ Image* alloc_image(int32_t width, int32_t height, const char* name);
 Image* free_image(Image* image);  // answers null; callers store it back
 int16_t lock_image(Image* image);  // 0 done, 1 pixels not lockable, 4 row table not lockable
 void unlock_image(Image* image);
+// A copy of the image named "<name>[clone]", modified, with source as its parent; the caller lists
+// it. Null when it cannot be had.
 Image* clone_image(Image* source);
 int16_t set_image_resolution(Image* image, int32_t xNum, int32_t xDen, int32_t yNum, int32_t yDen);
 int16_t image_make_alpha_opaque(Image* image);
 int16_t image_is_null(const Image* image);
 int16_t image_noop(Image* image);
-// Builds and shows the image the New Image settings describe: 0 done, 1 failed.
-int16_t create_new_image();
 
 // The default palette of every new record: a 7 x 8 x 4 colour cube and 32 greys.
 void image_default_palette(uint8_t* red, uint8_t* green, uint8_t* blue);

@@ -59,3 +59,5 @@ int16_t show_note(const char* text, const char* extra) {
     if (messagePresenter.showNote) messagePresenter.showNote(note);
     return 0;
 }
+
+int16_t show_busy_note() { return show_note(kBusyNoteText, nullptr); }

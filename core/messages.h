@@ -16,6 +16,8 @@ int16_t show_note(const char* text, const char* extra);
 
 // The note every command refused by the busy rule shows.
 inline constexpr const char* kBusyNoteText = "This operation cannot be done while Zolt is Running or Paused.";
+// The note of every command refused while a task runs or is paused. Answers 0.
+int16_t show_busy_note();
 
 // Empties the texts of the last message (the presenter stays installed).
 void messages_reset();

@@ -8,8 +8,8 @@
 
 #include "core/buttons.h"
 #include "core/log.h"
-#include "core/settings.h"
 #include "core/state.h"
+#include "core/window_places.h"
 #include "platform/cursor.h"
 #include "platform/font.h"
 #include "platform/gdi.h"
@@ -38,7 +38,6 @@ int16_t mainIconic = 0;
 namespace {
 
 constexpr const char* kClassName = "progClass";
-constexpr const char* kMainTitle = "Kestrane: Zolt";
 
 struct Level {
     std::string title;

@@ -1,5 +1,7 @@
 #include "core/state.h"
 
+#include "platform/window.h"
+
 namespace {
 // The places a first start opens the windows at.
 constexpr WindowPlace kDefaultPosMain{0, 0, 1024, 768};
@@ -13,6 +15,12 @@ constexpr WindowPlace kDefaultPosProg{60, 60, 300, 120};
 }  // namespace
 
 plat::Hwnd mainWindow = 0;
+int32_t mainClientWidth = 0;
+int32_t mainClientHeight = 0;
+int16_t showCommand = plat::SW_SHOWNORMAL;
+int16_t areaButtonDown = 0;
+std::array<int32_t, 3> sampleColor{0, 0, 0};
+std::array<int32_t, 3> sampleHsv{0, 0, 0};
 int16_t currentOp = 0;
 int16_t runBusy = 0;
 int16_t sequenceRunning = 0;
@@ -21,6 +29,8 @@ int16_t withAlpha = 0;
 int16_t accumulateChanges = 0;
 int16_t filmScrolling = 0;
 Image* sourceImage = nullptr;
+std::vector<Image*> theimgs;
+int32_t imageCount = 0;
 Image* targetImage = nullptr;
 NewImageSettings newImageSettings;
 std::string newImageName;
@@ -60,10 +70,17 @@ int16_t progressLight = 0;
 int16_t paletteBeep = 1;
 int32_t undoWant = 3;
 std::array<plat::Colorref, 16> customColors{};
+int16_t stripVisibleLeft = 1;
+int16_t stripVisibleRight = 0;
 int16_t initDone = 0;
 
 void core_state_reset() {
     mainWindow = 0;
+    mainClientWidth = mainClientHeight = 0;
+    showCommand = plat::SW_SHOWNORMAL;
+    areaButtonDown = 0;
+    sampleColor = {0, 0, 0};
+    sampleHsv = {0, 0, 0};
     currentOp = 0;
     runBusy = 0;
     sequenceRunning = 0;
@@ -101,5 +118,7 @@ void core_state_reset() {
     paletteBeep = 1;
     undoWant = 3;
     customColors.fill(0);
+    stripVisibleLeft = 1;
+    stripVisibleRight = 0;
     initDone = 0;
 }

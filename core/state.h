@@ -4,12 +4,19 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
 struct Image;
 
+constexpr const char* kMainTitle = "Kestrane: Zolt";  // the main window's title, restored after the progress
+
 extern plat::Hwnd mainWindow;
+extern int32_t mainClientWidth;  // refreshed by every size message of the main window
+extern int32_t mainClientHeight;
+extern int16_t showCommand;      // how the program was asked to show its first windows
+extern int16_t areaButtonDown;   // a left press in a view started an area selection
 extern int16_t currentOp;
 extern int16_t runBusy;
 extern int16_t sequenceRunning;
@@ -18,6 +25,9 @@ extern int16_t withAlpha;
 extern int16_t accumulateChanges;
 extern int16_t filmScrolling;
 extern Image* sourceImage;
+// The images the program holds, in the order they came (the image list of display/ keeps it).
+extern std::vector<Image*> theimgs;
+extern int32_t imageCount;
 extern Image* targetImage;
 
 // New Image settings: width, height, x dpi, y dpi, red, green, blue.
@@ -82,11 +92,20 @@ extern int16_t paletteBeep;    // beep when another window changes the palette
 
 extern int32_t undoWant;  // undo levels kept, 0..20
 
+// What the Color Sample operation measured last, also custom colour 16 of the colour chooser:
+// the colour (red, green, blue) and its hue, saturation and value.
+extern std::array<int32_t, 3> sampleColor;
+extern std::array<int32_t, 3> sampleHsv;
+
 // The colour chooser's sixteen custom colours (red in the low byte); the last mirrors the
 // Color Sample colour.
 extern std::array<plat::Colorref, 16> customColors;
 
 // --- Start-up ---
+// The operation toolbar's strip: its buttons are drawn and hit only from here to there.
+extern int16_t stripVisibleLeft;
+extern int16_t stripVisibleRight;
+
 extern int16_t initDone;  // every start-up window exists; window places are recorded from then on
 
 void core_state_reset();

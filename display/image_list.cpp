@@ -4,9 +4,6 @@
 
 #include "core/state.h"
 
-std::vector<Image*> theimgs;
-int32_t imageCount = 0;
-
 void image_list_add_and_show(Image* image) {
     if (!image) return;
     theimgs.push_back(image);

@@ -6,9 +6,6 @@
 
 struct Image;
 
-extern std::vector<Image*> theimgs;
-extern int32_t imageCount;
-
 // Adds the image to the list (and, once views exist, shows it); the first image becomes the source.
 void image_list_add_and_show(Image* image);
 // Takes the image out of the list without freeing it; answers 0, or 1 when it was not listed.

@@ -1,12 +1,11 @@
 #include "display/views.h"
 
+#include "core/hooks.h"
 #include "core/image.h"
 #include "core/image_dialogs.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "core/undo.h"
 #include "display/image_list.h"
-#include "formats/file_commands.h"
 #include "platform/metrics.h"
 #include "platform/window.h"
 
@@ -49,7 +48,7 @@ int16_t offer_to_save(Image* image) {
     if (answer < 0) {
         keep = 1;
     } else if (answer == 1) {
-        save_image_cmd(image);
+        hooks.saveImage(image);
         if (image->modified) keep = 1;
     }
     offeringToSave = false;

@@ -39,8 +39,5 @@ int16_t view_zoom_to_rect(plat::Hwnd window, int32_t x1, int32_t y1, int32_t x2,
 // Gives a view the height that shows its image in the right aspect. Answers 0.
 int16_t view_fit_to_aspect(plat::Hwnd window);
 
-// The window procedure of "viewClass".
-int64_t DRAWWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam);
-
 // Forgets the tables (the windows go with the window system's reset).
 void views_reset();

@@ -8,10 +8,8 @@
 extern int32_t resizeOldWidth;
 extern int32_t resizeOldHeight;
 
-// What the Color Sample operation measured last: the colour (red, green, blue), its hue,
-// saturation and value, and the tolerances around each (red, green, blue; hue, saturation, value).
-extern std::array<int32_t, 3> sampleColor;
-extern std::array<int32_t, 3> sampleHsv;
+// The tolerances of the Color Sample operation around its colour (core/state.h): red, green,
+// blue; hue, saturation, value.
 extern std::array<int32_t, 3> sampleRange;
 extern std::array<int32_t, 3> sampleHsvRange;
 

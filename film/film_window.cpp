@@ -1,10 +1,11 @@
 #include "film/film_window.h"
 
 #include "core/buttons.h"
-#include "core/keys.h"
-#include "core/main_window.h"
-#include "core/settings.h"
+#include "core/hooks.h"
+#include "core/log.h"
+#include "core/messages.h"
 #include "core/state.h"
+#include "core/window_places.h"
 #include "film/film_store.h"
 #include "platform/menu.h"
 #include "platform/window.h"
@@ -32,6 +33,22 @@ void close_film_window(plat::Hwnd window) {
 }
 }  // namespace
 
+int16_t film_window_open() {
+    using namespace plat;
+    if (film_alloc_used() != 0) return 1;
+    filmWindow = create_window("filmClass", "Film Strip",
+                               WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPSIBLINGS,
+                               posFilm.x, posFilm.y, posFilm.width, posFilm.height, mainWindow);
+    if (!filmWindow) {
+        log_printf("Open filmWnd failed\n");
+        return 1;
+    }
+    show_window(filmWindow, showCommand);
+    update_window(filmWindow);
+    filmWindowHeight = int16_t(get_client_rect(filmWindow).height());
+    return 0;
+}
+
 int64_t FILMWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam) {
     if (window != filmWindow && filmWindow != 0) return plat::def_window_proc(window, message, wParam, lParam);
     switch (message) {
@@ -42,7 +59,7 @@ int64_t FILMWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_
             close_film_window(window);
             return 0;
         case plat::WM_KEYUP:
-            handle_common_key(uint32_t(wParam), 0);
+            hooks.commonKey(uint32_t(wParam), 0);
             return 0;
         default:
             return plat::def_window_proc(window, message, wParam, lParam);

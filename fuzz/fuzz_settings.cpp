@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
+#include "app/settings.h"
 #include "areas/state.h"
 #include "core/color.h"
 #include "core/log.h"
-#include "core/settings.h"
 #include "core/state.h"
 #include "display/state.h"
 #include "effects/state.h"

@@ -1,6 +1,6 @@
 #include "operations/controls_window.h"
 
-#include "core/keys.h"
+#include "core/hooks.h"
 #include "core/state.h"
 #include "operations/state.h"
 #include "platform/window.h"
@@ -25,7 +25,7 @@ int16_t close_operation_controls() {
 
 int64_t OPWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam) {
     if (message == plat::WM_KEYUP) {
-        handle_common_key(uint32_t(wParam), 0);
+        hooks.commonKey(uint32_t(wParam), 0);
         return 0;
     }
     return plat::def_window_proc(window, message, wParam, lParam);

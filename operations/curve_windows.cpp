@@ -1,7 +1,7 @@
 #include "operations/curve_windows.h"
 
 #include "core/buttons.h"
-#include "core/keys.h"
+#include "core/hooks.h"
 #include "core/state.h"
 #include "platform/window.h"
 
@@ -10,7 +10,7 @@ plat::Hwnd profileWindow = 0;
 namespace {
 int64_t curve_window_proc(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam) {
     if (message == plat::WM_KEYUP) {
-        handle_common_key(uint32_t(wParam), 0);
+        hooks.commonKey(uint32_t(wParam), 0);
         return 0;
     }
     return plat::def_window_proc(window, message, wParam, lParam);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/toolbar.h"
 #include "core/memory.h"
 #include "core/state.h"
-#include "core/toolbar.h"
 #include "platform/font.h"
 #include "platform/gdi.h"
 #include "platform/headless/test_api.h"

@@ -6,6 +6,7 @@
 #include "display/image_list.h"
 #include "effects/state.h"
 #include "log_capture.h"
+#include "operations/new_image.h"
 
 namespace {
 
@@ -87,8 +88,7 @@ TEST_F(ImageRecord, CloneIsEqualAndIndependent) {
     EXPECT_EQ(clone->xResNum, 300);
     EXPECT_EQ(clone->xResDen, 2);
     EXPECT_EQ(clone->sourceFrame, -1);
-    ASSERT_EQ(imageCount, 1);
-    EXPECT_EQ(theimgs[0], clone);
+    EXPECT_EQ(imageCount, 0) << "the caller lists the clone";
     EXPECT_EQ(clone->pixels, nullptr) << "clone comes back unlocked";
 
     lock_image(source);
@@ -103,6 +103,8 @@ TEST_F(ImageRecord, CloneIsEqualAndIndependent) {
     Image* second = clone_image(source);
     EXPECT_EQ(second->name, "thirteen_char");
     EXPECT_EQ(clone_image(nullptr), nullptr);
+    free_image(second);
+    free_image(clone);
     free_image(source);
 }
 

@@ -9,11 +9,12 @@
 #include <sstream>
 #include <string>
 
-#include "core/app_reset.h"
+#include "app/app_reset.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "areas/toolbox.h"
 #include "core/log.h"
 #include "core/memory.h"
-#include "core/settings.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "display/views.h"
 #include "platform/profile.h"

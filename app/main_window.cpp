@@ -1,16 +1,17 @@
 // The main window's procedure: size, paint, keys, the menu's check marks, the zoom and dezoom
 // picks that start with a click on a view, and the toolbar's mouse handling.
-#include "core/main_window.h"
+#include "app/main_window.h"
 
+#include "app/keys.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "app/toolbar.h"
 #include "areas/rubber.h"
-#include "core/keys.h"
 #include "core/messages.h"
 #include "core/progress.h"
-#include "core/settings.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "core/text.h"
-#include "core/toolbar.h"
+#include "core/window_places.h"
 #include "display/paint.h"
 #include "display/state.h"
 #include "display/views.h"
@@ -20,10 +21,6 @@
 #include "platform/gdi.h"
 #include "platform/window.h"
 
-int32_t mainClientWidth = 0;
-int32_t mainClientHeight = 0;
-int16_t zoomDragging = 0;
-int32_t zoomDragX1 = 0, zoomDragY1 = 0, zoomDragX2 = 0, zoomDragY2 = 0;
 
 namespace {
 using namespace plat;
@@ -188,7 +185,4 @@ int64_t MAINWNDPROC(Hwnd window, uint32_t message, uint64_t wParam, int64_t lPar
 }
 
 void main_window_reset() {
-    mainClientWidth = mainClientHeight = 0;
-    zoomDragging = 0;
-    zoomDragX1 = zoomDragY1 = zoomDragX2 = zoomDragY2 = 0;
 }

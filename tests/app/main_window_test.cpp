@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
+#include "app/toolbar.h"
 #include "app_fixture.h"
 #include "core/image.h"
-#include "core/main_window.h"
 #include "core/messages.h"
 #include "core/state.h"
-#include "core/toolbar.h"
 #include "display/image_list.h"
 #include "display/state.h"
 #include "display/views.h"

@@ -1,16 +1,16 @@
 // The view window's procedure: size, paint, close, the zoom box and dropped files. Rendering,
 // scrolling and the area tools' mouse handling arrive with the display and area subsystems.
-#include <string>
+#include "areas/view_window.h"
 
 #include "areas/font_tool.h"
 #include "areas/rubber.h"
-#include "core/image_load.h"
-#include "core/main_window.h"
-#include "core/settings.h"
+#include "core/messages.h"
 #include "core/state.h"
-#include "core/toolbar.h"
+#include "core/window_places.h"
 #include "display/image_list.h"
+#include "display/state.h"
 #include "display/views.h"
+#include "formats/image_load.h"
 #include "platform/cursor.h"
 #include "platform/window.h"
 

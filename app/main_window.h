@@ -6,17 +6,8 @@
 
 #include "platform/types.h"
 
-constexpr const char* kMainTitle = "Kestrane: Zolt";  // the main window's title, restored after the progress
-
-extern int32_t mainClientWidth;  // refreshed by every size message
-extern int32_t mainClientHeight;
-extern int16_t zoomDragging;     // a zoom box is being dragged in a view
-extern int32_t zoomDragX1, zoomDragY1, zoomDragX2, zoomDragY2;  // its anchor and moving corner
-
 int64_t MAINWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam);
 
-// The note of every command refused while a task runs or is paused. Answers 0.
-int16_t show_busy_note();
 // Whether the command is refused while runBusy is set.
 bool command_refused_while_busy(uint32_t id);
 // Runs a menu command as the main window does; none while the exit is in progress (appClosing).

@@ -1,11 +1,11 @@
-#include "core/keys.h"
+#include "app/keys.h"
 
+#include "app/main_window.h"
 #include "areas/font_tool.h"
 #include "areas/transparency.h"
 #include "core/dialog_run.h"
 #include "core/image_dialogs.h"
 #include "core/info_boxes.h"
-#include "core/main_window.h"
 #include "core/messages.h"
 #include "core/state.h"
 #include "display/image_list.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "core/image_load.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "display/image_list.h"
 #include "film/film_files.h"
+#include "formats/image_load.h"
 #include "operations/project_files.h"
 
 int16_t open_command_line_file(const char* path) {

@@ -2,16 +2,22 @@
 // subsystems it calls, made once before the first window.
 #include <optional>
 
+#include "app/keys.h"
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "app/toolbar.h"
+#include "areas/toolbox.h"
 #include "core/color.h"
-#include "core/main_window.h"
+#include "core/hooks.h"
 #include "core/message_dialogs.h"
-#include "core/settings.h"
-#include "core/startup.h"
+#include "core/messages.h"
 #include "core/state.h"
-#include "core/toolbar.h"
 #include "core/undo.h"
+#include "core/window_places.h"
 #include "display/views.h"
 #include "film/film_window.h"
+#include "formats/file_commands.h"
 #include "operations/controls_window.h"
 #include "platform/common_dialogs.h"
 #include "platform/help.h"
@@ -80,6 +86,8 @@ void app_install_services() {
     colorChooser.runDialog = run_color_dialog;
     colorChooser.showHelp = show_help;
     settingsWindowRects = kept_window_rects;
+    hooks.commonKey = handle_common_key;
+    hooks.saveImage = save_image_cmd;
     toolbarHooks.selectOperation = select_operation;
     toolbarHooks.showBusyNote = show_busy_note;
     toolbarHooks.undoChoose = undo_choose;

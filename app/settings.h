@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "platform/types.h"
@@ -21,23 +20,3 @@ int16_t settings_load();
 // Writes every key back in one go, whether or not it changed; a failed write goes unnoticed
 // (it is logged). Answers 0.
 int16_t settings_save();
-// Refreshes the frame and caption sizes and, once start-up has finished and the first view
-// exists, records the places of the main window, the first view, the toolbox, the film window,
-// the operation window and the progress window. Answers 0.
-int16_t capture_window_positions();
-
-// Outer rectangles in screen coordinates of the windows whose places are kept; empty for a
-// window that is not open.
-struct KeptWindowRects {
-    std::optional<plat::Rect> main;
-    std::optional<plat::Rect> firstView;
-    int32_t firstViewClientWidth = 0;
-    int32_t firstViewClientHeight = 0;
-    std::optional<plat::Rect> toolbox;
-    std::optional<plat::Rect> film;
-    std::optional<plat::Rect> operations;
-};
-
-// Fills in the windows that are open; the application installs it, since the windows belong to
-// several subsystems. Without it no window is open and nothing is recorded.
-extern void (*settingsWindowRects)(KeptWindowRects& rects);

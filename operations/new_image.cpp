@@ -1,3 +1,5 @@
+#include "operations/new_image.h"
+
 #include "core/image.h"
 #include "core/state.h"
 #include "display/image_list.h"

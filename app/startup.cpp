@@ -1,19 +1,21 @@
 // The program's entry: class registration, start-up in its fixed order and the message loop.
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <vector>
 
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "app/toolbar.h"
 #include "areas/ishapes.h"
+#include "areas/state.h"
 #include "areas/toolbox.h"
+#include "areas/view_window.h"
 #include "core/buttons.h"
 #include "core/log.h"
-#include "core/main_window.h"
 #include "core/memory.h"
 #include "core/progress.h"
-#include "core/settings.h"
 #include "core/shared_buffers.h"
 #include "core/state.h"
-#include "core/toolbar.h"
 #include "display/views.h"
 #include "effects/level_tables.h"
 #include "film/film_store.h"
@@ -29,15 +31,11 @@
 #include "platform/window.h"
 #include "resources/pictures.h"
 
-int16_t showCommand = plat::SW_SHOWNORMAL;
 std::string commandLine;
-plat::Hwnd toolboxWindow = 0;
 plat::Hbitmap appIcon = 0;
 int32_t filmScaleBaseWidth = 0;
 int32_t filmScaleBaseHeight = 0;
 int16_t appClosing = 0;
-char* textin = nullptr;
-int32_t fontTextLength = 0;
 
 namespace {
 using namespace plat;
@@ -154,44 +152,8 @@ int app_main(int argc, char** argv) {
     return app_message_loop();
 }
 
-int16_t toolbox_open() {
-    toolboxWindow = create_window("areaClass", "ToolBox", WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS,
-                                  posTool.x, posTool.y, 130, get_system_metrics(SM_CYCAPTION) + 337, mainWindow);
-    if (!toolboxWindow) return 1;
-    show_window(toolboxWindow, showCommand);
-    update_window(toolboxWindow);
-    return 0;
-}
-
-int16_t toolbox_close() {
-    buttons_remove_window(toolboxWindow);
-    destroy_window(toolboxWindow);
-    toolboxWindow = 0;
-    toolboxButtonsMade = 0;
-    return 0;
-}
-
-int16_t film_window_open() {
-    if (film_alloc_used() != 0) return 1;
-    filmWindow = create_window("filmClass", "Film Strip",
-                               WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPSIBLINGS,
-                               posFilm.x, posFilm.y, posFilm.width, posFilm.height, mainWindow);
-    if (!filmWindow) {
-        log_printf("Open filmWnd failed\n");
-        return 1;
-    }
-    show_window(filmWindow, showCommand);
-    update_window(filmWindow);
-    filmWindowHeight = int16_t(get_client_rect(filmWindow).height());
-    return 0;
-}
-
 void startup_reset() {
-    showCommand = SW_SHOWNORMAL;
     commandLine.clear();
-    toolboxWindow = 0;
     filmScaleBaseWidth = filmScaleBaseHeight = 0;
     appClosing = 0;
-    textin = nullptr;
-    fontTextLength = 0;
 }

@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "app/toolbar.h"
 #include "areas/area_files.h"
 #include "areas/area_mouse.h"
 #include "areas/color_key.h"
@@ -17,14 +21,11 @@
 #include "core/image_dialogs.h"
 #include "core/info_boxes.h"
 #include "core/log.h"
-#include "core/main_window.h"
 #include "core/messages.h"
-#include "core/settings.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "core/text.h"
-#include "core/toolbar.h"
 #include "core/undo.h"
+#include "core/window_places.h"
 #include "display/image_list.h"
 #include "display/state.h"
 #include "display/view_dialogs.h"
@@ -222,7 +223,6 @@ void keep_log() {
 }
 }  // namespace
 
-int16_t show_busy_note() { return show_note(kBusyNoteText, nullptr); }
 
 void show_operation_controls(bool on) {
     showOpControls = on ? 1 : 0;
@@ -276,7 +276,8 @@ void main_command(uint32_t id) {
             break;
         case 107:
             if (no_images(11)) break;
-            if (Image* image = choose_image("SaveImage", 1, 0)) clone_image(image);
+            if (Image* image = choose_image("SaveImage", 1, 0))
+                if (Image* clone = clone_image(image)) image_list_add_and_show(clone);
             break;
         case 891: choose(chooseColors, 0, 891, {892, 893}); break;
         case 892: choose(chooseColors, 2, 892, {891, 893}); break;

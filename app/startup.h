@@ -7,15 +7,11 @@
 
 #include "platform/types.h"
 
-extern int16_t showCommand;          // how the program was asked to show its first windows
 extern std::string commandLine;      // the file named on the command line, or empty
-extern plat::Hwnd toolboxWindow;     // 0 while the toolbox is closed
 extern plat::Hbitmap appIcon;        // drawn by the main window when it is minimised
 extern int32_t filmScaleBaseWidth;   // the main client size posFilm was last scaled to
 extern int32_t filmScaleBaseHeight;
 extern int16_t appClosing;           // the exit is in progress
-extern char* textin;                 // the Font tool's typed text, 4096 bytes (tracked "textin")
-extern int32_t fontTextLength;
 
 // The program: classes, start-up, the loop, the exit code of the quit message. argv[1] is the
 // file to open.
@@ -32,10 +28,6 @@ int16_t open_command_line_file(const char* path);
 // Offers changed images for saving, saves the settings, frees everything in its fixed order and
 // posts the quit message: 0, or 1 when the user cancelled (nothing else happened).
 int16_t app_shutdown();
-
-int16_t toolbox_open();   // 0 made, 1 failed
-int16_t toolbox_close();  // 0
-int16_t film_window_open();  // 0 made, 1 failed
 
 // Installs the links between the core and the window system (message boxes, help, dialogs,
 // settings, toolbar). app_main does it; tests that skip app_main call it themselves.

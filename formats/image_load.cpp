@@ -1,4 +1,4 @@
-#include "core/image_load.h"
+#include "formats/image_load.h"
 
 #include <cstdio>
 

@@ -33,15 +33,10 @@ extern const std::array<StripButton, kStripOperations> kStripButtons;
 extern int16_t stripOffset;
 // 1 + strip position of each group's first button, indexed by (tab id - 3110) / 10.
 extern std::array<int16_t, kOperationGroups> groupStripStart;
-extern int16_t stripVisibleLeft;   // strip buttons are drawn and hit only from here ...
-extern int16_t stripVisibleRight;  // ... to here
 extern int16_t toolbarMade;
 extern int16_t toolbarPressed;  // id pressed by the left button, -1 when none
 extern int16_t toolbarOver;     // id the last tracked mouse event answered
 extern int16_t showOpControls;  // choosing an operation shows its controls (menu item 3997)
-extern int16_t zoomPicking;
-extern int16_t dezoomPicking;
-extern plat::Hcursor savedCursor;
 
 // Every bitmap resource of the drawn buttons, loaded once.
 constexpr int kButtonBitmapCount = 39 + 13 + 4 + 23 + 12;

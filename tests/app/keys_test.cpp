@@ -1,15 +1,15 @@
 // The keys every window shares, the information dialog they open, and the file dialog.
 #include <string>
 
+#include "app/keys.h"
+#include "app/toolbar.h"
 #include "app_fixture.h"
 #include "areas/font_tool.h"
 #include "core/file_dialog.h"
 #include "core/info_boxes.h"
-#include "core/keys.h"
 #include "core/messages.h"
 #include "core/state.h"
 #include "core/text.h"
-#include "core/toolbar.h"
 #include "operations/state.h"
 #include "platform/common_dialogs.h"
 #include "platform/dialog.h"

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
 #include "app_fixture.h"
+#include "areas/state.h"
+#include "areas/toolbox.h"
 #include "core/image.h"
-#include "core/main_window.h"
 #include "core/messages.h"
 #include "core/shared_buffers.h"
 #include "core/state.h"

@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
-#include "core/app_reset.h"
+#include "app/app_reset.h"
+#include "app/settings.h"
+#include "app/startup.h"
 #include "core/log.h"
 #include "core/memory.h"
-#include "core/settings.h"
-#include "core/startup.h"
 #include "platform/headless/responders.h"
 #include "platform/headless/test_api.h"
 #include "platform/profile.h"

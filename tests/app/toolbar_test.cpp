@@ -1,6 +1,6 @@
 // The operation toolbar in a main window of its own: creation, neighbours, the scroll rule of the
 // strip, auto-repeat on the fake clock, the zoom picks, the busy refusals and the menu checks.
-#include "core/toolbar.h"
+#include "app/toolbar.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "display/image_list.h"
+#include "display/state.h"
 #include "operations/state.h"
 #include "platform/font.h"
 #include "platform/gdi.h"

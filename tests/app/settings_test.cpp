@@ -1,4 +1,4 @@
-#include "core/settings.h"
+#include "app/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "core/progress.h"
 #include "core/state.h"
+#include "core/window_places.h"
 #include "display/state.h"
 #include "effects/state.h"
 #include "film/state.h"

@@ -1,4 +1,4 @@
-#include "core/toolbar.h"
+#include "app/toolbar.h"
 
 #include <climits>
 #include <string>
@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "display/image_list.h"
+#include "display/state.h"
 #include "operations/state.h"
 #include "platform/cursor.h"
 #include "platform/font.h"
@@ -44,15 +45,10 @@ const std::array<int16_t, kButtonBitmapCount> kButtonBitmapIds = {
 int16_t stripOffset = 0;
 // Indexed by (tab id - 3110) / 10: Lighting, Motion, Geom, Pattern, Texture, Collage, Standard, Math.
 std::array<int16_t, kOperationGroups> groupStripStart = {1, 161, 283, 481, 679, 961, 1197, 801};
-int16_t stripVisibleLeft = 1;
-int16_t stripVisibleRight = 0;
 int16_t toolbarMade = 0;
 int16_t toolbarPressed = -1;
 int16_t toolbarOver = -1;
 int16_t showOpControls = 1;
-int16_t zoomPicking = 0;
-int16_t dezoomPicking = 0;
-Hcursor savedCursor = 0;
 std::array<Hbitmap, kButtonBitmapCount> buttonBitmaps{};
 ToolbarHooks toolbarHooks;
 
@@ -98,7 +94,7 @@ void record_group_start(size_t i) {
 
 void show_busy() {
     if (toolbarHooks.showBusyNote) toolbarHooks.showBusyNote();
-    else show_note(kBusyNoteText, nullptr);
+    else show_busy_note();
 }
 
 void select_operation(int16_t previous, int16_t next) {
@@ -446,15 +442,10 @@ void toolbar_capture_lost(Hwnd) {
 void toolbar_reset() {
     stripOffset = 0;
     for (size_t i = 0; i < kStripButtons.size(); ++i) record_group_start(i);
-    stripVisibleLeft = 1;
-    stripVisibleRight = 0;
     toolbarMade = 0;
     toolbarPressed = -1;
     toolbarOver = -1;
     showOpControls = 1;
-    zoomPicking = 0;
-    dezoomPicking = 0;
-    savedCursor = 0;
     buttonBitmaps.fill(0);
     toolbarHooks = ToolbarHooks{};
     releasingCapture = false;
