@@ -8,6 +8,7 @@
 #include "film/film_files.h"
 #include "formats/image_load.h"
 #include "operations/project_files.h"
+#include "operations/state.h"
 
 int16_t open_command_line_file(const char* path) {
     std::FILE* file = std::fopen(path, "rb");
@@ -24,7 +25,7 @@ int16_t open_command_line_file(const char* path) {
         film_read_file(path);
     } else if (std::memcmp(first, "ZTPROJ", 6) == 0) {
         read_settings_file(path);
-        projectModified = 0;
+        operations.projectModified = 0;
     } else if (Image* image = load_image_file(nullptr, path)) {
         image_list_add_and_show(image);
     }

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "areas/font_tool.h"
+#include "areas/state.h"
 #include "areas/transparency.h"
 #include "core/dialog_run.h"
 #include "core/image_dialogs.h"
@@ -14,7 +15,7 @@
 #include "platform/messages.h"
 
 int16_t handle_common_key(uint32_t key, int16_t flag) {
-    if (fontTyping) return font_handle_key(1, key, flag);
+    if (areas.fontTyping) return font_handle_key(1, key, flag);
     if (flag) return 0;
     switch (key) {
         case plat::VK_F1:
@@ -28,18 +29,18 @@ int16_t handle_common_key(uint32_t key, int16_t flag) {
             break;
         case plat::VK_F4:
             // The same as the menu's Change Image Info, which changes an image.
-            if (runBusy)
+            if (core.runBusy)
                 show_busy_note();
-            else if (imageCount == 0)
+            else if (core.imageCount == 0)
                 message_box(29);
             else
                 run_main_dialog("ChangeDlg", CHANGEPROC);
             break;
         case plat::VK_UP:
-            if (opDialog) show_operation_controls(false);
+            if (operations.opDialog) show_operation_controls(false);
             break;
         case plat::VK_DOWN:
-            if (!opDialog) show_operation_controls(true);
+            if (!operations.opDialog) show_operation_controls(true);
             break;
         case 'A':
             film_toggle_animation();

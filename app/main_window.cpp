@@ -5,6 +5,7 @@
 #include "app/keys.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "app/state.h"
 #include "app/toolbar.h"
 #include "areas/rubber.h"
 #include "core/messages.h"
@@ -17,10 +18,10 @@
 #include "display/views.h"
 #include "film/film_render.h"
 #include "film/film_window.h"
+#include "film/state.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
-
 
 namespace {
 using namespace plat;
@@ -28,42 +29,42 @@ using namespace plat;
 int32_t scaled(int32_t value, int32_t now, int32_t base) { return int32_t(int64_t(value) * now / nonzero_long(base)); }
 
 void on_size(Hwnd window, int64_t lParam) {
-    mainClientWidth = low_of(lParam);
-    mainClientHeight = high_of(lParam);
-    if (!initDone) return;
-    if (mainClientWidth > 40 && mainClientHeight > 40 && viewAdjust) {
+    core.mainClientWidth = low_of(lParam);
+    core.mainClientHeight = high_of(lParam);
+    if (!core.initDone) return;
+    if (core.mainClientWidth > 40 && core.mainClientHeight > 40 && display.viewAdjust) {
         capture_window_positions();
-        initDone = 0;
-        posFilm.x = scaled(posFilm.x, mainClientWidth, filmScaleBaseWidth);
-        posFilm.width = scaled(posFilm.width, mainClientWidth, filmScaleBaseWidth);
-        posFilm.y = scaled(posFilm.y, mainClientHeight, filmScaleBaseHeight);
-        posFilm.height = scaled(posFilm.height, mainClientHeight, filmScaleBaseHeight);
-        if (showFilm && filmWindow) {
-            set_window_pos(filmWindow, 0, posFilm.x, posFilm.y, posFilm.width, posFilm.height, SWP_NOZORDER);
-            invalidate_rect(filmWindow, nullptr, false);
-            filmRenderPending = 1;
-            filmDirtyFrame = -1;
+        core.initDone = 0;
+        core.posFilm.x = scaled(core.posFilm.x, core.mainClientWidth, app.filmScaleBaseWidth);
+        core.posFilm.width = scaled(core.posFilm.width, core.mainClientWidth, app.filmScaleBaseWidth);
+        core.posFilm.y = scaled(core.posFilm.y, core.mainClientHeight, app.filmScaleBaseHeight);
+        core.posFilm.height = scaled(core.posFilm.height, core.mainClientHeight, app.filmScaleBaseHeight);
+        if (core.showFilm && film.filmWindow) {
+            set_window_pos(film.filmWindow, 0, core.posFilm.x, core.posFilm.y, core.posFilm.width, core.posFilm.height, SWP_NOZORDER);
+            invalidate_rect(film.filmWindow, nullptr, false);
+            film.filmRenderPending = 1;
+            film.filmDirtyFrame = -1;
         }
-        filmScaleBaseWidth = mainClientWidth;
-        filmScaleBaseHeight = mainClientHeight;
-        initDone = 1;
+        app.filmScaleBaseWidth = core.mainClientWidth;
+        app.filmScaleBaseHeight = core.mainClientHeight;
+        core.initDone = 1;
     } else {
         invalidate_rect(window, nullptr, false);
     }
-    if (mainClientWidth > 32 || mainClientHeight > 32) {
+    if (core.mainClientWidth > 32 || core.mainClientHeight > 32) {
         capture_window_positions();
-        mainIconic = 0;
+        core.mainIconic = 0;
         set_window_text(window, kMainTitle);
     } else {
-        mainIconic = 1;
+        core.mainIconic = 1;
     }
 }
 
 void draw_icon(Hdc dc) {
     int32_t w = 0, h = 0;
-    if (!appIcon || !get_bitmap_size(appIcon, &w, &h)) return;
+    if (!app.appIcon || !get_bitmap_size(app.appIcon, &w, &h)) return;
     const Hdc memory = create_compatible_dc(dc);
-    const Hgdiobj old = select_object(memory, appIcon);
+    const Hgdiobj old = select_object(memory, app.appIcon);
     bit_blt(dc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
     select_object(memory, old);
     delete_dc(memory);
@@ -71,15 +72,15 @@ void draw_icon(Hdc dc) {
 
 void on_paint(Hwnd window) {
     if (is_iconic(window)) {
-        mainIconic = 1;
+        core.mainIconic = 1;
         PaintStruct ps;
         const Hdc dc = begin_paint(window, ps);
         def_window_proc(window, WM_ERASEBKGND, dc, 0);
         draw_icon(dc);
         end_paint(window, ps);
     } else {
-        mainIconic = 0;
-        const int16_t grey = darkBack ? 50 : 100;
+        core.mainIconic = 0;
+        const int16_t grey = core.darkBack ? 50 : 100;
         window_fill_background(window, grey, grey, grey);
         toolbar_paint();
     }
@@ -93,39 +94,39 @@ Hwnd view_at(Point screen) {
 }
 
 void end_pick() {
-    if (savedCursor) set_cursor(savedCursor);
+    if (display.savedCursor) set_cursor(display.savedCursor);
     release_capture();
 }
 
 void on_left_down(Hwnd window, Point client) {
     set_focus(window);
     const Point screen = client_to_screen(window, client);
-    if (zoomPicking) {
+    if (display.zoomPicking) {
         end_pick();
         const Hwnd view = view_at(screen);
         if (!view) {
-            zoomPicking = 0;
+            display.zoomPicking = 0;
             return;
         }
         const Point p = screen_to_client(view, screen);
         set_capture(view);
-        zoomDragging = 1;
-        zoomDragX1 = p.x;
-        zoomDragY1 = p.y;
-        zoomDragX2 = p.x + 2;
-        zoomDragY2 = p.y + 2;
-        rubber_draw_rect(view, zoomDragX1, zoomDragY1, zoomDragX2, zoomDragY2);
+        display.zoomDragging = 1;
+        display.zoomDragX1 = p.x;
+        display.zoomDragY1 = p.y;
+        display.zoomDragX2 = p.x + 2;
+        display.zoomDragY2 = p.y + 2;
+        rubber_draw_rect(view, display.zoomDragX1, display.zoomDragY1, display.zoomDragX2, display.zoomDragY2);
         return;
     }
-    if (dezoomPicking) {
+    if (display.dezoomPicking) {
         end_pick();
         if (const Hwnd view = view_at(screen)) {
-            if (vzoom[size_t(view_find(view))])
+            if (display.vzoom[size_t(view_find(view))])
                 view_unzoom(view);
             else
                 message_box(40);
         }
-        dezoomPicking = 0;
+        display.dezoomPicking = 0;
         return;
     }
     toolbar_mouse_down(window, client.x, client.y);
@@ -146,10 +147,10 @@ int64_t MAINWNDPROC(Hwnd window, uint32_t message, uint64_t wParam, int64_t lPar
             main_command(9898);
             return 0;
         case WM_QUERYDRAGICON:
-            return int64_t(appIcon);
+            return int64_t(app.appIcon);
         case WM_KEYDOWN:
-            if (wParam == VK_LEFT) toolbar_command(mainWindow, kPreviousOperationButton);
-            if (wParam == VK_RIGHT) toolbar_command(mainWindow, kNextOperationButton);
+            if (wParam == VK_LEFT) toolbar_command(core.mainWindow, kPreviousOperationButton);
+            if (wParam == VK_RIGHT) toolbar_command(core.mainWindow, kNextOperationButton);
             return 0;
         case WM_KEYUP:
             handle_common_key(uint32_t(wParam), 0);
@@ -182,7 +183,4 @@ int64_t MAINWNDPROC(Hwnd window, uint32_t message, uint64_t wParam, int64_t lPar
         default:
             return def_window_proc(window, message, wParam, lParam);
     }
-}
-
-void main_window_reset() {
 }

@@ -16,5 +16,3 @@ void main_command(uint32_t id);
 void show_operation_controls(bool on);
 // Sets the check marks of the menu from the settings (done every time the menu bar opens).
 void menu_set_check_marks();
-
-void main_window_reset();

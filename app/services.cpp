@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/toolbar.h"
+#include "areas/state.h"
 #include "areas/toolbox.h"
 #include "core/color.h"
 #include "core/hooks.h"
@@ -15,10 +16,13 @@
 #include "core/state.h"
 #include "core/undo.h"
 #include "core/window_places.h"
+#include "display/state.h"
 #include "display/views.h"
 #include "film/film_window.h"
+#include "film/state.h"
 #include "formats/file_commands.h"
 #include "operations/controls_window.h"
+#include "operations/state.h"
 #include "platform/common_dialogs.h"
 #include "platform/help.h"
 #include "platform/menu.h"
@@ -52,23 +56,23 @@ std::optional<Rect> rect_of(Hwnd window) {
 }
 
 void kept_window_rects(KeptWindowRects& rects) {
-    rects.main = rect_of(mainWindow);
-    if (viewCount > 0) {
-        rects.firstView = rect_of(viewWnds[0]);
-        const Rect client = get_client_rect(viewWnds[0]);
+    rects.main = rect_of(core.mainWindow);
+    if (display.viewCount > 0) {
+        rects.firstView = rect_of(display.viewWnds[0]);
+        const Rect client = get_client_rect(display.viewWnds[0]);
         rects.firstViewClientWidth = client.width();
         rects.firstViewClientHeight = client.height();
     }
-    rects.toolbox = rect_of(toolboxWindow);
-    rects.film = rect_of(filmWindow);
-    rects.operations = rect_of(opWindow);
+    rects.toolbox = rect_of(areas.toolboxWindow);
+    rects.film = rect_of(film.filmWindow);
+    rects.operations = rect_of(operations.opWindow);
 }
 
 int32_t count_zoomed_views(Hwnd* first) {
     int32_t n = 0;
-    for (int32_t v = 0; v < viewCount; ++v) {
-        if (!vzoom[size_t(v)]) continue;
-        if (n++ == 0 && first) *first = viewWnds[size_t(v)];
+    for (int32_t v = 0; v < display.viewCount; ++v) {
+        if (!display.vzoom[size_t(v)]) continue;
+        if (n++ == 0 && first) *first = display.viewWnds[size_t(v)];
     }
     return n;
 }

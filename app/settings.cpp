@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdarg>
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 
+#include "app/state.h"
 #include "areas/state.h"
 #include "core/color.h"
 #include "core/log.h"
@@ -19,8 +20,6 @@
 #include "formats/state.h"
 #include "platform/metrics.h"
 #include "platform/profile.h"
-
-std::string settingsFilePath;
 
 namespace {
 
@@ -99,8 +98,8 @@ int read_place(const char* key, const char* def, WindowPlace& place) {
 void keep_corner_inside(int32_t& x, int32_t& y) {
     if (x < 0) x = 8;
     if (y < 0) y = 8;
-    if (x >= posMain.width) x = 8;
-    if (y >= posMain.height) y = 8;
+    if (x >= core.posMain.width) x = 8;
+    if (y >= core.posMain.height) y = 8;
 }
 
 // A window inside the main window: its corner as above, a size as large as the main window's
@@ -112,8 +111,8 @@ void read_child_place(const char* key, const char* def, WindowPlace& place) {
     if (place.width < 1) place.width = fallback[2];
     if (place.height < 1) place.height = fallback[3];
     keep_corner_inside(place.x, place.y);
-    if (place.width >= posMain.width) place.width = posMain.width / 2 - 8;
-    if (place.height >= posMain.height) place.height = posMain.height / 2 - 4;
+    if (place.width >= core.posMain.width) place.width = core.posMain.width / 2 - 8;
+    if (place.height >= core.posMain.height) place.height = core.posMain.height / 2 - 4;
     place.width = std::max(place.width, 1);  // only a main window under 18 pixels gets here
     place.height = std::max(place.height, 1);
 }
@@ -124,14 +123,14 @@ void read_corner(const char* key, const char* def, WindowCorner& corner) {
 }
 
 void read_main_place() {
-    read_place("PosMain", "0 0 1024 768", posMain);
-    if (posMain.x < 0 || posMain.x >= screenWidth) posMain.x = 0;
-    if (posMain.y < 0 || posMain.y >= screenHeight) posMain.y = 0;
-    if (posMain.width < 1) posMain.width = 1024;
-    if (posMain.height < 1) posMain.height = 768;
+    read_place("PosMain", "0 0 1024 768", core.posMain);
+    if (core.posMain.x < 0 || core.posMain.x >= core.screenWidth) core.posMain.x = 0;
+    if (core.posMain.y < 0 || core.posMain.y >= core.screenHeight) core.posMain.y = 0;
+    if (core.posMain.width < 1) core.posMain.width = 1024;
+    if (core.posMain.height < 1) core.posMain.height = 768;
     // A maximised window was recorded at least as large as the screen: it comes back maximised.
-    if (posMain.width > screenWidth) posMain.width = screenWidth;
-    if (posMain.height > screenHeight) posMain.height = screenHeight;
+    if (core.posMain.width > core.screenWidth) core.posMain.width = core.screenWidth;
+    if (core.posMain.height > core.screenHeight) core.posMain.height = core.screenHeight;
 }
 
 bool is_operation_id(int32_t id) {
@@ -154,21 +153,21 @@ void read_choice(const char* key, const char* def, int16_t& target, int32_t low,
 void measure_display() {
     const plat::SystemMetrics screen = plat::system_metrics();
     // One colour plane; the presenters tell no colour resolution, which counts as 18 bits.
-    displayDepth = to_short(screen.screenBitsPerPixel);
-    displayColorBits = displayDepth == 24 ? 24 : 18;
-    switch (displayDepth) {
-        case 24: displayMode = 0; break;
-        case 16: displayMode = 6; break;
-        case 8: displayMode = 1; break;
-        case 4: displayMode = 3; break;
-        case 1: displayMode = 5; break;
+    core.displayDepth = to_short(screen.screenBitsPerPixel);
+    core.displayColorBits = core.displayDepth == 24 ? 24 : 18;
+    switch (core.displayDepth) {
+        case 24: display.displayMode = 0; break;
+        case 16: display.displayMode = 6; break;
+        case 8: display.displayMode = 1; break;
+        case 4: display.displayMode = 3; break;
+        case 1: display.displayMode = 5; break;
         default: break;
     }
     // A screen that reports no size is taken as the usual one, so that no window gets none.
-    screenWidth = screen.screenWidth > 0 ? to_short(screen.screenWidth) : 1024;
-    screenHeight = screen.screenHeight > 0 ? to_short(screen.screenHeight) : 768;
+    core.screenWidth = screen.screenWidth > 0 ? to_short(screen.screenWidth) : 1024;
+    core.screenHeight = screen.screenHeight > 0 ? to_short(screen.screenHeight) : 768;
     measure_frames(screen);
-    screenWidthDiv25 = screenWidth / 25;
+    core.screenWidthDiv25 = core.screenWidth / 25;
 }
 
 void read_custom_colors() {
@@ -183,16 +182,16 @@ void read_custom_colors() {
 }
 
 void settle_frame_counters() {
-    totalFrames = clamp_long(totalFrames, 2, kDialogMax);
-    beginFrame = clamp_long(beginFrame, 1, totalFrames);
-    finishFrame = clamp_long(finishFrame, beginFrame, totalFrames);
+    film.totalFrames = clamp_long(film.totalFrames, 2, kDialogMax);
+    film.beginFrame = clamp_long(film.beginFrame, 1, film.totalFrames);
+    film.finishFrame = clamp_long(film.finishFrame, film.beginFrame, film.totalFrames);
     // In 64 bits: the lowest 32-bit current frame has no predecessor in 32 bits.
-    filmCurrentFrame = int32_t(std::clamp<int64_t>(int64_t(currentFrame) - 1, 0, totalFrames - 1));
-    currentFrame = clamp_long(currentFrame, 1, totalFrames);
+    film.filmCurrentFrame = int32_t(std::clamp<int64_t>(int64_t(film.currentFrame) - 1, 0, film.totalFrames - 1));
+    film.currentFrame = clamp_long(film.currentFrame, 1, film.totalFrames);
 }
 
 void read_new_image() {
-    NewImageSettings& n = newImageSettings;
+    NewImageSettings& n = core.newImageSettings;
     read_numbers("NewImage", "320 200 100 100 30 30 70",
                  std::array<int32_t*, 7>{&n.width, &n.height, &n.xDpi, &n.yDpi, &n.red, &n.green, &n.blue});
     auto usable = [](int32_t v) { return v >= 1 && v <= kDialogMax; };
@@ -235,7 +234,7 @@ void write_corner(const char* key, const WindowCorner& c) { write_format(key, "%
 }  // namespace
 
 std::string settings_file_path() {
-    if (!settingsFilePath.empty()) return settingsFilePath;
+    if (!app.settingsFilePath.empty()) return app.settingsFilePath;
     return plat::config_directory() + "/" + kFileName;
 }
 
@@ -244,106 +243,106 @@ int16_t settings_load() {
     measure_display();
 
     read_main_place();
-    read_child_place("PosView", "136 69 278 184", posView);
-    read_corner("PosTool", "3 69", posTool);
-    read_corner("PosOp", "150 125", posOp);
-    read_child_place("PosFilm", "137 256 394 98", posFilm);
-    read_child_place("PosProfile", "10 10 200 100", posProfile);
-    read_child_place("PosTrend", "100 100 200 120", posTrend);
-    read_child_place("PosProg", "60 60 300 120", posProg);
+    read_child_place("PosView", "136 69 278 184", core.posView);
+    read_corner("PosTool", "3 69", core.posTool);
+    read_corner("PosOp", "150 125", core.posOp);
+    read_child_place("PosFilm", "137 256 394 98", core.posFilm);
+    read_child_place("PosProfile", "10 10 200 100", core.posProfile);
+    read_child_place("PosTrend", "100 100 200 120", core.posTrend);
+    read_child_place("PosProg", "60 60 300 120", core.posProg);
 
-    read_path(kSection, "ImagePath", imagePath);
-    read_path(kSection, "FilmPath", filmPath);
-    read_path(kSection, "ProjPath", projPath);
-    read_path(kSection, "OutPath", opat);
-    read_path(kSection, "OutName", onam);
-    read_path(kSection, "OutExtn", oext);
-    read_path(kSection, "SeqImagesPath", full);
-    read_path(kSection, "AreaPath", arfl);
-    read_path(kSection, "ProjectPath", prfl);
-    read_path(kSection, "SettingsPath", opfl);
-    read_path(kSection, "SeqListPath", sefl);
+    read_path(kSection, "ImagePath", core.imagePath);
+    read_path(kSection, "FilmPath", core.filmPath);
+    read_path(kSection, "ProjPath", core.projPath);
+    read_path(kSection, "OutPath", core.opat);
+    read_path(kSection, "OutName", core.onam);
+    read_path(kSection, "OutExtn", core.oext);
+    read_path(kSection, "SeqImagesPath", core.full);
+    read_path(kSection, "AreaPath", core.arfl);
+    read_path(kSection, "ProjectPath", core.prfl);
+    read_path(kSection, "SettingsPath", core.opfl);
+    read_path(kSection, "SeqListPath", core.sefl);
 
     // 20 or more (the default), or no mode at all, keeps the mode the screen's depth chose.
-    read_choice("DisplayMode", "20", displayMode, 0, 7);
-    read_number("SeqMax", "10", maxOpsPerFrame);
-    maxOpsPerFrame = clamp_long(maxOpsPerFrame, 1, kDialogMax);
+    read_choice("DisplayMode", "20", display.displayMode, 0, 7);
+    read_number("SeqMax", "10", film.maxOpsPerFrame);
+    film.maxOpsPerFrame = clamp_long(film.maxOpsPerFrame, 1, kDialogMax);
     read_custom_colors();
-    read_numbers("RGBRange", "20 20 20", std::array<int32_t*, 3>{&sampleRange[0], &sampleRange[1], &sampleRange[2]});
+    read_numbers("RGBRange", "20 20 20", std::array<int32_t*, 3>{&effects.sampleRange[0], &effects.sampleRange[1], &effects.sampleRange[2]});
     read_numbers("HSLRange", "30 20 20",
-                 std::array<int32_t*, 3>{&sampleHsvRange[0], &sampleHsvRange[1], &sampleHsvRange[2]});
-    read_choice("SaveType", "0", saveType, 0, 17);
-    read_choice("SeqType", "15", sequenceOutputType, 0, 17);
-    read_number("UndoWant", "3", undoWant);
-    undoWant = clamp_long(undoWant, 0, 20);
-    read_number("AreaMode", "6", AreaMode);
-    read_number("SaveResult", "0", saveResult);
+                 std::array<int32_t*, 3>{&effects.sampleHsvRange[0], &effects.sampleHsvRange[1], &effects.sampleHsvRange[2]});
+    read_choice("SaveType", "0", formats.saveType, 0, 17);
+    read_choice("SeqType", "15", film.sequenceOutputType, 0, 17);
+    read_number("UndoWant", "3", core.undoWant);
+    core.undoWant = clamp_long(core.undoWant, 0, 20);
+    read_number("AreaMode", "6", areas.AreaMode);
+    read_number("SaveResult", "0", film.saveResult);
     // The default's last two numbers are not read.
     read_numbers("FrameControl", "7 1 7 4  320 200",
-                 std::array<int32_t*, 4>{&totalFrames, &beginFrame, &finishFrame, &currentFrame});
-    read_number("ShowFilm", "1", showFilm);
-    read_number("DarkBack", "1", darkBack);
-    read_number("ProgressLight", "0", progressLight);
-    read_number("FilmSpeed", "70", filmSpeed);
-    filmSpeed = int16_t(clamp_long(filmSpeed, 0, 100));
-    read_number("FilmPong", "1", filmPong);
-    read_number("FilmReverse", "0", filmReverse);
-    read_numbers("FilmSize", "96 72", std::array<int32_t*, 2>{&filmFrameWidth, &filmFrameHeight});
-    if (filmFrameWidth < 4 || filmFrameWidth > 2048 || filmFrameHeight < 4 || filmFrameHeight > 2048) {
-        filmFrameWidth = 96;
-        filmFrameHeight = 72;
+                 std::array<int32_t*, 4>{&film.totalFrames, &film.beginFrame, &film.finishFrame, &film.currentFrame});
+    read_number("ShowFilm", "1", core.showFilm);
+    read_number("DarkBack", "1", core.darkBack);
+    read_number("ProgressLight", "0", core.progressLight);
+    read_number("FilmSpeed", "70", film.filmSpeed);
+    film.filmSpeed = int16_t(clamp_long(film.filmSpeed, 0, 100));
+    read_number("FilmPong", "1", film.filmPong);
+    read_number("FilmReverse", "0", film.filmReverse);
+    read_numbers("FilmSize", "96 72", std::array<int32_t*, 2>{&film.filmFrameWidth, &film.filmFrameHeight});
+    if (film.filmFrameWidth < 4 || film.filmFrameWidth > 2048 || film.filmFrameHeight < 4 || film.filmFrameHeight > 2048) {
+        film.filmFrameWidth = 96;
+        film.filmFrameHeight = 72;
     }
-    read_number("ChooseColors", "0", chooseColors);
-    read_number("ViewAdjust", "0", viewAdjust);
-    read_number("KeepLog", "0", keepLog);
-    read_number("WithAlpha", "1", withAlpha);
-    read_number("ModAlpha", "2", modAlpha);
-    read_number("KeepAspect", "1", keepAspect);
-    read_number("PaletteBeep", "1", paletteBeep);
-    read_number("AnimMillis", "70", animMillis);
-    if (animMillis < 1) animMillis = 40;
-    animMillis = std::min(animMillis, kDialogMax);
+    read_number("ChooseColors", "0", display.chooseColors);
+    read_number("ViewAdjust", "0", display.viewAdjust);
+    read_number("KeepLog", "0", core.keepLog);
+    read_number("WithAlpha", "1", core.withAlpha);
+    read_number("ModAlpha", "2", core.modAlpha);
+    read_number("KeepAspect", "1", display.keepAspect);
+    read_number("PaletteBeep", "1", core.paletteBeep);
+    read_number("AnimMillis", "70", film.animMillis);
+    if (film.animMillis < 1) film.animMillis = 40;
+    film.animMillis = std::min(film.animMillis, kDialogMax);
     settle_frame_counters();
-    read_path(kShapeSection, "IShapePath", shapepath);
-    read_path(kShapeSection, "IShapeName", shapename);
-    read_path(kShapeSection, "IShapeExtn", shapeextn);
-    read_number("Operation", "0", currentOp);
-    if (!is_operation_id(currentOp)) currentOp = 3131;
-    read_number("FilmScrolling", "0", filmScrolling);
+    read_path(kShapeSection, "IShapePath", areas.shapepath);
+    read_path(kShapeSection, "IShapeName", areas.shapename);
+    read_path(kShapeSection, "IShapeExtn", areas.shapeextn);
+    read_number("Operation", "0", core.currentOp);
+    if (!is_operation_id(core.currentOp)) core.currentOp = 3131;
+    read_number("FilmScrolling", "0", core.filmScrolling);
     read_new_image();
-    read_numbers("FontColor", "255 0 0", std::array<int16_t*, 3>{&FontColor[0], &FontColor[1], &FontColor[2]});
-    for (int16_t& c : FontColor) c = int16_t(clamp_long(c, 0, 255));
+    read_numbers("FontColor", "255 0 0", std::array<int16_t*, 3>{&areas.FontColor[0], &areas.FontColor[1], &areas.FontColor[2]});
+    for (int16_t& c : areas.FontColor) c = int16_t(clamp_long(c, 0, 255));
     return 1;
 }
 
 int16_t settings_save() {
     filePath = settings_file_path();
-    if (settingsFilePath.empty()) plat::ensure_config_directory();
+    if (app.settingsFilePath.empty()) plat::ensure_config_directory();
     plat::profile_batch_begin(filePath);
 
-    write_place("PosMain", posMain);
-    write_place("PosView", posView);
-    write_corner("PosTool", posTool);
-    write_corner("PosOp", posOp);
-    write_place("PosFilm", posFilm);
-    write_place("PosTrend", posTrend);
-    write_place("PosProg", posProg);
-    write_place("PosProfile", posProfile);
-    write_text(kSection, "ImagePath", imagePath);
-    write_text(kSection, "FilmPath", filmPath);
-    write_text(kSection, "ProjPath", projPath);
-    write_text(kSection, "OutPath", opat);
-    write_text(kSection, "OutName", onam);
-    write_text(kSection, "OutExtn", oext);
-    write_text(kSection, "SeqImagesPath", full);
-    write_text(kSection, "AreaPath", arfl);
-    write_text(kSection, "ProjectPath", prfl);
-    write_text(kSection, "SettingsPath", opfl);
-    write_text(kSection, "SeqListPath", sefl);
-    write_format("DisplayMode", "%d", displayMode);
-    write_format("SeqMax", "%d", int(maxOpsPerFrame));
-    write_format("SaveType", "%d", saveType);
-    write_format("SeqType", "%d", sequenceOutputType);
+    write_place("PosMain", core.posMain);
+    write_place("PosView", core.posView);
+    write_corner("PosTool", core.posTool);
+    write_corner("PosOp", core.posOp);
+    write_place("PosFilm", core.posFilm);
+    write_place("PosTrend", core.posTrend);
+    write_place("PosProg", core.posProg);
+    write_place("PosProfile", core.posProfile);
+    write_text(kSection, "ImagePath", core.imagePath);
+    write_text(kSection, "FilmPath", core.filmPath);
+    write_text(kSection, "ProjPath", core.projPath);
+    write_text(kSection, "OutPath", core.opat);
+    write_text(kSection, "OutName", core.onam);
+    write_text(kSection, "OutExtn", core.oext);
+    write_text(kSection, "SeqImagesPath", core.full);
+    write_text(kSection, "AreaPath", core.arfl);
+    write_text(kSection, "ProjectPath", core.prfl);
+    write_text(kSection, "SettingsPath", core.opfl);
+    write_text(kSection, "SeqListPath", core.sefl);
+    write_format("DisplayMode", "%d", display.displayMode);
+    write_format("SeqMax", "%d", int(film.maxOpsPerFrame));
+    write_format("SaveType", "%d", formats.saveType);
+    write_format("SeqType", "%d", film.sequenceOutputType);
     for (int16_t i = 0; i < 15; ++i) {
         char key[24];
         std::snprintf(key, sizeof key, "CustomColor%d", i + 1);
@@ -352,40 +351,40 @@ int16_t settings_save() {
         write_format(key, "%3d %3d %3d", red, green, blue);
     }
     // The sixteenth is the Color Sample colour, whatever the chooser holds.
-    write_format("CustomColor16", "%3d %3d %3d", int(sampleColor[0]), int(sampleColor[1]), int(sampleColor[2]));
-    write_format("RGBRange", "%d %d %d", int(sampleRange[0]), int(sampleRange[1]), int(sampleRange[2]));
-    write_format("HSLRange", "%d %d %d", int(sampleHsvRange[0]), int(sampleHsvRange[1]), int(sampleHsvRange[2]));
-    write_format("UndoWant", "%d", int(undoWant));
-    write_format("AreaMode", "%d", AreaMode);
-    write_format("SaveResult", "%d", saveResult);
-    write_format("FrameControl", "%d %d %d %d", int(totalFrames), int(beginFrame), int(finishFrame),
-                 int(currentFrame));
-    write_format("ShowFilm", "%d", showFilm);
-    write_format("DarkBack", "%d", darkBack);
-    write_format("ProgressLight", "%d", progressLight);
-    write_format("FilmSpeed", "%d", filmSpeed);
-    write_format("FilmPong", "%d", filmPong);
-    write_format("FilmReverse", "%d", filmReverse);
-    write_format("FilmSize", "%d %d", int(filmFrameWidth), int(filmFrameHeight));
-    write_format("ChooseColors", "%d", chooseColors);
-    write_format("ViewAdjust", "%d", viewAdjust);
-    write_format("KeepLog", "%d", keepLog);
-    write_format("WithAlpha", "%d", withAlpha);
+    write_format("CustomColor16", "%3d %3d %3d", int(core.sampleColor[0]), int(core.sampleColor[1]), int(core.sampleColor[2]));
+    write_format("RGBRange", "%d %d %d", int(effects.sampleRange[0]), int(effects.sampleRange[1]), int(effects.sampleRange[2]));
+    write_format("HSLRange", "%d %d %d", int(effects.sampleHsvRange[0]), int(effects.sampleHsvRange[1]), int(effects.sampleHsvRange[2]));
+    write_format("UndoWant", "%d", int(core.undoWant));
+    write_format("AreaMode", "%d", areas.AreaMode);
+    write_format("SaveResult", "%d", film.saveResult);
+    write_format("FrameControl", "%d %d %d %d", int(film.totalFrames), int(film.beginFrame), int(film.finishFrame),
+                 int(film.currentFrame));
+    write_format("ShowFilm", "%d", core.showFilm);
+    write_format("DarkBack", "%d", core.darkBack);
+    write_format("ProgressLight", "%d", core.progressLight);
+    write_format("FilmSpeed", "%d", film.filmSpeed);
+    write_format("FilmPong", "%d", film.filmPong);
+    write_format("FilmReverse", "%d", film.filmReverse);
+    write_format("FilmSize", "%d %d", int(film.filmFrameWidth), int(film.filmFrameHeight));
+    write_format("ChooseColors", "%d", display.chooseColors);
+    write_format("ViewAdjust", "%d", display.viewAdjust);
+    write_format("KeepLog", "%d", core.keepLog);
+    write_format("WithAlpha", "%d", core.withAlpha);
     // Affect Alpha Only is never kept: the next start begins with alpha in view.
-    if (modAlpha == 1) modAlpha = 2;
-    write_format("ModAlpha", "%d", modAlpha);
-    write_format("KeepAspect", "%d", keepAspect);
-    write_format("PaletteBeep", "%d", paletteBeep);
-    write_format("AnimMillis", "%d", int(animMillis));
-    write_text(kShapeSection, "IShapePath", shapepath);
-    write_text(kShapeSection, "IShapeName", shapename);
-    write_text(kShapeSection, "IShapeExtn", shapeextn);
-    write_format("Operation", "%d", currentOp);
-    write_format("FilmScrolling", "%d", filmScrolling);
-    const NewImageSettings& n = newImageSettings;
+    if (core.modAlpha == 1) core.modAlpha = 2;
+    write_format("ModAlpha", "%d", core.modAlpha);
+    write_format("KeepAspect", "%d", display.keepAspect);
+    write_format("PaletteBeep", "%d", core.paletteBeep);
+    write_format("AnimMillis", "%d", int(film.animMillis));
+    write_text(kShapeSection, "IShapePath", areas.shapepath);
+    write_text(kShapeSection, "IShapeName", areas.shapename);
+    write_text(kShapeSection, "IShapeExtn", areas.shapeextn);
+    write_format("Operation", "%d", core.currentOp);
+    write_format("FilmScrolling", "%d", core.filmScrolling);
+    const NewImageSettings& n = core.newImageSettings;
     write_format("NewImage", "%d %d %d %d %d %d %d", int(n.width), int(n.height), int(n.xDpi), int(n.yDpi),
                  int(n.red), int(n.green), int(n.blue));
-    write_format("FontColor", "%d %d %d", FontColor[0], FontColor[1], FontColor[2]);
+    write_format("FontColor", "%d %d %d", areas.FontColor[0], areas.FontColor[1], areas.FontColor[2]);
 
     if (!plat::profile_batch_end()) log_printf("Settings file \"%s\" could not be written\n", filePath.c_str());
     return 0;

@@ -9,8 +9,6 @@
 
 #include "platform/types.h"
 
-// Empty: "TOLVAR.ini" in the configuration folder. Tests point it at a file of their own.
-extern std::string settingsFilePath;
 // The file read and written.
 std::string settings_file_path();
 

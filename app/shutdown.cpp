@@ -25,11 +25,12 @@
 #include "film/sequence_lists.h"
 #include "operations/controls_window.h"
 #include "operations/curve_windows.h"
+#include "operations/state.h"
 #include "platform/window.h"
 
 int16_t app_shutdown() {
     if (image_list_close_all() != 0) return 1;
-    if (profileWindow) close_profile_window();
+    if (operations.profileWindow) close_profile_window();
     capture_window_positions();
     settings_save();
     mem_report();
@@ -43,11 +44,11 @@ int16_t app_shutdown() {
     film_free_render();
     toolbar_free_bitmaps();
     film_free_frame_bitmaps();
-    buttons_remove_window(mainWindow);
-    buttons_remove_window(toolboxWindow);
-    plat::destroy_window(toolboxWindow);
-    toolboxWindow = 0;
-    if (textin) textin = static_cast<char*>(mem_free(textin));
+    buttons_remove_window(core.mainWindow);
+    buttons_remove_window(areas.toolboxWindow);
+    plat::destroy_window(areas.toolboxWindow);
+    areas.toolboxWindow = 0;
+    if (areas.textin) areas.textin = static_cast<char*>(mem_free(areas.textin));
     trends_free_all();
     close_operation_controls();
     view_tables_free();
@@ -57,7 +58,7 @@ int16_t app_shutdown() {
     buttons_free();
     ishape_free();
     level_tables_free();
-    full.clear();
+    core.full.clear();
     undo_free_all();
     mem_free_all();
     log_close();

@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/settings.h"
+#include "app/state.h"
 #include "app/toolbar.h"
 #include "areas/ishapes.h"
 #include "areas/state.h"
@@ -30,12 +31,6 @@
 #include "platform/metrics.h"
 #include "platform/window.h"
 #include "resources/pictures.h"
-
-std::string commandLine;
-plat::Hbitmap appIcon = 0;
-int32_t filmScaleBaseWidth = 0;
-int32_t filmScaleBaseHeight = 0;
-int16_t appClosing = 0;
 
 namespace {
 using namespace plat;
@@ -64,7 +59,7 @@ WindowClass make_class(const char* name, WndProc proc, uint32_t style, Hcursor c
     cls.name = name;
     cls.proc = proc;
     cls.style = style;
-    cls.icon = appIcon;
+    cls.icon = app.appIcon;
     cls.cursor = cursor;
     cls.background = background;
     return cls;
@@ -72,8 +67,8 @@ WindowClass make_class(const char* name, WndProc proc, uint32_t style, Hcursor c
 }  // namespace
 
 uint32_t app_register_classes() {
-    if (appIcon) delete_object(appIcon);
-    appIcon = load_icon_bitmap(kAppIconId);
+    if (app.appIcon) delete_object(app.appIcon);
+    app.appIcon = load_icon_bitmap(kAppIconId);
     const Hcursor arrow = standard_cursor(StandardCursor::Arrow);
     const Hbrush window = get_stock_object(WHITE_BRUSH);
     const Hbrush gray = get_stock_object(GRAY_BRUSH);
@@ -98,38 +93,38 @@ uint32_t app_register_classes() {
 }
 
 int16_t app_init(int16_t show) {
-    showCommand = show;
+    core.showCommand = show;
     if (view_tables_alloc() != 0) return 0;
     ishape_init();
     level_tables_alloc();
     app_alloc_shared_buffers();
     buttons_init();
     settings_load();
-    if (keepLog) log_open(0);
+    if (core.keepLog) log_open(0);
     seq_alloc_slot_lists();
     toolbar_load_bitmaps();
 
-    mainWindow = create_window("mainClass", kMainTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, posMain.x, posMain.y,
-                               posMain.width, posMain.height, 0);
-    if (!mainWindow) return 0;
-    show_window(mainWindow, show);
-    if (posMain.width == screenWidth && posMain.height == screenHeight) show_window(mainWindow, SW_SHOWMAXIMIZED);
-    update_window(mainWindow);
+    core.mainWindow = create_window("mainClass", kMainTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, core.posMain.x, core.posMain.y,
+                               core.posMain.width, core.posMain.height, 0);
+    if (!core.mainWindow) return 0;
+    show_window(core.mainWindow, show);
+    if (core.posMain.width == core.screenWidth && core.posMain.height == core.screenHeight) show_window(core.mainWindow, SW_SHOWMAXIMIZED);
+    update_window(core.mainWindow);
 
     toolbox_open();
     view_create_window();
-    if (showFilm && film_window_open() != 0) return 0;
+    if (core.showFilm && film_window_open() != 0) return 0;
 
-    const Rect client = get_client_rect(mainWindow);
-    filmScaleBaseWidth = client.width();
-    filmScaleBaseHeight = client.height();
-    initDone = 1;
+    const Rect client = get_client_rect(core.mainWindow);
+    app.filmScaleBaseWidth = client.width();
+    app.filmScaleBaseHeight = client.height();
+    core.initDone = 1;
 
-    if (!commandLine.empty()) open_command_line_file(commandLine.c_str());
-    textin = static_cast<char*>(mem_alloc(kTextinBytes, "textin"));
-    if (textin) {
-        textin[0] = 0;
-        fontTextLength = 0;
+    if (!app.commandLine.empty()) open_command_line_file(app.commandLine.c_str());
+    areas.textin = static_cast<char*>(mem_alloc(kTextinBytes, "textin"));
+    if (areas.textin) {
+        areas.textin[0] = 0;
+        areas.fontTextLength = 0;
     }
     return 1;
 }
@@ -137,7 +132,7 @@ int16_t app_init(int16_t show) {
 int32_t app_message_loop() {
     Msg m;
     while (get_message(m)) {
-        if (opDialog != 0 && is_dialog_message(opDialog, m)) continue;
+        if (operations.opDialog != 0 && is_dialog_message(operations.opDialog, m)) continue;
         translate_message(m);
         dispatch_message(m);
     }
@@ -145,15 +140,9 @@ int32_t app_message_loop() {
 }
 
 int app_main(int argc, char** argv) {
-    commandLine = argc > 1 && argv[1] ? argv[1] : "";
+    app.commandLine = argc > 1 && argv[1] ? argv[1] : "";
     app_install_services();
     if (app_register_classes() == 0) return 0;
     if (app_init(SW_SHOWNORMAL) == 0) return 0;
     return app_message_loop();
-}
-
-void startup_reset() {
-    commandLine.clear();
-    filmScaleBaseWidth = filmScaleBaseHeight = 0;
-    appClosing = 0;
 }

@@ -7,12 +7,6 @@
 
 #include "platform/types.h"
 
-extern std::string commandLine;      // the file named on the command line, or empty
-extern plat::Hbitmap appIcon;        // drawn by the main window when it is minimised
-extern int32_t filmScaleBaseWidth;   // the main client size posFilm was last scaled to
-extern int32_t filmScaleBaseHeight;
-extern int16_t appClosing;           // the exit is in progress
-
 // The program: classes, start-up, the loop, the exit code of the quit message. argv[1] is the
 // file to open.
 int app_main(int argc, char** argv);
@@ -33,4 +27,3 @@ int16_t app_shutdown();
 // settings, toolbar). app_main does it; tests that skip app_main call it themselves.
 void app_install_services();
 
-void startup_reset();

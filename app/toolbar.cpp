@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/state.h"
 #include "core/buttons.h"
 #include "core/messages.h"
 #include "core/state.h"
@@ -42,14 +43,7 @@ const std::array<int16_t, kButtonBitmapCount> kButtonBitmapIds = {
     9914, 9915, 9916, 9917, 9921, 9922, 9924, 9925, 9926, 9927, 9928, 9929,
 };
 
-int16_t stripOffset = 0;
 // Indexed by (tab id - 3110) / 10: Lighting, Motion, Geom, Pattern, Texture, Collage, Standard, Math.
-std::array<int16_t, kOperationGroups> groupStripStart = {1, 161, 283, 481, 679, 961, 1197, 801};
-int16_t toolbarMade = 0;
-int16_t toolbarPressed = -1;
-int16_t toolbarOver = -1;
-int16_t showOpControls = 1;
-std::array<Hbitmap, kButtonBitmapCount> buttonBitmaps{};
 ToolbarHooks toolbarHooks;
 
 namespace {
@@ -67,15 +61,11 @@ constexpr Tab kTabs[kOperationGroups] = {
 constexpr int32_t kTabTop = 38, kTabBottom = 64;
 constexpr size_t kNameLimit = 100;
 
-// While the release handler lets the mouse go, the capture change is its own doing.
-bool releasingCapture = false;
-// The arrow held now stepped at its press, so its release does not step again.
-bool arrowSteppedAtPress = false;
 
 bool is_group_tab(int32_t id) { return id >= 3110 && id <= 3180 && id % 10 == 0; }
 int group_index(int32_t tabId) { return (tabId - 3110) / 10; }
 bool is_arrow(int32_t id) { return id == kPreviousOperationButton || id == kNextOperationButton; }
-bool busy() { return runBusy != 0; }
+bool busy() { return core.runBusy != 0; }
 
 int strip_index(int32_t id) {
     for (int i = 0; i < kStripOperations; ++i)
@@ -83,13 +73,13 @@ int strip_index(int32_t id) {
     return -1;
 }
 
-int32_t client_right() { return get_client_rect(mainWindow).right; }
+int32_t client_right() { return get_client_rect(core.mainWindow).right; }
 
 // Before a group's first button, its x.
 void record_group_start(size_t i) {
     const StripButton& b = kStripButtons[i];
     if (i == 0 || kStripButtons[i - 1].id / 10 != b.id / 10)
-        groupStripStart[size_t(group_index(b.id / 10 * 10))] = int16_t(stripOffset + 1 + b.position);
+        app.groupStripStart[size_t(group_index(b.id / 10 * 10))] = int16_t(app.stripOffset + 1 + b.position);
 }
 
 void show_busy() {
@@ -101,7 +91,7 @@ void select_operation(int16_t previous, int16_t next) {
     if (toolbarHooks.selectOperation) toolbarHooks.selectOperation(previous, next);
 }
 
-void check_show_controls(bool on) { check_menu_item(get_menu(mainWindow), kShowOpControlsItem, on); }
+void check_show_controls(bool on) { check_menu_item(get_menu(core.mainWindow), kShowOpControlsItem, on); }
 
 // The cursor resource of the name, made from the program's pictures when it is not yet known.
 Hcursor cursor_resource(const char* name) {
@@ -114,32 +104,32 @@ Hcursor cursor_resource(const char* name) {
 }
 
 void start_pick(int16_t& flag, const char* cursorName) {
-    set_capture(mainWindow);
-    savedCursor = set_cursor(cursor_resource(cursorName));
+    set_capture(core.mainWindow);
+    display.savedCursor = set_cursor(cursor_resource(cursorName));
     flag = 1;
 }
 
 void cancel_pick(int16_t& flag) {
-    if (savedCursor != 0) set_cursor(savedCursor);
+    if (display.savedCursor != 0) set_cursor(display.savedCursor);
     release_capture();
     flag = 0;
 }
 
 void step_operation(int16_t id) {
-    const int i = strip_index(currentOp);
+    const int i = strip_index(core.currentOp);
     const int j = id == kNextOperationButton ? i + 1 : i - 1;
     if (i < 0 || j < 0 || j >= kStripOperations) return;  // the ends of the strip: nothing changes
     if (busy()) {
         show_busy();
         return;
     }
-    showOpControls = 0;
+    app.showOpControls = 0;
     check_show_controls(false);
-    const int16_t old = currentOp;
-    currentOp = kStripButtons[size_t(j)].id;
-    toolbar_select_operation(old, currentOp);
-    menu_check_operation(old, currentOp);
-    select_operation(old, currentOp);
+    const int16_t old = core.currentOp;
+    core.currentOp = kStripButtons[size_t(j)].id;
+    toolbar_select_operation(old, core.currentOp);
+    menu_check_operation(old, core.currentOp);
+    select_operation(old, core.currentOp);
 }
 
 void choose_operation(int16_t id) {
@@ -147,37 +137,37 @@ void choose_operation(int16_t id) {
         show_busy();
         return;
     }
-    if (showOpControls == 0) {
-        showOpControls = 1;
+    if (app.showOpControls == 0) {
+        app.showOpControls = 1;
         check_show_controls(true);
     }
-    const int16_t old = currentOp;
-    currentOp = id;
-    if (id == old && opDialog != 0) {
-        button_set_pressed(mainWindow, id, 1);
+    const int16_t old = core.currentOp;
+    core.currentOp = id;
+    if (id == old && operations.opDialog != 0) {
+        button_set_pressed(core.mainWindow, id, 1);
         return;
     }
-    if (old != 0) button_set_pressed(mainWindow, old, 0);
-    button_set_pressed(mainWindow, id, 1);
+    if (old != 0) button_set_pressed(core.mainWindow, old, 0);
+    button_set_pressed(core.mainWindow, id, 1);
     toolbar_paint_caption();
     menu_check_operation(old, id);
     select_operation(old, id);
 }
 
 void zoom_command() {
-    if (imageCount == 0) {
+    if (core.imageCount == 0) {
         message_box(58);
     } else if (busy()) {
         show_busy();
-    } else if (dezoomPicking) {
-        cancel_pick(dezoomPicking);
+    } else if (display.dezoomPicking) {
+        cancel_pick(display.dezoomPicking);
     } else {
-        start_pick(zoomPicking, "CMag");
+        start_pick(display.zoomPicking, "CMag");
     }
 }
 
 void dezoom_command() {
-    if (imageCount == 0) {
+    if (core.imageCount == 0) {
         message_box(58);
         return;
     }
@@ -185,8 +175,8 @@ void dezoom_command() {
         show_busy();
         return;
     }
-    if (zoomPicking) {
-        cancel_pick(zoomPicking);
+    if (display.zoomPicking) {
+        cancel_pick(display.zoomPicking);
         return;
     }
     Hwnd first = 0;
@@ -195,7 +185,7 @@ void dezoom_command() {
     else if (zoomed == 1) {
         if (toolbarHooks.viewUnzoom) toolbarHooks.viewUnzoom(first);
     } else {
-        start_pick(dezoomPicking, "CDeMag");
+        start_pick(display.dezoomPicking, "CDeMag");
     }
 }
 
@@ -205,7 +195,7 @@ bool is_strip_operation(int32_t id) { return strip_index(id) >= 0; }
 
 Hbitmap button_bitmap(int32_t id) {
     for (size_t i = 0; i < kButtonBitmapIds.size(); ++i)
-        if (kButtonBitmapIds[i] == id) return buttonBitmaps[i];
+        if (kButtonBitmapIds[i] == id) return app.buttonBitmaps[i];
     return 0;
 }
 
@@ -231,10 +221,10 @@ int16_t toolbar_load_bitmaps() {
         header.bit_count = 24;
         uint8_t info[kDibHeaderBytes];
         dib_write_header(header, info);
-        if (buttonBitmaps[i] != 0) delete_object(buttonBitmaps[i]);
-        buttonBitmaps[i] = create_compatible_bitmap(0, w, h);
-        if (buttonBitmaps[i] == 0 ||
-            set_dib_bits(0, buttonBitmaps[i], 0, uint32_t(h), bits.data(), bits.size(), info, sizeof info,
+        if (app.buttonBitmaps[i] != 0) delete_object(app.buttonBitmaps[i]);
+        app.buttonBitmaps[i] = create_compatible_bitmap(0, w, h);
+        if (app.buttonBitmaps[i] == 0 ||
+            set_dib_bits(0, app.buttonBitmaps[i], 0, uint32_t(h), bits.data(), bits.size(), info, sizeof info,
                          DIB_RGB_COLORS) != h)
             return 1;
     }
@@ -242,7 +232,7 @@ int16_t toolbar_load_bitmaps() {
 }
 
 int16_t toolbar_free_bitmaps() {
-    for (Hbitmap& b : buttonBitmaps) {
+    for (Hbitmap& b : app.buttonBitmaps) {
         if (b != 0) delete_object(b);
         b = 0;
     }
@@ -251,17 +241,17 @@ int16_t toolbar_free_bitmaps() {
 
 void toolbar_paint() {
     toolbar_paint_bands();
-    if (toolbarMade == 0) {
+    if (app.toolbarMade == 0) {
         toolbar_create_buttons();
     } else {
-        buttons_draw_window(mainWindow);
+        buttons_draw_window(core.mainWindow);
         toolbar_paint_caption();
     }
 }
 
 void toolbar_paint_bands() {
     const int32_t r = client_right();
-    paint_through_cycle(mainWindow, Rect{0, 0, r, kToolbarHeight}, [&](Hdc dc) {
+    paint_through_cycle(core.mainWindow, Rect{0, 0, r, kToolbarHeight}, [&](Hdc dc) {
         fill_stock(dc, 0, 0, r - 144, 2, LTGRAY_BRUSH);
         fill_stock(dc, 0, 2, r - 144, 5, DKGRAY_BRUSH);
         fill_stock(dc, 0, 5, r - 144, 36, GRAY_BRUSH);
@@ -273,14 +263,14 @@ void toolbar_paint_bands() {
         fill_stock(dc, r - 296, 0, r - 274, 38, GRAY_BRUSH);
         fill_stock(dc, r - 297, 0, r - 296, 38, BLACK_BRUSH);
     });
-    stripVisibleLeft = 1;
-    stripVisibleRight = int16_t(r - 298);
-    button_move(mainWindow, kPreviousOperationButton, int16_t(r - 293), 19);
-    button_move(mainWindow, kNextOperationButton, int16_t(r - 293), 0);
-    button_move(mainWindow, kZoomButton, int16_t(r - 144), 0);
-    button_move(mainWindow, kDezoomButton, int16_t(r - 108), 0);
-    button_move(mainWindow, kUndoButton, int16_t(r - 72), 0);
-    button_move(mainWindow, kDeUndoButton, int16_t(r - 36), 0);
+    core.stripVisibleLeft = 1;
+    core.stripVisibleRight = int16_t(r - 298);
+    button_move(core.mainWindow, kPreviousOperationButton, int16_t(r - 293), 19);
+    button_move(core.mainWindow, kNextOperationButton, int16_t(r - 293), 0);
+    button_move(core.mainWindow, kZoomButton, int16_t(r - 144), 0);
+    button_move(core.mainWindow, kDezoomButton, int16_t(r - 108), 0);
+    button_move(core.mainWindow, kUndoButton, int16_t(r - 72), 0);
+    button_move(core.mainWindow, kDeUndoButton, int16_t(r - 36), 0);
 }
 
 void toolbar_create_buttons() {
@@ -299,69 +289,69 @@ void toolbar_create_buttons() {
         {kDeUndoButton, r - 36, 0, r - 2, 38, 9716},
     };
     for (const Right& b : rightButtons)
-        button_add(mainWindow, b.id, int16_t(b.left), int16_t(b.top), int16_t(b.right), int16_t(b.bottom), nullptr,
+        button_add(core.mainWindow, b.id, int16_t(b.left), int16_t(b.top), int16_t(b.right), int16_t(b.bottom), nullptr,
                    button_bitmap(b.bitmap));
     for (size_t i = 0; i < kStripButtons.size(); ++i) {
         const StripButton& b = kStripButtons[i];
         record_group_start(i);
-        const int16_t x = int16_t(stripOffset + 1 + b.position);
-        button_add(mainWindow, b.id, x, 3, int16_t(x + 36), 35, nullptr, button_bitmap(b.id));
+        const int16_t x = int16_t(app.stripOffset + 1 + b.position);
+        button_add(core.mainWindow, b.id, x, 3, int16_t(x + 36), 35, nullptr, button_bitmap(b.id));
     }
-    button_set_pressed(mainWindow, currentOp, 1);
-    for (const Tab& t : kTabs) button_add(mainWindow, t.id, t.left, kTabTop, t.right, kTabBottom, t.label, 0);
-    toolbarMade = 1;
+    button_set_pressed(core.mainWindow, core.currentOp, 1);
+    for (const Tab& t : kTabs) button_add(core.mainWindow, t.id, t.left, kTabTop, t.right, kTabBottom, t.label, 0);
+    app.toolbarMade = 1;
     toolbar_paint_caption();
-    select_operation(0, currentOp);
-    toolbar_select_operation(3111, currentOp);
+    select_operation(0, core.currentOp);
+    toolbar_select_operation(3111, core.currentOp);
 }
 
 void toolbar_layout_strip() {
-    const int32_t right = stripVisibleRight;
-    paint_through_cycle(mainWindow, Rect{0, 0, right, kToolbarHeight}, [&](Hdc dc) {
+    const int32_t right = core.stripVisibleRight;
+    paint_through_cycle(core.mainWindow, Rect{0, 0, right, kToolbarHeight}, [&](Hdc dc) {
         fill_stock(dc, 0, 2, right, 5, DKGRAY_BRUSH);
         fill_stock(dc, 0, 5, right, 36, GRAY_BRUSH);
     });
     for (const StripButton& b : kStripButtons) {
-        const int32_t x = stripOffset + 1 + b.position;
-        button_move(mainWindow, b.id, int16_t(x), 3);
-        if (x + 38 > 0) button_redraw(mainWindow, b.id);
+        const int32_t x = app.stripOffset + 1 + b.position;
+        button_move(core.mainWindow, b.id, int16_t(x), 3);
+        if (x + 38 > 0) button_redraw(core.mainWindow, b.id);
     }
 }
 
 int16_t toolbar_group_at_left() {
     int16_t group = 3110;
     for (const Tab& t : kTabs)
-        if (groupStripStart[size_t(group_index(t.id))] <= 4 - stripOffset) group = t.id;
+        if (app.groupStripStart[size_t(group_index(t.id))] <= 4 - app.stripOffset) group = t.id;
     return group;
 }
 
 void toolbar_select_operation(int16_t old, int16_t) {
-    const int16_t g = int16_t(currentOp / 10 * 10);
+    const int16_t g = int16_t(core.currentOp / 10 * 10);
     if (g != toolbar_group_at_left() && is_group_tab(g)) {
-        stripOffset = int16_t(1 - groupStripStart[size_t(group_index(g))]);
+        app.stripOffset = int16_t(1 - app.groupStripStart[size_t(group_index(g))]);
         toolbar_layout_strip();
     }
-    if (old != currentOp) button_set_pressed(mainWindow, old, 0);
-    button_set_pressed(mainWindow, currentOp, 1);
+    if (old != core.currentOp) button_set_pressed(core.mainWindow, old, 0);
+    button_set_pressed(core.mainWindow, core.currentOp, 1);
     toolbar_paint_caption();
 }
 
 void menu_check_operation(int16_t old, int16_t next) {
-    const Hmenu menu = get_menu(mainWindow);
+    const Hmenu menu = get_menu(core.mainWindow);
     if (is_strip_operation(old)) check_menu_item(menu, uint32_t(old), false);
     if (is_strip_operation(next)) check_menu_item(menu, uint32_t(next), true);
 }
 
 void toolbar_paint_caption() {
-    if (currentOp >= 3190) return;
+    if (core.currentOp >= 3190) return;
     const int32_t r = client_right();
     const Rect box{r - 271, 5, r - 147, 36};
-    const Hdc dc = get_dc(mainWindow);
+    const Hdc dc = get_dc(core.mainWindow);
     if (!dc) return;
     fill_rect(dc, box, get_stock_object(GRAY_BRUSH));
     std::string name;
     if (toolbarHooks.operationName)
-        if (const char* text = toolbarHooks.operationName(currentOp)) name = text;
+        if (const char* text = toolbarHooks.operationName(core.currentOp)) name = text;
     if (name.size() > kNameLimit) name.resize(kNameLimit);
     if (!name.empty()) {
         TextSize size;
@@ -370,14 +360,14 @@ void toolbar_paint_caption() {
         set_bk_color(dc, rgb(127, 127, 127));
         text_out(dc, (box.left + box.right) / 2 - size.width / 2, (box.top + box.bottom) / 2 - size.height / 2, name);
     }
-    release_dc(mainWindow, dc);
+    release_dc(core.mainWindow, dc);
 }
 
 int16_t toolbar_command(Hwnd, int16_t id) {
     if (is_arrow(id)) {
         step_operation(id);
     } else if (is_group_tab(id)) {
-        stripOffset = int16_t(1 - groupStripStart[size_t(group_index(id))]);
+        app.stripOffset = int16_t(1 - app.groupStripStart[size_t(group_index(id))]);
         toolbar_layout_strip();
     } else if (is_strip_operation(id)) {
         choose_operation(id);
@@ -395,59 +385,46 @@ int16_t toolbar_command(Hwnd, int16_t id) {
 
 void toolbar_mouse_down(Hwnd window, int32_t x, int32_t y) {
     set_capture(window);
-    toolbarPressed = buttons_track_mouse(mainWindow, x, y, 0);
-    arrowSteppedAtPress = !runBusy && !sequenceRunning && is_arrow(toolbarPressed);
-    if (arrowSteppedAtPress) {
-        toolbarOver = toolbarPressed;
-        toolbar_command(window, toolbarPressed);
+    app.toolbarPressed = buttons_track_mouse(core.mainWindow, x, y, 0);
+    app.arrowSteppedAtPress = !core.runBusy && !core.sequenceRunning && is_arrow(app.toolbarPressed);
+    if (app.arrowSteppedAtPress) {
+        app.toolbarOver = app.toolbarPressed;
+        toolbar_command(window, app.toolbarPressed);
         // The step can lose the press (a box it shows takes the mouse); then nothing may repeat.
-        if (is_arrow(toolbarPressed)) set_timer(mainWindow, kToolbarRepeatTimer, kToolbarRepeatMs);
+        if (is_arrow(app.toolbarPressed)) set_timer(core.mainWindow, kToolbarRepeatTimer, kToolbarRepeatMs);
     }
 }
 
 void toolbar_mouse_move(Hwnd, int32_t x, int32_t y) {
-    if (toolbarPressed != -1) toolbarOver = buttons_track_mouse(mainWindow, x, y, 1);
+    if (app.toolbarPressed != -1) app.toolbarOver = buttons_track_mouse(core.mainWindow, x, y, 1);
 }
 
 void toolbar_timer(Hwnd window, uint32_t timerId) {
     if (timerId != kToolbarRepeatTimer) return;
-    if (!runBusy && !sequenceRunning && is_arrow(toolbarPressed) && toolbarOver == toolbarPressed)
-        toolbar_command(window, toolbarPressed);
+    if (!core.runBusy && !core.sequenceRunning && is_arrow(app.toolbarPressed) && app.toolbarOver == app.toolbarPressed)
+        toolbar_command(window, app.toolbarPressed);
 }
 
 void toolbar_mouse_up(Hwnd window, int32_t x, int32_t y) {
-    releasingCapture = true;
+    app.releasingCapture = true;
     release_capture();
-    releasingCapture = false;
-    kill_timer(mainWindow, kToolbarRepeatTimer);
-    if (toolbarPressed != -1) {
-        const int16_t id = buttons_track_mouse(mainWindow, x, y, 2);
+    app.releasingCapture = false;
+    kill_timer(core.mainWindow, kToolbarRepeatTimer);
+    if (app.toolbarPressed != -1) {
+        const int16_t id = buttons_track_mouse(core.mainWindow, x, y, 2);
         // Decided by what the press did, not by the flags now: a task that ended while an arrow
         // was held would otherwise swallow the click.
-        if (id == toolbarPressed && !arrowSteppedAtPress) toolbar_command(window, id);
+        if (id == app.toolbarPressed && !app.arrowSteppedAtPress) toolbar_command(window, id);
     }
-    toolbarPressed = -1;
-    arrowSteppedAtPress = false;
+    app.toolbarPressed = -1;
+    app.arrowSteppedAtPress = false;
 }
 
 void toolbar_capture_lost(Hwnd) {
-    if (releasingCapture) return;
-    kill_timer(mainWindow, kToolbarRepeatTimer);
-    if (toolbarPressed == -1) return;
-    toolbarPressed = -1;
-    arrowSteppedAtPress = false;
-    toolbarOver = buttons_track_mouse(mainWindow, INT32_MIN, INT32_MIN, 2);
-}
-
-void toolbar_reset() {
-    stripOffset = 0;
-    for (size_t i = 0; i < kStripButtons.size(); ++i) record_group_start(i);
-    toolbarMade = 0;
-    toolbarPressed = -1;
-    toolbarOver = -1;
-    showOpControls = 1;
-    buttonBitmaps.fill(0);
-    toolbarHooks = ToolbarHooks{};
-    releasingCapture = false;
-    arrowSteppedAtPress = false;
+    if (app.releasingCapture) return;
+    kill_timer(core.mainWindow, kToolbarRepeatTimer);
+    if (app.toolbarPressed == -1) return;
+    app.toolbarPressed = -1;
+    app.arrowSteppedAtPress = false;
+    app.toolbarOver = buttons_track_mouse(core.mainWindow, INT32_MIN, INT32_MIN, 2);
 }

@@ -30,18 +30,10 @@ struct StripButton {
 };
 extern const std::array<StripButton, kStripOperations> kStripButtons;
 
-extern int16_t stripOffset;
-// 1 + strip position of each group's first button, indexed by (tab id - 3110) / 10.
-extern std::array<int16_t, kOperationGroups> groupStripStart;
-extern int16_t toolbarMade;
-extern int16_t toolbarPressed;  // id pressed by the left button, -1 when none
-extern int16_t toolbarOver;     // id the last tracked mouse event answered
-extern int16_t showOpControls;  // choosing an operation shows its controls (menu item 3997)
 
 // Every bitmap resource of the drawn buttons, loaded once.
 constexpr int kButtonBitmapCount = 39 + 13 + 4 + 23 + 12;
 extern const std::array<int16_t, kButtonBitmapCount> kButtonBitmapIds;
-extern std::array<plat::Hbitmap, kButtonBitmapCount> buttonBitmaps;
 
 // Whether id is one of the 39 operations.
 bool is_strip_operation(int32_t id);
@@ -85,6 +77,3 @@ struct ToolbarHooks {
     const char* (*operationName)(int16_t id) = nullptr;
 };
 extern ToolbarHooks toolbarHooks;
-
-// Restores every toolbar global (hooks included); the bitmaps are forgotten, not deleted.
-void toolbar_reset();

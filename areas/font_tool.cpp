@@ -1,8 +1,4 @@
 #include "areas/font_tool.h"
 
-int16_t fontTyping = 0;
-
 int16_t font_handle_key(int16_t, uint32_t, int16_t) { return 0; }
 int16_t font_choose_style() { return 0; }
-
-void font_tool_reset() { fontTyping = 0; }

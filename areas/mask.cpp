@@ -1,23 +1,12 @@
 #include "areas/mask.h"
 
-MemHandle maskHandle = 0;
-uint8_t* maskPixels = nullptr;
-int32_t maskWidth = 0;
-int32_t maskHeight = 0;
-uint8_t* oldm = nullptr;
+#include "areas/state.h"
 
 int16_t mask_free_all() {
-    if (oldm) oldm = static_cast<uint8_t*>(mem_free(oldm));
-    if (maskPixels) vmem_unlock(maskHandle);
-    maskPixels = nullptr;
-    if (maskHandle) vmem_free(maskHandle);
-    maskHandle = 0;
+    if (areas.oldm) areas.oldm = static_cast<uint8_t*>(mem_free(areas.oldm));
+    if (areas.maskPixels) vmem_unlock(areas.maskHandle);
+    areas.maskPixels = nullptr;
+    if (areas.maskHandle) vmem_free(areas.maskHandle);
+    areas.maskHandle = 0;
     return 0;
-}
-
-void mask_reset() {
-    maskHandle = 0;
-    maskPixels = nullptr;
-    maskWidth = maskHeight = 0;
-    oldm = nullptr;
 }

@@ -5,9 +5,6 @@
 
 #include "platform/types.h"
 
-extern int16_t toolboxButtonsMade;  // the toolbox's drawn buttons exist
-extern plat::Hwnd toolboxWindow;    // 0 while the toolbox is closed
-
 int16_t toolbox_open();   // 0 made, 1 failed
 int16_t toolbox_close();  // 0
 
@@ -16,4 +13,3 @@ int64_t AREAWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_
 // The dialog procedure of "Roundness".
 int64_t ROUNDPROC(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam);
 
-void toolbox_reset();

@@ -17,7 +17,7 @@
 namespace {
 using namespace plat;
 
-void draw_zoom_box(Hwnd window) { rubber_draw_rect(window, zoomDragX1, zoomDragY1, zoomDragX2, zoomDragY2); }
+void draw_zoom_box(Hwnd window) { rubber_draw_rect(window, display.zoomDragX1, display.zoomDragY1, display.zoomDragX2, display.zoomDragY2); }
 
 void drop_files(Hdrop drop) {
     const uint32_t count = drag_query_file_count(drop);
@@ -34,22 +34,22 @@ int64_t DRAWWNDPROC(Hwnd window, uint32_t message, uint64_t wParam, int64_t lPar
     const int32_t x = low_of(lParam), y = high_of(lParam);
     switch (message) {
         case WM_SIZE: {
-            if (!initDone) return 0;
+            if (!core.initDone) return 0;
             const int32_t v = view_find(window);
-            if (v >= 0 && viewimgs[size_t(v)] && !nuked[size_t(v)]) {
-                nuked[size_t(v)] = 1;
+            if (v >= 0 && display.viewimgs[size_t(v)] && !display.nuked[size_t(v)]) {
+                display.nuked[size_t(v)] = 1;
                 invalidate_rect(window, nullptr, false);
             }
-            if (mainClientWidth > 32 || mainClientHeight > 32) capture_window_positions();
+            if (core.mainClientWidth > 32 || core.mainClientHeight > 32) capture_window_positions();
             return 0;
         }
         case WM_PAINT: {
             const int32_t v = view_find(window);
-            show_scroll_bar(window, SB_BOTH, v >= 0 && vzoom[size_t(v)]);
+            show_scroll_bar(window, SB_BOTH, v >= 0 && display.vzoom[size_t(v)]);
             return def_window_proc(window, message, wParam, lParam);
         }
         case WM_CLOSE:
-            if (runBusy)
+            if (core.runBusy)
                 show_busy_note();
             else
                 view_close(window);
@@ -59,31 +59,31 @@ int64_t DRAWWNDPROC(Hwnd window, uint32_t message, uint64_t wParam, int64_t lPar
             font_handle_key(message == WM_KEYUP ? 1 : 0, uint32_t(wParam), 0);
             return 0;
         case WM_MOUSEMOVE:
-            if (zoomDragging) {
+            if (display.zoomDragging) {
                 draw_zoom_box(window);
-                zoomDragX2 = x;
-                zoomDragY2 = y;
+                display.zoomDragX2 = x;
+                display.zoomDragY2 = y;
                 draw_zoom_box(window);
             }
             return 0;
         case WM_LBUTTONUP:
-            if (zoomDragging) {
+            if (display.zoomDragging) {
                 draw_zoom_box(window);
-                zoomDragX2 = x;
-                zoomDragY2 = y;
+                display.zoomDragX2 = x;
+                display.zoomDragY2 = y;
                 draw_zoom_box(window);
                 release_capture();
-                if (zoomPicking) {
-                    if (savedCursor) set_cursor(savedCursor);
-                    zoomPicking = 0;
-                    zoomDragging = 0;
-                    view_zoom_to_rect(window, zoomDragX1, zoomDragY1, zoomDragX2, zoomDragY2);
+                if (display.zoomPicking) {
+                    if (display.savedCursor) set_cursor(display.savedCursor);
+                    display.zoomPicking = 0;
+                    display.zoomDragging = 0;
+                    view_zoom_to_rect(window, display.zoomDragX1, display.zoomDragY1, display.zoomDragX2, display.zoomDragY2);
                 }
             }
             release_capture();
             return 0;
         case WM_DROPFILES:
-            if (runBusy) {
+            if (core.runBusy) {
                 show_busy_note();
                 drag_finish(Hdrop(wParam));
             } else {

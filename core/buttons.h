@@ -16,24 +16,6 @@ constexpr int32_t kButtonTextSlot = 20;  // a text line holds at most 19 charact
 constexpr int16_t kPushButton = 0;
 constexpr int16_t kSlider = 1;
 
-// The table, one tracked block a column, 200 cells each; entries 0..buttonCount-1 are in use,
-// in the order they were added.
-extern int16_t* bx1;   // left, owner's client coordinates
-extern int16_t* by1;   // top
-extern int16_t* bx2;   // right, inclusive
-extern int16_t* by2;   // bottom, inclusive
-extern int16_t* bret;  // command id
-extern int16_t* bsel;  // push button: armed; slider: value 0..1000
-extern int16_t* bdwn;  // push button: shown pressed; slider: being dragged
-extern int16_t* btyp;  // kPushButton or kSlider
-extern int16_t* bxt;   // slider: where the track starts, set when it is drawn
-extern plat::Hwnd* bwnd;     // owner window
-extern char** btxt1;         // entry i points at slot i of the first text block
-extern char** btxt2;         // likewise for the second line
-extern plat::Hbitmap* bbmp;  // push button: face, 0 for none; slider: thumb
-extern int16_t buttonCount;
-extern int32_t sliderValue;  // the value last computed from the pointer for a slider
-
 // 0, or 1 after message 54 when a block could not be had (what was obtained stays for
 // buttons_free).
 int16_t buttons_init();
@@ -74,5 +56,3 @@ int16_t button_find(plat::Hwnd window, int16_t id);
 // Thumb centre of a slider drawn from track start tx to right edge x2 at the value.
 int32_t slider_thumb_x(int32_t tx, int32_t x2, int32_t value);
 
-// Forgets the table without freeing (tests free every block with mem_reset).
-void buttons_reset();

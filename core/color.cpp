@@ -84,14 +84,14 @@ void hsv_to_rgb(RgbHsv& color) {
 int16_t set_custom_color(int16_t index, int16_t red, int16_t green, int16_t blue) {
     if (index < 0 || index > 15) return 1;
     const int16_t r = clamp_channel(red), g = clamp_channel(green), b = clamp_channel(blue);
-    customColors[size_t(index)] = plat::rgb(uint8_t(r), uint8_t(g), uint8_t(b));
-    if (index == 15) sampleColor = {r, g, b};
+    core.customColors[size_t(index)] = plat::rgb(uint8_t(r), uint8_t(g), uint8_t(b));
+    if (index == 15) core.sampleColor = {r, g, b};
     return 0;
 }
 
 int16_t get_custom_color(int16_t index, int16_t& red, int16_t& green, int16_t& blue) {
     if (index < 0 || index > 15) return 1;
-    const plat::Colorref c = customColors[size_t(index)];
+    const plat::Colorref c = core.customColors[size_t(index)];
     red = plat::red_of(c);
     green = plat::green_of(c);
     blue = plat::blue_of(c);
@@ -99,35 +99,35 @@ int16_t get_custom_color(int16_t index, int16_t& red, int16_t& green, int16_t& b
 }
 
 int16_t choose_color(int16_t& red, int16_t& green, int16_t& blue) {
-    customColors[15] = pack_low_bytes(sampleColor[0], sampleColor[1], sampleColor[2]);
+    core.customColors[15] = pack_low_bytes(core.sampleColor[0], core.sampleColor[1], core.sampleColor[2]);
 
     ColorDialogRequest request;
-    request.owner = mainWindow;
+    request.owner = core.mainWindow;
     request.color = pack_low_bytes(red, green, blue);
-    request.customColors = customColors;
+    request.customColors = core.customColors;
     request.hook = COLORSPROC;
     if (!colorChooser.runDialog || !colorChooser.runDialog(request)) return 1;
 
     red = plat::red_of(request.color);
     green = plat::green_of(request.color);
     blue = plat::blue_of(request.color);
-    customColors = request.customColors;
+    core.customColors = request.customColors;
     // The user may have changed custom colour 16 in the dialog: it is the sample colour.
-    const plat::Colorref sample = customColors[15];
-    sampleColor = {plat::red_of(sample), plat::green_of(sample), plat::blue_of(sample)};
+    const plat::Colorref sample = core.customColors[15];
+    core.sampleColor = {plat::red_of(sample), plat::green_of(sample), plat::blue_of(sample)};
     RgbHsv hsv;
-    hsv.red = int16_t(sampleColor[0]);
-    hsv.green = int16_t(sampleColor[1]);
-    hsv.blue = int16_t(sampleColor[2]);
+    hsv.red = int16_t(core.sampleColor[0]);
+    hsv.green = int16_t(core.sampleColor[1]);
+    hsv.blue = int16_t(core.sampleColor[2]);
     rgb_to_hsv(hsv);
-    sampleHsv = {hsv.hue, hsv.saturation, hsv.value};
+    core.sampleHsv = {hsv.hue, hsv.saturation, hsv.value};
     return 0;
 }
 
 int64_t COLORSPROC(plat::Hwnd, uint32_t message, uint64_t wParam, int64_t) {
     if (message != plat::WM_COMMAND || plat::command_id(wParam) != kColorHelpButton) return 0;
     if (colorChooser.showHelp)
-        colorChooser.showHelp(mainWindow, "zt.hlp", "Color Palette Controls");
+        colorChooser.showHelp(core.mainWindow, "zt.hlp", "Color Palette Controls");
     else
         log_printf("HELP: \"zt.hlp\" \"Color Palette Controls\"\n");
     return 1;

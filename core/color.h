@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/state.h"
 #include "platform/types.h"
 
 // Red, green, blue 0..255; hue 0..360 (red 0 and 360, green 120, blue 240); saturation 0..255;

@@ -6,9 +6,9 @@
 #include "platform/help.h"
 
 int64_t run_main_dialog(const char* templateName, DialogProc proc) {
-    const int64_t result = plat::dialog_box(templateName, mainWindow, proc);
+    const int64_t result = plat::dialog_box(templateName, core.mainWindow, proc);
     if (result == -1) log_printf("Dialog \"%s\" could not be shown\n", templateName);
-    areaButtonDown = 0;
+    core.areaButtonDown = 0;
     return result;
 }
 
@@ -17,7 +17,7 @@ void open_help(const char* keyword) {
         plat::help_topic(keyword);
     else
         plat::help_index();
-    areaButtonDown = 0;
+    core.areaButtonDown = 0;
 }
 
 int64_t plain_dialog_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {

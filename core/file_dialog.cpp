@@ -29,7 +29,7 @@ int16_t run_file_dialog(std::string& path, std::string& directory, std::string& 
     if (path.size() > kPathLimit) path.resize(kPathLimit);
 
     plat::FileDialogRequest request;
-    request.owner = mainWindow;
+    request.owner = core.mainWindow;
     request.title = title ? title : "";
     request.filters = plat::parse_file_filters(filter ? filter : "");
     request.filterIndex = 1;

@@ -6,11 +6,9 @@
 #include "core/messages.h"
 #include "core/state.h"
 
-int64_t imageMaxPixels = kDefaultImageMaxPixels;
-
 bool image_size_allowed(int64_t width, int64_t height) {
-    return width >= 1 && height >= 1 && width <= imageMaxPixels && height <= imageMaxPixels &&
-           width * height <= imageMaxPixels;
+    return width >= 1 && height >= 1 && width <= core.imageMaxPixels && height <= core.imageMaxPixels &&
+           width * height <= core.imageMaxPixels;
 }
 
 void image_default_palette(uint8_t* red, uint8_t* green, uint8_t* blue) {
@@ -77,7 +75,7 @@ Image* alloc_image(int32_t width, int32_t height, const char* name) {
 
 Image* free_image(Image* image) {
     if (!image) return nullptr;
-    if (image == sourceImage) sourceImage = imageCount > 0 ? theimgs[0] : nullptr;
+    if (image == core.sourceImage) core.sourceImage = core.imageCount > 0 ? core.theimgs[0] : nullptr;
     if (image->pixelBlock) vmem_free(image->pixelBlock);
     if (image->rowBlock) vmem_free(image->rowBlock);
     image->~Image();

@@ -33,10 +33,6 @@ struct Image {
     int16_t sourceFrame = -1;
 };
 
-// The largest picture the program makes, in pixels; checked before any allocation so that
-// width * height * 4 cannot overflow and a wild size in a file cannot exhaust memory.
-extern int64_t imageMaxPixels;
-constexpr int64_t kDefaultImageMaxPixels = int64_t(1) << 28;
 bool image_size_allowed(int64_t width, int64_t height);
 
 Image* alloc_image(int32_t width, int32_t height, const char* name);

@@ -6,10 +6,6 @@
 #include "core/image.h"
 #include "core/system_box.h"
 
-int16_t newImageCounter = 0;
-int16_t chooserMode = 0;
-int32_t chooserIndex = 0;
-
 // Until the "AskSave" dialog exists the system box asks the same question.
 int16_t ask_save_image(Image* image) {
     const std::string text = "Save changes to " + (image ? image->name : std::string()) + "?";
@@ -21,9 +17,3 @@ int64_t SAVEIMGPROC(plat::Hwnd d, uint32_t m, uint64_t w, int64_t l) { return pl
 int64_t VALPHAPROC(plat::Hwnd d, uint32_t m, uint64_t w, int64_t l) { return plain_dialog_proc(d, m, w, l); }
 int64_t IMGINFOPROC(plat::Hwnd d, uint32_t m, uint64_t w, int64_t l) { return plain_dialog_proc(d, m, w, l); }
 int64_t CHANGEPROC(plat::Hwnd d, uint32_t m, uint64_t w, int64_t l) { return plain_dialog_proc(d, m, w, l); }
-
-void image_dialogs_reset() {
-    newImageCounter = 0;
-    chooserMode = 0;
-    chooserIndex = 0;
-}

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <ctime>
 
+#include "core/state.h"
+
 std::FILE* logFile = nullptr;
-int16_t keepLog = 0;
-const char* logFileName = "ZTLOG.txt";
 
 namespace {
 
@@ -25,7 +25,7 @@ void log_open(int append) {
     char time[16];
     now_texts(date, time);
     if (logFile) std::fclose(logFile);
-    logFile = std::fopen(logFileName, append ? "a" : "w");
+    logFile = std::fopen(core.logFileName, append ? "a" : "w");
     if (!logFile) return;
     if (append) {
         std::fprintf(logFile, "\n    Kestrane: Zolt LOG appended on %s at %s\n", date, time);

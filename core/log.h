@@ -6,12 +6,9 @@
 #include <cstdio>
 
 extern std::FILE* logFile;  // null while logging is off or the file could not be opened
-extern int16_t keepLog;     // the "Keep a log file" setting
 
 // Opens the log: append 0 starts a new log with the creation header, 1 appends under a dated header.
 void log_open(int append);
 void log_close();
 void log_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The file name used by log_open; tests point it elsewhere.
-extern const char* logFileName;

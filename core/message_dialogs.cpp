@@ -18,9 +18,9 @@ constexpr uint32_t kHelpId = 799;
 int64_t message_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam, bool extra) {
     switch (message) {
         case plat::WM_INITDIALOG:
-            plat::set_dlg_item_text(dialog, kHeadingId, messageHeading);
-            plat::set_dlg_item_text(dialog, kTextId, messageText);
-            if (extra) plat::set_dlg_item_text(dialog, kExtraId, messageExtra);
+            plat::set_dlg_item_text(dialog, kHeadingId, core.messageHeading);
+            plat::set_dlg_item_text(dialog, kTextId, core.messageText);
+            if (extra) plat::set_dlg_item_text(dialog, kExtraId, core.messageExtra);
             return 1;
         case plat::WM_COMMAND:
             switch (plat::command_id(wParam)) {
@@ -29,7 +29,7 @@ int64_t message_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam, bool 
                     plat::end_dialog(dialog, plat::IDOK);
                     return 1;
                 case kHelpId:
-                    plat::help_topic(messageHeading);
+                    plat::help_topic(core.messageHeading);
                     return 1;
                 default:
                     return 0;
@@ -44,9 +44,9 @@ int64_t message_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam, bool 
 
 void show_message(const std::string&, const std::string&, const std::string* extra) {
     if (extra)
-        plat::dialog_box("MessRC2", mainWindow, message_extra_dialog_proc);
+        plat::dialog_box("MessRC2", core.mainWindow, message_extra_dialog_proc);
     else
-        plat::dialog_box("MessRC", mainWindow, DOMESSAGE);
+        plat::dialog_box("MessRC", core.mainWindow, DOMESSAGE);
 }
 
 void show_plain_note(const std::string& note) { show_error_box(note.c_str(), "Note!"); }

@@ -3,11 +3,9 @@
 #include <cstdio>
 
 #include "core/log.h"
+#include "core/state.h"
 #include "resources/strings.h"
 
-std::string messageText;
-std::string messageHeading;
-std::string messageExtra;
 MessagePresenter messagePresenter;
 
 namespace {
@@ -16,40 +14,34 @@ constexpr size_t kMessageLimit = 100;
 void make_heading(int16_t id) {
     char heading[32];
     std::snprintf(heading, sizeof heading, "Message %03d", int(id));
-    messageHeading = heading;
+    core.messageHeading = heading;
 }
 }  // namespace
 
 const char* load_message_text(int16_t id) {
-    messageText = message_string(id);
-    if (messageText.size() > kMessageLimit) messageText.resize(kMessageLimit);
-    return messageText.c_str();
+    core.messageText = message_string(id);
+    if (core.messageText.size() > kMessageLimit) core.messageText.resize(kMessageLimit);
+    return core.messageText.c_str();
 }
 
 void message_box(int16_t id, int16_t) {
     load_message_text(id);
-    log_printf("MESSAGE(%03d): \"%s\"\n", int(id), messageText.c_str());
+    log_printf("MESSAGE(%03d): \"%s\"\n", int(id), core.messageText.c_str());
     make_heading(id);
-    if (messagePresenter.showMessage) messagePresenter.showMessage(messageHeading, messageText, nullptr);
+    if (messagePresenter.showMessage) messagePresenter.showMessage(core.messageHeading, core.messageText, nullptr);
 }
 
 void message_box_extra(int16_t id, int16_t, const char* extra) {
     load_message_text(id);
-    messageExtra = extra ? extra : "";
-    log_printf("MESSAGE(%03d): \"%s\"\n%s\n", int(id), messageText.c_str(), messageExtra.c_str());
+    core.messageExtra = extra ? extra : "";
+    log_printf("MESSAGE(%03d): \"%s\"\n%s\n", int(id), core.messageText.c_str(), core.messageExtra.c_str());
     make_heading(id);
-    if (messagePresenter.showMessage) messagePresenter.showMessage(messageHeading, messageText, &messageExtra);
+    if (messagePresenter.showMessage) messagePresenter.showMessage(core.messageHeading, core.messageText, &core.messageExtra);
 }
 
 void message_box_file(int16_t id, int16_t level, const char* fileName) {
     std::string extra = "File: \"" + std::string(fileName ? fileName : "") + "\"";
     message_box_extra(id, level, extra.c_str());
-}
-
-void messages_reset() {
-    messageText.clear();
-    messageHeading.clear();
-    messageExtra.clear();
 }
 
 int16_t show_note(const char* text, const char* extra) {

@@ -4,10 +4,6 @@
 #include <cstdint>
 #include <string>
 
-extern std::string messageText;     // the message last loaded
-extern std::string messageHeading;  // "Message %03d": the box's heading and its help keyword
-extern std::string messageExtra;    // the third line of the three-line box
-
 const char* load_message_text(int16_t id);
 void message_box(int16_t id, int16_t level = 0);
 void message_box_extra(int16_t id, int16_t level, const char* extra);
@@ -18,9 +14,6 @@ int16_t show_note(const char* text, const char* extra);
 inline constexpr const char* kBusyNoteText = "This operation cannot be done while Zolt is Running or Paused.";
 // The note of every command refused while a task runs or is paused. Answers 0.
 int16_t show_busy_note();
-
-// Empties the texts of the last message (the presenter stays installed).
-void messages_reset();
 
 // How the boxes are shown: the application installs its dialogs here. Without a presenter the
 // boxes are only logged (tools and tests without windows).

@@ -15,26 +15,6 @@
 #include "platform/gdi.h"
 #include "platform/window.h"
 
-plat::Hwnd progressWindow = 0;
-int16_t progressDepth = 0;
-std::array<std::string, 3> progressTitles;
-std::array<int32_t, 4> progressTotals{};
-std::array<int32_t, 4> progressCurrents{};
-int32_t progressPercent = 0;
-int32_t progressStep = 0;
-int16_t progressCancellable = 0;
-int16_t progressCancelled = 0;
-int16_t progressPaused = 0;
-int32_t progressFrameCount = 0;
-int32_t progressFrame = 0;
-std::string progressSequenceTitle;
-int16_t progressRelayout = 0;
-int16_t progressPumpDepth = 0;
-int16_t progressPressedButton = -1;
-plat::Rect progressBar;
-plat::Rect progressFramesBar;
-int16_t mainIconic = 0;
-
 namespace {
 
 constexpr const char* kClassName = "progClass";
@@ -68,7 +48,7 @@ std::string format(const char* fmt, ...) {
     return out;
 }
 
-bool frames_bar() { return progressFrameCount != 0; }
+bool frames_bar() { return core.progressFrameCount != 0; }
 
 // The buttons belong to the window while any open level can be cancelled, not only the innermost:
 // a plain render nested in an operation must leave the operation's CANCEL reachable.
@@ -79,15 +59,15 @@ bool buttons_wanted() {
 
 void mirror_levels() {
     const size_t n = levels.size();
-    progressDepth = int16_t(std::min<size_t>(n, INT16_MAX));
-    for (size_t i = 0; i < progressTotals.size(); ++i) {
+    core.progressDepth = int16_t(std::min<size_t>(n, INT16_MAX));
+    for (size_t i = 0; i < core.progressTotals.size(); ++i) {
         const Level* l = i < n ? &levels[n - 1 - i] : nullptr;
-        progressTotals[i] = l ? l->total : 0;
-        progressCurrents[i] = l ? l->current : 0;
-        if (i < progressTitles.size()) progressTitles[i] = l ? l->title : std::string();
+        core.progressTotals[i] = l ? l->total : 0;
+        core.progressCurrents[i] = l ? l->current : 0;
+        if (i < core.progressTitles.size()) core.progressTitles[i] = l ? l->title : std::string();
     }
-    progressCancellable = n ? int16_t(levels.back().cancellable) : 0;
-    progressStep = n ? levels.back().step : 0;
+    core.progressCancellable = n ? int16_t(levels.back().cancellable) : 0;
+    core.progressStep = n ? levels.back().step : 0;
 }
 
 // Percent of current in total, in 64 bits, shown within 0..100.
@@ -102,14 +82,14 @@ int32_t level_percent(const Level& l) {
 }
 
 void set_main_caption(const std::string& text) {
-    if (mainWindow) plat::set_window_text(mainWindow, text);
+    if (core.mainWindow) plat::set_window_text(core.mainWindow, text);
 }
 
 void set_main_percent(int32_t p) { set_main_caption(format("%s %ld%c", kMainTitle, long(p), '%')); }
 
 void need_relayout() {
-    progressRelayout = 1;
-    if (progressWindow) plat::invalidate_rect(progressWindow, nullptr, false);
+    core.progressRelayout = 1;
+    if (core.progressWindow) plat::invalidate_rect(core.progressWindow, nullptr, false);
 }
 
 void check_buttons_layout() {
@@ -146,7 +126,7 @@ Layout layout_of(plat::Hwnd h) {
     return l;
 }
 
-plat::Colorref fill_colour() { return progressLight ? plat::rgb(255, 255, 255) : plat::rgb(0, 0, 255); }
+plat::Colorref fill_colour() { return core.progressLight ? plat::rgb(255, 255, 255) : plat::rgb(0, 0, 255); }
 
 // The bar's inside: filled from left + 2 for fill pixels, black from there to the right end.
 void draw_bar(plat::Hdc dc, const plat::Rect& bar, int64_t fill) {
@@ -161,7 +141,7 @@ void draw_bar(plat::Hdc dc, const plat::Rect& bar, int64_t fill) {
 void paint_op_bar(plat::Hwnd h) {
     if (!h) return;
     const Layout l = layout_of(h);
-    const int32_t p = std::max(progressPercent, 0);
+    const int32_t p = std::max(core.progressPercent, 0);
     const plat::Hdc dc = plat::get_dc(h);
     draw_bar(dc, l.opBar, int64_t(l.opBar.width() - 2) * p / 100);
     plat::release_dc(h, dc);
@@ -170,9 +150,9 @@ void paint_op_bar(plat::Hwnd h) {
 void paint_frames_bar(plat::Hwnd h) {
     if (!h || !frames_bar()) return;
     const Layout l = layout_of(h);
-    const int64_t frame = std::clamp<int64_t>(progressFrame, 0, progressFrameCount);
+    const int64_t frame = std::clamp<int64_t>(core.progressFrame, 0, core.progressFrameCount);
     const plat::Hdc dc = plat::get_dc(h);
-    draw_bar(dc, l.framesBar, frame * (l.framesBar.width() - 2) / progressFrameCount);
+    draw_bar(dc, l.framesBar, frame * (l.framesBar.width() - 2) / core.progressFrameCount);
     plat::release_dc(h, dc);
 }
 
@@ -194,7 +174,7 @@ void draw_bar_ends(plat::Hdc dc, const plat::Rect& bar) {
 }
 
 void draw_title_under(plat::Hdc dc, const plat::Rect& bar) {
-    const std::string& title = progressTitles[0];
+    const std::string& title = core.progressTitles[0];
     if (title.empty()) return;
     plat::text_out(dc, bar.left + (bar.width() - text_width(dc, title)) / 2, bar.bottom + 3, title);
 }
@@ -213,19 +193,19 @@ void draw_level_strip(plat::Hwnd h) {
 }
 
 void show_frame_percent(plat::Hwnd h) {
-    const int32_t f = percent_of(progressFrame, progressFrameCount);
-    if (mainIconic) set_main_percent(f);
-    if (h) plat::set_window_text(h, format("%s:%3ld%c", progressSequenceTitle.c_str(), long(f), '%'));
+    const int32_t f = percent_of(core.progressFrame, core.progressFrameCount);
+    if (core.mainIconic) set_main_percent(f);
+    if (h) plat::set_window_text(h, format("%s:%3ld%c", core.progressSequenceTitle.c_str(), long(f), '%'));
     paint_frames_bar(h);
 }
 
 void lay_out_buttons(plat::Hwnd h, const Layout& l) {
     const bool wanted = buttons_wanted();
-    if (progressRelayout) {
+    if (core.progressRelayout) {
         buttons_remove_window(h);
         if (wanted) {
             button_add(h, kProgressPauseId, int16_t(l.pauseLeft), int16_t(l.buttonsTop), int16_t(l.pauseRight),
-                       int16_t(l.buttonsBottom), progressPaused ? "Resume" : "Pause", 0);
+                       int16_t(l.buttonsBottom), core.progressPaused ? "Resume" : "Pause", 0);
             button_add(h, kProgressCancelId, int16_t(l.cancelLeft), int16_t(l.buttonsTop), int16_t(l.cancelRight),
                        int16_t(l.buttonsBottom), "CANCEL", 0);
         }
@@ -251,24 +231,24 @@ void paint_window(plat::Hwnd h) {
     draw_bar_ends(dc, l.opBar);
     plat::fill_rect(dc, l.opBar, black);
     plat::end_paint(h, ps);
-    progressBar = l.opBar;
-    progressFramesBar = l.framesBar;
+    core.progressBar = l.opBar;
+    core.progressFramesBar = l.framesBar;
 
     // The buttons draw through paint cycles of their own, so they come after ours has ended.
     lay_out_buttons(h, l);
     paint_op_bar(h);
     if (frames_bar()) show_frame_percent(h);
-    progressRelayout = 0;
+    core.progressRelayout = 0;
 }
 
 void close_window() {
-    const plat::Hwnd h = progressWindow;
+    const plat::Hwnd h = core.progressWindow;
     if (!h) return;
     buttons_remove_window(h);
     capture_window_positions();
     save_progress_window_rect();
     plat::destroy_window(h);
-    progressWindow = 0;
+    core.progressWindow = 0;
 }
 
 // A task is going on that a vanished window would leave waiting for ever.
@@ -277,15 +257,15 @@ bool task_open() { return !levels.empty() || frames_bar(); }
 // ---- Dispatching ----------------------------------------------------------------------------------
 
 struct PumpDepth {
-    PumpDepth() { ++progressPumpDepth; }
-    ~PumpDepth() { --progressPumpDepth; }
+    PumpDepth() { ++core.progressPumpDepth; }
+    ~PumpDepth() { --core.progressPumpDepth; }
 };
 
 // A quit taken here belongs to the main loop: it ends the pause, cancels the task and is posted
 // again when dispatching stops, so the loop sees it once the task has unwound.
 void pump_messages() {
     PumpDepth depth;
-    if (progressPumpDepth != 1) return;
+    if (core.progressPumpDepth != 1) return;
     plat::Msg m;
     bool quit = false;
     int32_t quitCode = 0;
@@ -298,7 +278,7 @@ void pump_messages() {
         plat::translate_message(m);
         plat::dispatch_message(m);
     }
-    while (progressPaused && !quit) {
+    while (core.progressPaused && !quit) {
         if (!plat::get_message(m)) {
             quit = true;
             quitCode = int32_t(int64_t(m.wParam));
@@ -308,11 +288,11 @@ void pump_messages() {
         plat::dispatch_message(m);
     }
     if (quit) {
-        if (progressPaused) {
-            progressPaused = 0;
+        if (core.progressPaused) {
+            core.progressPaused = 0;
             need_relayout();
         }
-        progressCancelled = 1;
+        core.progressCancelled = 1;
         plat::post_quit_message(quitCode);
     }
 }
@@ -325,32 +305,32 @@ int16_t begin_level(const char* title, int32_t total, int32_t step, bool cancell
     l.cancellable = cancellable;
     levels.push_back(std::move(l));
     mirror_levels();
-    progressPercent = 0;
+    core.progressPercent = 0;
     check_buttons_layout();
     if (!frames_bar()) {
-        const std::string caption = format("%s :  0 %c", progressTitles[0].c_str(), '%');
+        const std::string caption = format("%s :  0 %c", core.progressTitles[0].c_str(), '%');
         progress_open_window();
-        if (progressWindow) plat::set_window_text(progressWindow, caption);
+        if (core.progressWindow) plat::set_window_text(core.progressWindow, caption);
     } else {
-        draw_level_strip(progressWindow);
+        draw_level_strip(core.progressWindow);
     }
-    paint_op_bar(progressWindow);
+    paint_op_bar(core.progressWindow);
     return 0;
 }
 
 // After an inner level ended, its outer level shows again at once.
 void show_current_level() {
-    if (levels.empty() || !progressWindow) return;
+    if (levels.empty() || !core.progressWindow) return;
     const Level& l = levels.back();
     const int32_t p = level_percent(l);
     if (!frames_bar())
-        plat::set_window_text(progressWindow, format("%s:%3ld %c", l.title.c_str(), long(p), '%'));
+        plat::set_window_text(core.progressWindow, format("%s:%3ld %c", l.title.c_str(), long(p), '%'));
     else
-        draw_level_strip(progressWindow);
-    const int32_t kept = progressPercent;
-    progressPercent = p;
-    paint_op_bar(progressWindow);
-    progressPercent = kept;
+        draw_level_strip(core.progressWindow);
+    const int32_t kept = core.progressPercent;
+    core.progressPercent = p;
+    paint_op_bar(core.progressWindow);
+    core.progressPercent = kept;
 }
 
 }  // namespace
@@ -367,20 +347,20 @@ int16_t progress_update(int32_t current) {
     if (!levels.empty()) {
         Level& l = levels.back();
         l.current = current;
-        progressCurrents[0] = current;
+        core.progressCurrents[0] = current;
         const int32_t p = level_percent(l);
-        if (p != progressPercent) {
+        if (p != core.progressPercent) {
             if (!frames_bar()) {
-                if (progressWindow)
-                    plat::set_window_text(progressWindow, format("%s:%3ld %c", l.title.c_str(), long(p), '%'));
-                if (mainIconic) set_main_percent(p);
+                if (core.progressWindow)
+                    plat::set_window_text(core.progressWindow, format("%s:%3ld %c", l.title.c_str(), long(p), '%'));
+                if (core.mainIconic) set_main_percent(p);
             }
-            progressPercent = p;
-            paint_op_bar(progressWindow);
+            core.progressPercent = p;
+            paint_op_bar(core.progressWindow);
         }
     }
     pump_messages();
-    return progressCancelled ? 1 : 0;
+    return core.progressCancelled ? 1 : 0;
 }
 
 int16_t progress_step() {
@@ -391,14 +371,14 @@ int16_t progress_step() {
 void progress_set_total(int32_t total) {
     if (levels.empty()) return;
     levels.back().total = total == 0 ? 1 : total;
-    progressTotals[0] = levels.back().total;
+    core.progressTotals[0] = levels.back().total;
 }
 
 int16_t progress_end() {
     if (levels.empty()) return 0;
     const bool frames = frames_bar();
-    if (!frames && mainIconic) set_main_caption(kMainTitle);
-    progressPercent = -1;
+    if (!frames && core.mainIconic) set_main_caption(kMainTitle);
+    core.progressPercent = -1;
     const bool wasCancellable = levels.back().cancellable;
     levels.pop_back();
     mirror_levels();
@@ -406,19 +386,19 @@ int16_t progress_end() {
         check_buttons_layout();
         show_current_level();
     } else {
-        progressPaused = 0;
+        core.progressPaused = 0;
         close_window();
     }
-    if (!frames && (wasCancellable || levels.empty())) progressCancelled = 0;
+    if (!frames && (wasCancellable || levels.empty())) core.progressCancelled = 0;
     return 0;
 }
 
 // ---- Frames bar -----------------------------------------------------------------------------------
 
 int16_t progress_sequence_begin(const char* title, int32_t frameCount) {
-    progressFrameCount = std::max(frameCount, 1);
-    progressFrame = 0;
-    progressSequenceTitle = title ? title : "";
+    core.progressFrameCount = std::max(frameCount, 1);
+    core.progressFrame = 0;
+    core.progressSequenceTitle = title ? title : "";
     check_buttons_layout();
     progress_open_window();
     return 0;
@@ -426,61 +406,61 @@ int16_t progress_sequence_begin(const char* title, int32_t frameCount) {
 
 int16_t progress_sequence_update(int32_t frame) {
     if (frames_bar()) {
-        progressFrame = frame;
-        show_frame_percent(progressWindow);
+        core.progressFrame = frame;
+        show_frame_percent(core.progressWindow);
     }
-    return progressCancelled ? 1 : 0;
+    return core.progressCancelled ? 1 : 0;
 }
 
 void progress_sequence_end() {
-    if (mainIconic) set_main_caption(kMainTitle);
-    progressPaused = 0;
+    if (core.mainIconic) set_main_caption(kMainTitle);
+    core.progressPaused = 0;
     close_window();
-    progressFrameCount = 0;
-    progressFrame = 0;
-    progressCancelled = 0;
+    core.progressFrameCount = 0;
+    core.progressFrame = 0;
+    core.progressCancelled = 0;
     buttonsLaidOut = false;
 }
 
 // ---- Window ---------------------------------------------------------------------------------------
 
 int16_t progress_open_window() {
-    if (progressWindow && plat::is_window(progressWindow)) return 0;
-    progressWindow = 0;
+    if (core.progressWindow && plat::is_window(core.progressWindow)) return 0;
+    core.progressWindow = 0;
     const bool tall = frames_bar();
     const std::string caption =
-        tall ? progressSequenceTitle : format("%s :  0 %c", progressTitles[0].c_str(), '%');
+        tall ? core.progressSequenceTitle : format("%s :  0 %c", core.progressTitles[0].c_str(), '%');
     buttonsLaidOut = false;
-    progressRelayout = 1;
+    core.progressRelayout = 1;
     windowTall = tall;
     const plat::Hwnd h = plat::create_window(
         kClassName, caption, plat::WS_VISIBLE | plat::WS_CLIPSIBLINGS | plat::WS_CAPTION | plat::WS_THICKFRAME,
-        posProg.x, posProg.y, posProg.width, posProg.height + (tall ? kProgressFramesExtra : 0), mainWindow);
+        core.posProg.x, core.posProg.y, core.posProg.width, core.posProg.height + (tall ? kProgressFramesExtra : 0), core.mainWindow);
     if (!h) {
         log_printf("progWnd failed\n");
         return 1;
     }
-    progressWindow = h;
+    core.progressWindow = h;
     return 0;
 }
 
 void progress_paint() {
-    if (progressWindow) paint_window(progressWindow);
+    if (core.progressWindow) paint_window(core.progressWindow);
 }
 
-void progress_paint_bar() { paint_op_bar(progressWindow); }
+void progress_paint_bar() { paint_op_bar(core.progressWindow); }
 
 void save_progress_window_rect() {
-    if (!progressWindow) return;
-    const plat::Rect r = plat::get_window_rect(progressWindow);
-    posProg = {r.left, r.top, r.width(), r.height() - (windowTall ? kProgressFramesExtra : 0)};
+    if (!core.progressWindow) return;
+    const plat::Rect r = plat::get_window_rect(core.progressWindow);
+    core.posProg = {r.left, r.top, r.width(), r.height() - (windowTall ? kProgressFramesExtra : 0)};
 }
 
 int64_t PROGWNDPROC(plat::Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
     using namespace plat;
     switch (message) {
         case WM_SIZE:
-            progressRelayout = 1;
+            core.progressRelayout = 1;
             invalidate_rect(h, nullptr, false);
             update_window(h);
             return 0;
@@ -488,7 +468,7 @@ int64_t PROGWNDPROC(plat::Hwnd h, uint32_t message, uint64_t wParam, int64_t lPa
             paint_window(h);
             return 0;
         case WM_CLOSE:
-            if (h == progressWindow) {
+            if (h == core.progressWindow) {
                 close_window();
             } else {
                 buttons_remove_window(h);
@@ -496,20 +476,20 @@ int64_t PROGWNDPROC(plat::Hwnd h, uint32_t message, uint64_t wParam, int64_t lPa
             }
             return 0;
         case WM_DESTROY:
-            if (h == progressWindow) {
-                progressWindow = 0;
+            if (h == core.progressWindow) {
+                core.progressWindow = 0;
                 buttons_remove_window(h);
                 buttonsLaidOut = false;
                 // Nothing could press Resume any more.
-                if (progressPaused && task_open()) {
-                    progressPaused = 0;
-                    progressCancelled = 1;
+                if (core.progressPaused && task_open()) {
+                    core.progressPaused = 0;
+                    core.progressCancelled = 1;
                 }
             }
             return 0;
         case WM_GETMINMAXINFO: {
             auto* mm = reinterpret_cast<MinMaxInfo*>(intptr_t(lParam));
-            const bool tall = h == progressWindow ? windowTall : frames_bar();
+            const bool tall = h == core.progressWindow ? windowTall : frames_bar();
             mm->minTrackSize = Point{250, tall ? 140 : 125};
             mm->maxTrackSize = Point{600, 250};
             return 0;
@@ -519,27 +499,27 @@ int64_t PROGWNDPROC(plat::Hwnd h, uint32_t message, uint64_t wParam, int64_t lPa
             return 0;
         case WM_LBUTTONDOWN:
             set_capture(h);
-            progressPressedButton = buttons_track_mouse(h, low_of(lParam), high_of(lParam), 0);
+            core.progressPressedButton = buttons_track_mouse(h, low_of(lParam), high_of(lParam), 0);
             return 0;
         case WM_LBUTTONUP: {
             release_capture();
             const int16_t id = buttons_track_mouse(h, low_of(lParam), high_of(lParam), 2);
-            if (progressPressedButton != -1 && id == progressPressedButton) {
+            if (core.progressPressedButton != -1 && id == core.progressPressedButton) {
                 if (id == kProgressCancelId) {
-                    progressCancelled = 1;
-                    if (progressPaused) {
-                        progressPaused = 0;
-                        progressRelayout = 1;
+                    core.progressCancelled = 1;
+                    if (core.progressPaused) {
+                        core.progressPaused = 0;
+                        core.progressRelayout = 1;
                         invalidate_rect(h, nullptr, false);
                     }
                 } else if (id == kProgressPauseId) {
-                    progressPaused = progressPaused ? 0 : 1;
-                    progressRelayout = 1;
+                    core.progressPaused = core.progressPaused ? 0 : 1;
+                    core.progressRelayout = 1;
                     invalidate_rect(h, nullptr, false);
                     update_window(h);
                 }
             }
-            progressPressedButton = -1;
+            core.progressPressedButton = -1;
             return 0;
         }
         case WM_RBUTTONDOWN:
@@ -562,31 +542,12 @@ uint32_t progress_register_class() {
 }
 
 void progress_reset() {
-    if (progressWindow && plat::is_window(progressWindow)) {
-        const plat::Hwnd h = progressWindow;
-        progressWindow = 0;
+    if (core.progressWindow && plat::is_window(core.progressWindow)) {
+        const plat::Hwnd h = core.progressWindow;
+        core.progressWindow = 0;
         plat::destroy_window(h);
     }
     levels.clear();
-    progressWindow = 0;
-    progressDepth = 0;
-    progressTitles = {};
-    progressTotals = {};
-    progressCurrents = {};
-    progressPercent = 0;
-    progressStep = 0;
-    progressCancellable = 0;
-    progressCancelled = 0;
-    progressPaused = 0;
-    progressFrameCount = 0;
-    progressFrame = 0;
-    progressSequenceTitle.clear();
-    progressRelayout = 0;
-    progressPumpDepth = 0;
-    progressPressedButton = -1;
-    progressBar = {};
-    progressFramesBar = {};
-    mainIconic = 0;
     buttonsLaidOut = false;
     windowTall = false;
 }

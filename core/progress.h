@@ -11,30 +11,7 @@
 
 // ---- State ----------------------------------------------------------------------------------------
 
-extern plat::Hwnd progressWindow;  // 0 while none is open
-extern int16_t progressDepth;      // open levels
-// The current level and the levels outside it, innermost first. Every open level is kept
-// behind these, so an outer level comes back whole however deep the nesting went.
-extern std::array<std::string, 3> progressTitles;
-extern std::array<int32_t, 4> progressTotals;
-extern std::array<int32_t, 4> progressCurrents;
-extern int32_t progressPercent;  // percent last shown on the operation bar; 0 after a begin, -1 after an end
-extern int32_t progressStep;     // percent step of the current level
-extern int16_t progressCancellable;  // the current level was opened cancellable
-extern int16_t progressCancelled;    // CANCEL was pressed
-extern int16_t progressPaused;       // Pause was pressed and neither Resume nor CANCEL since
-extern int32_t progressFrameCount;   // frames of the frames bar; 0 = no frames bar
-extern int32_t progressFrame;        // frame last shown on the frames bar
-extern std::string progressSequenceTitle;
-extern int16_t progressRelayout;       // lay the buttons out again at the next paint
-extern int16_t progressPumpDepth;      // nesting of message dispatching inside progress_update
-extern int16_t progressPressedButton;  // button pressed by the left mouse button, -1 for none
-extern plat::Rect progressBar;         // client rectangles set at each paint
-extern plat::Rect progressFramesBar;
 
-// The main window is minimised: its caption then shows the percentage. It belongs with the main
-// window's state and is defined here until that state exists.
-extern int16_t mainIconic;
 
 // Button ids of the window.
 constexpr int16_t kProgressCancelId = 2010;

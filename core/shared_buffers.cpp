@@ -1,18 +1,7 @@
 #include "core/shared_buffers.h"
 
 #include "core/memory.h"
-
-uint8_t* palrr = nullptr;
-uint8_t* palgg = nullptr;
-uint8_t* palbb = nullptr;
-int32_t* rhis = nullptr;
-int32_t* ghis = nullptr;
-int32_t* bhis = nullptr;
-int16_t* rmap = nullptr;
-int16_t* gmap = nullptr;
-int16_t* bmap = nullptr;
-std::string anam, apat, aext;
-std::string mnam, mpat, mext;
+#include "core/state.h"
 
 namespace {
 constexpr int64_t kPaletteBytes = 400;
@@ -29,44 +18,37 @@ void release(T*& buffer, const char* name) {
 }
 
 void clear_texts() {
-    for (std::string* text : {&anam, &apat, &aext, &mnam, &mpat, &mext}) text->clear();
+    for (std::string* text : {&core.anam, &core.apat, &core.aext, &core.mnam, &core.mpat, &core.mext}) text->clear();
 }
 }  // namespace
 
 int16_t app_alloc_shared_buffers() {
-    make(palrr, kPaletteBytes, "palrr");
-    make(palgg, kPaletteBytes, "palgg");
-    make(palbb, kPaletteBytes, "palbb");
-    make(rhis, kLevels * sizeof(int32_t), "rhis");
-    make(ghis, kLevels * sizeof(int32_t), "ghis");
-    make(bhis, kLevels * sizeof(int32_t), "bhis");
-    if (rhis && ghis && bhis)
-        for (int i = 0; i < kLevels; ++i) rhis[i] = ghis[i] = bhis[i] = 25;
-    make(rmap, kLevels * sizeof(int16_t), "rmap");
-    make(gmap, kLevels * sizeof(int16_t), "gmap");
-    make(bmap, kLevels * sizeof(int16_t), "bmap");
-    if (rmap && gmap && bmap)
-        for (int i = 0; i < kLevels; ++i) rmap[i] = gmap[i] = bmap[i] = int16_t(i);
+    make(core.palrr, kPaletteBytes, "palrr");
+    make(core.palgg, kPaletteBytes, "palgg");
+    make(core.palbb, kPaletteBytes, "palbb");
+    make(core.rhis, kLevels * sizeof(int32_t), "rhis");
+    make(core.ghis, kLevels * sizeof(int32_t), "ghis");
+    make(core.bhis, kLevels * sizeof(int32_t), "bhis");
+    if (core.rhis && core.ghis && core.bhis)
+        for (int i = 0; i < kLevels; ++i) core.rhis[i] = core.ghis[i] = core.bhis[i] = 25;
+    make(core.rmap, kLevels * sizeof(int16_t), "rmap");
+    make(core.gmap, kLevels * sizeof(int16_t), "gmap");
+    make(core.bmap, kLevels * sizeof(int16_t), "bmap");
+    if (core.rmap && core.gmap && core.bmap)
+        for (int i = 0; i < kLevels; ++i) core.rmap[i] = core.gmap[i] = core.bmap[i] = int16_t(i);
     clear_texts();
     return 0;
 }
 
 void app_free_shared_buffers() {
     clear_texts();
-    release(palrr, "palrr");
-    release(palgg, "palgg");
-    release(palbb, "palbb");
-    release(rhis, "rhis");
-    release(ghis, "ghis");
-    release(bhis, "bhis");
-    release(rmap, "rmap");
-    release(gmap, "gmap");
-    release(bmap, "bmap");
-}
-
-void shared_buffers_reset() {
-    palrr = palgg = palbb = nullptr;
-    rhis = ghis = bhis = nullptr;
-    rmap = gmap = bmap = nullptr;
-    clear_texts();
+    release(core.palrr, "palrr");
+    release(core.palgg, "palgg");
+    release(core.palbb, "palbb");
+    release(core.rhis, "rhis");
+    release(core.ghis, "ghis");
+    release(core.bhis, "bhis");
+    release(core.rmap, "rmap");
+    release(core.gmap, "gmap");
+    release(core.bmap, "bmap");
 }

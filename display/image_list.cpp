@@ -6,21 +6,16 @@
 
 void image_list_add_and_show(Image* image) {
     if (!image) return;
-    theimgs.push_back(image);
-    imageCount = int32_t(theimgs.size());
-    if (!sourceImage) sourceImage = image;
+    core.theimgs.push_back(image);
+    core.imageCount = int32_t(core.theimgs.size());
+    if (!core.sourceImage) core.sourceImage = image;
 }
 
 int16_t image_list_remove(Image* image) {
-    auto it = std::find(theimgs.begin(), theimgs.end(), image);
-    if (it == theimgs.end()) return 1;
-    theimgs.erase(it);
-    imageCount = int32_t(theimgs.size());
-    if (sourceImage == image) sourceImage = theimgs.empty() ? nullptr : theimgs.front();
+    auto it = std::find(core.theimgs.begin(), core.theimgs.end(), image);
+    if (it == core.theimgs.end()) return 1;
+    core.theimgs.erase(it);
+    core.imageCount = int32_t(core.theimgs.size());
+    if (core.sourceImage == image) core.sourceImage = core.theimgs.empty() ? nullptr : core.theimgs.front();
     return 0;
-}
-
-void display_state_reset() {
-    theimgs.clear();
-    imageCount = 0;
 }

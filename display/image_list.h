@@ -10,4 +10,3 @@ struct Image;
 void image_list_add_and_show(Image* image);
 // Takes the image out of the list without freeing it; answers 0, or 1 when it was not listed.
 int16_t image_list_remove(Image* image);
-void display_state_reset();

@@ -9,13 +9,6 @@
 
 struct Image;
 
-extern int32_t viewCount;
-extern std::vector<plat::Hwnd> viewWnds;  // the view window
-extern std::vector<Image*> viewimgs;      // the image shown; null for an empty view
-extern std::vector<int16_t> nuked;        // render at the next paint
-extern std::vector<int16_t> vzoom;        // the view is zoomed
-extern std::vector<int16_t> vtype;        // 0 image view, 1 alpha view
-
 // 0, or 1 when the tables cannot be had.
 int16_t view_tables_alloc();
 int16_t view_tables_free();
@@ -39,5 +32,3 @@ int16_t view_zoom_to_rect(plat::Hwnd window, int32_t x1, int32_t y1, int32_t x2,
 // Gives a view the height that shows its image in the right aspect. Answers 0.
 int16_t view_fit_to_aspect(plat::Hwnd window);
 
-// Forgets the tables (the windows go with the window system's reset).
-void views_reset();

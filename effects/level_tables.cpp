@@ -1,10 +1,7 @@
 #include "effects/level_tables.h"
 
 #include "core/memory.h"
-
-int32_t* rhist = nullptr;
-int32_t* ghist = nullptr;
-int32_t* bhist = nullptr;
+#include "effects/state.h"
 
 namespace {
 constexpr int64_t kTableBytes = 256 * sizeof(int32_t);
@@ -21,17 +18,15 @@ void free_table(int32_t*& table, const char* name) {
 
 int16_t level_tables_alloc() {
     int16_t failed = 0;
-    failed |= alloc_table(rhist, "rhist");
-    failed |= alloc_table(ghist, "ghist");
-    failed |= alloc_table(bhist, "bhist");
+    failed |= alloc_table(effects.rhist, "rhist");
+    failed |= alloc_table(effects.ghist, "ghist");
+    failed |= alloc_table(effects.bhist, "bhist");
     return failed;
 }
 
 int16_t level_tables_free() {
-    free_table(rhist, "rhist");
-    free_table(ghist, "ghist");
-    free_table(bhist, "bhist");
+    free_table(effects.rhist, "rhist");
+    free_table(effects.ghist, "ghist");
+    free_table(effects.bhist, "bhist");
     return 0;
 }
-
-void level_tables_reset() { rhist = ghist = bhist = nullptr; }

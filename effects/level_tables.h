@@ -5,13 +5,7 @@
 
 #include <cstdint>
 
-extern int32_t* rhist;  // 256 entries each, tracked "rhist", "ghist", "bhist"
-extern int32_t* ghist;
-extern int32_t* bhist;
-
 // 0, or 1 when one of the tables cannot be had (those made stay, to be freed at exit).
 int16_t level_tables_alloc();
 int16_t level_tables_free();
 
-// Forgets the tables without freeing them (the memory manager's reset frees every block).
-void level_tables_reset();

@@ -3,12 +3,9 @@
 
 #include <cstdint>
 
-extern int32_t perspectiveTargetView;  // view index of the Perspective target view
-
 // Recomputes the outline for the current source and target and draws it when the preview is
 // on: 0, or 1 when there is no image or no usable source.
 int16_t perspective_preview_setup();
 // Repaints the target view to remove the outline. Answers 0.
 int16_t perspective_outline_erase();
 
-void perspective_preview_reset();

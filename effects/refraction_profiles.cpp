@@ -1,13 +1,10 @@
 #include "effects/refraction_profiles.h"
 
 #include "core/memory.h"
-
-std::array<int16_t*, kRefractionCurveCount> refractionCurves{};
+#include "effects/state.h"
 
 int16_t refraction_profiles_free() {
-    for (int16_t*& curve : refractionCurves)
+    for (int16_t*& curve : effects.refractionCurves)
         if (curve) curve = static_cast<int16_t*>(mem_free(curve));
     return 0;
 }
-
-void refraction_profiles_reset() { refractionCurves.fill(nullptr); }

@@ -7,10 +7,6 @@
 constexpr int kRefractionCurveCount = 12;
 constexpr int kProfileCurveLength = 201;
 
-// Each curve is 201 signed values, null until first needed.
-extern std::array<int16_t*, kRefractionCurveCount> refractionCurves;
-
 // Frees every curve that exists. Answers 0.
 int16_t refraction_profiles_free();
 
-void refraction_profiles_reset();

@@ -4,13 +4,28 @@
 #include <array>
 #include <cstdint>
 
-// The reference size that Enlarge and Reduce show their sizes against.
-extern int32_t resizeOldWidth;
-extern int32_t resizeOldHeight;
+#include "effects/refraction_profiles.h"
 
-// The tolerances of the Color Sample operation around its colour (core/state.h): red, green,
-// blue; hue, saturation, value.
-extern std::array<int32_t, 3> sampleRange;
-extern std::array<int32_t, 3> sampleHsvRange;
+struct EffectsState {
+    // Kept by level_tables.cpp
+    int32_t* rhist = nullptr;  // 256 entries each, tracked "rhist", "ghist", "bhist"
+    int32_t* ghist = nullptr;
+    int32_t* bhist = nullptr;
 
-void effects_state_reset();
+    // Kept by perspective_preview.cpp
+    int32_t perspectiveTargetView = 0;  // view index of the Perspective target view
+
+    // Kept by refraction_profiles.cpp
+    // Each curve is 201 signed values, null until first needed.
+    std::array<int16_t*, kRefractionCurveCount> refractionCurves{};
+
+    // Read across the folder and above
+    // The reference size that Enlarge and Reduce show their sizes against.
+    int32_t resizeOldWidth = 0;
+    int32_t resizeOldHeight = 0;
+    // The tolerances of the Color Sample operation around its colour (core/state.h): red, green,
+    // blue; hue, saturation, value.
+    std::array<int32_t, 3> sampleRange{20, 20, 20};
+    std::array<int32_t, 3> sampleHsvRange{30, 20, 20};
+};
+extern EffectsState effects;

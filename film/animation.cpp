@@ -3,10 +3,11 @@
 #include "core/dialog_run.h"
 #include "core/messages.h"
 #include "film/film_window.h"
+#include "film/state.h"
 
 // The animation itself comes with the film window's panel.
 int16_t film_toggle_animation() {
-    if (!filmWindow) message_box(19);
+    if (!film.filmWindow) message_box(19);
     return 0;
 }
 

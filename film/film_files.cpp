@@ -21,7 +21,7 @@ int32_t little_endian_32(const unsigned char* b) {
 
 // The header is checked; reading the frames comes with the film-strip file format.
 int16_t film_read_file(const char* path) {
-    lastFrameCount = totalFrames;
+    film.lastFrameCount = film.totalFrames;
     std::FILE* file = std::fopen(path, "rb");
     if (!file) return fail(nullptr, "File Not Found.");
     unsigned char magic[4];

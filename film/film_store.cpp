@@ -12,12 +12,6 @@
 #include "film/state.h"
 #include "platform/gdi.h"
 
-Image** filmFrames = nullptr;
-plat::Hbitmap* filmFrameBitmaps = nullptr;
-int32_t filmLaidOutWidth = 96;
-int32_t filmLaidOutHeight = 72;
-int32_t lastFrameCount = 7;
-
 namespace {
 constexpr int32_t kSpareSlots = 100;
 
@@ -34,14 +28,14 @@ Image** film_alloc_empty_frames(int32_t count) {
         return nullptr;
     }
     film_free_frame_bitmaps();
-    filmFrameBitmaps = thumbs;
+    film.filmFrameBitmaps = thumbs;
     return frames;
 }
 
 int16_t film_alloc_used() {
-    filmFrames = film_free_frame_array(filmFrames, totalFrames);
-    filmFrames = film_alloc_empty_frames(totalFrames);
-    if (filmFrames) return 0;
+    film.filmFrames = film_free_frame_array(film.filmFrames, film.totalFrames);
+    film.filmFrames = film_alloc_empty_frames(film.totalFrames);
+    if (film.filmFrames) return 0;
     show_error_box("No real memory for film image", "Error");
     return 1;
 }
@@ -65,7 +59,7 @@ Image** film_free_frame_array(Image** frames, int32_t count) {
 }
 
 int16_t film_free() {
-    filmFrames = film_free_frame_array(filmFrames, totalFrames);
+    film.filmFrames = film_free_frame_array(film.filmFrames, film.totalFrames);
     return 0;
 }
 
@@ -73,7 +67,7 @@ int16_t film_resize_frame_count(int32_t oldCount, int32_t newCount) {
     const auto fail = [&](void* made) {
         if (made) mem_free(made);
         message_box(4);
-        totalFrames = oldCount;
+        film.totalFrames = oldCount;
         return int16_t(1);
     };
     auto* frames = static_cast<Image**>(mem_alloc(int64_t(std::max(newCount, 1)) * int64_t(sizeof(Image*)), "new film_a"));
@@ -81,8 +75,8 @@ int16_t film_resize_frame_count(int32_t oldCount, int32_t newCount) {
     auto* thumbs = static_cast<plat::Hbitmap*>(mem_alloc(slots_for(newCount) * int64_t(sizeof(plat::Hbitmap)), "new hBmp4"));
     if (!thumbs) return fail(frames);
     for (int32_t i = 0; i < std::max(oldCount, newCount); ++i) {
-        Image* frame = filmFrames && i < oldCount ? filmFrames[i] : nullptr;
-        plat::Hbitmap thumb = filmFrameBitmaps && i < oldCount ? filmFrameBitmaps[i] : 0;
+        Image* frame = film.filmFrames && i < oldCount ? film.filmFrames[i] : nullptr;
+        plat::Hbitmap thumb = film.filmFrameBitmaps && i < oldCount ? film.filmFrameBitmaps[i] : 0;
         if (i < newCount) {
             frames[i] = frame;
             thumbs[i] = thumb;
@@ -91,17 +85,17 @@ int16_t film_resize_frame_count(int32_t oldCount, int32_t newCount) {
             if (thumb) plat::delete_object(thumb);
         }
     }
-    if (filmFrames) mem_free(filmFrames);
-    if (filmFrameBitmaps) mem_free(filmFrameBitmaps);
-    filmFrames = frames;
-    filmFrameBitmaps = thumbs;
+    if (film.filmFrames) mem_free(film.filmFrames);
+    if (film.filmFrameBitmaps) mem_free(film.filmFrameBitmaps);
+    film.filmFrames = frames;
+    film.filmFrameBitmaps = thumbs;
     return 0;
 }
 
 int16_t film_rescale(int32_t oldWidth, int32_t oldHeight, int32_t newWidth, int32_t newHeight) {
-    if (!filmFrames) return 0;
+    if (!film.filmFrames) return 0;
     // Every new frame is made before any old one goes, so a failure leaves one frame size throughout.
-    std::vector<Image*> made(size_t(std::max(totalFrames, 0)), nullptr);
+    std::vector<Image*> made(size_t(std::max(film.totalFrames, 0)), nullptr);
     const auto fail = [&]() {
         for (Image*& image : made)
             if (image) image = free_image(image);
@@ -109,8 +103,8 @@ int16_t film_rescale(int32_t oldWidth, int32_t oldHeight, int32_t newWidth, int3
         return int16_t(1);
     };
     if (newWidth < 1 || newHeight < 1 || oldWidth < 1 || oldHeight < 1) return fail();
-    for (int32_t k = 0; k < totalFrames; ++k) {
-        Image* old = filmFrames[k];
+    for (int32_t k = 0; k < film.totalFrames; ++k) {
+        Image* old = film.filmFrames[k];
         if (!old) continue;
         Image* image = alloc_image(newWidth, newHeight, "tflm");
         if (!image) return fail();
@@ -130,22 +124,14 @@ int16_t film_rescale(int32_t oldWidth, int32_t oldHeight, int32_t newWidth, int3
         unlock_image(old);
         unlock_image(image);
     }
-    for (int32_t k = 0; k < totalFrames; ++k) {
+    for (int32_t k = 0; k < film.totalFrames; ++k) {
         if (!made[size_t(k)]) continue;
-        free_image(filmFrames[k]);
-        filmFrames[k] = made[size_t(k)];
+        free_image(film.filmFrames[k]);
+        film.filmFrames[k] = made[size_t(k)];
     }
     return 0;
 }
 
 int64_t film_resolution_dlg_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam) {
     return plain_dialog_proc(dialog, message, wParam, lParam);
-}
-
-void film_store_reset() {
-    filmFrames = nullptr;
-    filmFrameBitmaps = nullptr;
-    filmLaidOutWidth = 96;
-    filmLaidOutHeight = 72;
-    lastFrameCount = 7;
 }

@@ -9,12 +9,6 @@
 
 struct Image;
 
-extern Image** filmFrames;                // null while there is no film store
-extern plat::Hbitmap* filmFrameBitmaps;   // the thumbnail of each frame, 0 for none
-extern int32_t filmLaidOutWidth;          // the frame size before the resolution dialog
-extern int32_t filmLaidOutHeight;
-extern int32_t lastFrameCount;            // the frame count before the latest change
-
 // Replaces the store by an empty one of totalFrames frames: 0, or 1 after an error box.
 int16_t film_alloc_used();
 // count + 100 cleared slots, and a thumbnail array of as many handles put in filmFrameBitmaps;
@@ -36,5 +30,3 @@ int16_t film_rescale(int32_t oldWidth, int32_t oldHeight, int32_t newWidth, int3
 // The dialog procedure of "ResBox", the film frame size.
 int64_t film_resolution_dlg_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam);
 
-// Forgets the store without freeing it (the memory manager's reset frees every block).
-void film_store_reset();

@@ -5,10 +5,6 @@
 
 #include "platform/types.h"
 
-extern plat::Hwnd filmWindow;     // 0 while the film strip is not shown
-extern int16_t filmWindowHeight;  // client height, set at creation and on every size change
-extern int16_t filmButtonsMade;   // the panel's drawn controls exist
-
 // The window procedure of "filmClass".
 int64_t FILMWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam);
 
@@ -18,4 +14,3 @@ int16_t film_window_open();
 // frame array. Answers 0.
 int16_t film_destroy_window();
 
-void film_window_reset();

@@ -9,15 +9,15 @@
 #include "platform/window.h"
 
 int16_t apply_total_frames_change() {
-    beginFrame = 1;
-    finishFrame = totalFrames;
-    if (currentFrame > totalFrames) currentFrame = totalFrames / 2;
-    if (showFilm && filmFrames && film_resize_frame_count(lastFrameCount, totalFrames) == 0) {
-        filmDirtyFrame = -1;
-        filmRenderPending = 1;
-        plat::invalidate_rect(filmWindow, nullptr, false);
+    film.beginFrame = 1;
+    film.finishFrame = film.totalFrames;
+    if (film.currentFrame > film.totalFrames) film.currentFrame = film.totalFrames / 2;
+    if (core.showFilm && film.filmFrames && film_resize_frame_count(film.lastFrameCount, film.totalFrames) == 0) {
+        film.filmDirtyFrame = -1;
+        film.filmRenderPending = 1;
+        plat::invalidate_rect(film.filmWindow, nullptr, false);
     }
-    lastFrameCount = totalFrames;
+    film.lastFrameCount = film.totalFrames;
     return 0;
 }
 

@@ -6,20 +6,6 @@
 #include "core/memory.h"
 #include "film/state.h"
 
-SequenceList targetList;
-SequenceList workingList;
-char*** seqs = nullptr;
-int32_t* nseqs = nullptr;
-int32_t* maxseqs = nullptr;
-char*** seqa = nullptr;
-int32_t* nseqa = nullptr;
-int32_t* maxseqa = nullptr;
-char*** seqo = nullptr;
-int32_t* nseqo = nullptr;
-int32_t* maxseqo = nullptr;
-int32_t seqSlotCount = 0;
-int16_t seqListKind = 0;
-
 namespace {
 constexpr int32_t kSpareSlots = 16;
 
@@ -30,15 +16,15 @@ struct SlotArray {
     int64_t elementSize;
 };
 std::array<SlotArray, 9> slot_arrays() {
-    return {{{reinterpret_cast<void**>(&seqs), "seqs", sizeof(char**)},
-             {reinterpret_cast<void**>(&nseqs), "nseqs", sizeof(int32_t)},
-             {reinterpret_cast<void**>(&maxseqs), "maxseqs", sizeof(int32_t)},
-             {reinterpret_cast<void**>(&seqa), "seqa", sizeof(char**)},
-             {reinterpret_cast<void**>(&nseqa), "nseqa", sizeof(int32_t)},
-             {reinterpret_cast<void**>(&maxseqa), "maxseqa", sizeof(int32_t)},
-             {reinterpret_cast<void**>(&seqo), "seqo", sizeof(char**)},
-             {reinterpret_cast<void**>(&nseqo), "nseqo", sizeof(int32_t)},
-             {reinterpret_cast<void**>(&maxseqo), "maxseqo", sizeof(int32_t)}}};
+    return {{{reinterpret_cast<void**>(&film.seqs), "seqs", sizeof(char**)},
+             {reinterpret_cast<void**>(&film.nseqs), "nseqs", sizeof(int32_t)},
+             {reinterpret_cast<void**>(&film.maxseqs), "maxseqs", sizeof(int32_t)},
+             {reinterpret_cast<void**>(&film.seqa), "seqa", sizeof(char**)},
+             {reinterpret_cast<void**>(&film.nseqa), "nseqa", sizeof(int32_t)},
+             {reinterpret_cast<void**>(&film.maxseqa), "maxseqa", sizeof(int32_t)},
+             {reinterpret_cast<void**>(&film.seqo), "seqo", sizeof(char**)},
+             {reinterpret_cast<void**>(&film.nseqo), "nseqo", sizeof(int32_t)},
+             {reinterpret_cast<void**>(&film.maxseqo), "maxseqo", sizeof(int32_t)}}};
 }
 
 // Frees the strings of every slot of an entry array, then the array.
@@ -51,7 +37,7 @@ void release_entries(char**& entries, int32_t capacity) {
 
 void release_slot_kind(char*** lists, int32_t* counts, int32_t* capacities) {
     if (!lists) return;
-    for (int32_t slot = 0; slot < seqSlotCount; ++slot) {
+    for (int32_t slot = 0; slot < film.seqSlotCount; ++slot) {
         release_entries(lists[slot], capacities ? capacities[slot] : 0);
         if (counts) counts[slot] = 0;
         if (capacities) capacities[slot] = 0;
@@ -60,49 +46,41 @@ void release_slot_kind(char*** lists, int32_t* counts, int32_t* capacities) {
 }  // namespace
 
 int16_t seq_alloc_slot_lists() {
-    const int32_t count = maxOpsPerFrame + kSpareSlots;
+    const int32_t count = film.maxOpsPerFrame + kSpareSlots;
     for (const SlotArray& a : slot_arrays()) {
         *a.pointer = mem_alloc(int64_t(count) * a.elementSize, a.name);
         if (*a.pointer) continue;
         for (const SlotArray& made : slot_arrays())
             if (*made.pointer) *made.pointer = mem_free_named(*made.pointer, made.name);
-        seqSlotCount = 0;
+        film.seqSlotCount = 0;
         return 1;
     }
-    seqSlotCount = count;
+    film.seqSlotCount = count;
     return 0;
 }
 
 int16_t seq_free_slot_lists() {
-    release_slot_kind(seqs, nseqs, maxseqs);
-    release_slot_kind(seqa, nseqa, maxseqa);
-    release_slot_kind(seqo, nseqo, maxseqo);
+    release_slot_kind(film.seqs, film.nseqs, film.maxseqs);
+    release_slot_kind(film.seqa, film.nseqa, film.maxseqa);
+    release_slot_kind(film.seqo, film.nseqo, film.maxseqo);
     for (const SlotArray& a : slot_arrays())
         if (*a.pointer) *a.pointer = mem_free_named(*a.pointer, a.name);
-    seqSlotCount = 0;
+    film.seqSlotCount = 0;
     return 0;
 }
 
 int16_t seq_free_target_list() {
-    release_entries(targetList.entries, targetList.capacity);
-    targetList.count = 0;
-    targetList.capacity = 0;
+    release_entries(film.targetList.entries, film.targetList.capacity);
+    film.targetList.count = 0;
+    film.targetList.capacity = 0;
     return 0;
 }
 
 int16_t motion_lists_free() {
-    workingList = SequenceList{};
+    film.workingList = SequenceList{};
     return 0;
 }
 
 int64_t SMOTION(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam) {
     return plain_dialog_proc(dialog, message, wParam, lParam);
-}
-
-void sequence_lists_reset() {
-    targetList = SequenceList{};
-    workingList = SequenceList{};
-    for (const SlotArray& a : slot_arrays()) *a.pointer = nullptr;
-    seqSlotCount = 0;
-    seqListKind = 0;
 }

@@ -15,23 +15,6 @@ struct SequenceList {
     int32_t capacity = 0;
 };
 
-extern SequenceList targetList;
-extern SequenceList workingList;  // the list being edited; shares its entries with the list it copies
-
-// Per-slot lists: entry arrays, counts and capacities of the source, area and settings lists.
-extern char*** seqs;
-extern int32_t* nseqs;
-extern int32_t* maxseqs;
-extern char*** seqa;
-extern int32_t* nseqa;
-extern int32_t* maxseqa;
-extern char*** seqo;
-extern int32_t* nseqo;
-extern int32_t* maxseqo;
-extern int32_t seqSlotCount;  // elements of the nine arrays
-
-extern int16_t seqListKind;  // the list kind "MotSList" edits: 0 images, 1 area files, 2 settings files
-
 // The nine arrays for maxOpsPerFrame slots: 0, or 1 when memory is short (nothing kept).
 int16_t seq_alloc_slot_lists();
 // Release every list of every slot, then the arrays; the target list likewise. Answer 0.
@@ -43,5 +26,3 @@ int16_t motion_lists_free();
 // The dialog procedure of "MotSList".
 int64_t SMOTION(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam);
 
-// Forgets every list without freeing (the memory manager's reset frees every block).
-void sequence_lists_reset();

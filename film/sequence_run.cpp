@@ -2,12 +2,8 @@
 
 #include "core/dialog_run.h"
 
-int16_t applyMode = 0;
-
 int16_t seq_run() { return 0; }
 
 int64_t APPLYPROC(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam) {
     return plain_dialog_proc(dialog, message, wParam, lParam);
 }
-
-void sequence_run_reset() { applyMode = 0; }

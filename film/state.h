@@ -3,24 +3,67 @@
 
 #include <cstdint>
 
-// Frame counters. totalFrames is the length of the sequence and of the film strip; the others are
-// 1-based, except that currentFrame is the 0-based frame being generated while a sequence runs.
-extern int32_t totalFrames;
-extern int32_t beginFrame;
-extern int32_t finishFrame;
-extern int32_t currentFrame;
+#include "core/memory.h"
+#include "film/sequence_lists.h"
+#include "platform/types.h"
 
-extern int32_t maxOpsPerFrame;       // operation slots with source, area and settings file lists, >= 1
-extern int16_t saveResult;           // a sequence run saves every frame it makes
-extern int16_t sequenceOutputType;   // output file type 0..17 of those frames
+struct Image;
 
-// The film strip.
-extern int32_t filmFrameWidth;    // every frame is this size
-extern int32_t filmFrameHeight;
-extern int32_t filmCurrentFrame;  // 0-based frame the film window centres and marks
-extern int16_t filmSpeed;         // animation speed 0..100
-extern int16_t filmPong;          // the animation runs back and forth
-extern int16_t filmReverse;       // the animation runs backwards (when not back and forth)
-extern int32_t animMillis;        // milliseconds per frame of the time display and of animation files
+struct FilmState {
+    // Kept by film_render.cpp
+    MemHandle filmDib = 0;  // the rendered thumbnail, 0 when none
+    int16_t filmAnimating = 0;  // the animation timer runs
+    int32_t filmDirtyFrame = -1;  // the frame to render again; -1 every frame
+    int16_t filmRenderPending = 0;  // render at the next paint
 
-void film_state_reset();
+    // Kept by film_store.cpp
+    Image** filmFrames = nullptr;  // null while there is no film store
+    plat::Hbitmap* filmFrameBitmaps = nullptr;  // the thumbnail of each frame, 0 for none
+    int32_t filmLaidOutWidth = 96;  // the frame size before the resolution dialog
+    int32_t filmLaidOutHeight = 72;
+    int32_t lastFrameCount = 7;  // the frame count before the latest change
+
+    // Kept by film_window.cpp
+    plat::Hwnd filmWindow = 0;  // 0 while the film strip is not shown
+    int16_t filmWindowHeight = 0;  // client height, set at creation and on every size change
+    int16_t filmButtonsMade = 0;  // the panel's drawn controls exist
+
+    // Kept by sequence_lists.cpp
+    SequenceList targetList;
+    SequenceList workingList;  // the list being edited; shares its entries with the list it copies
+    // Per-slot lists: entry arrays, counts and capacities of the source, area and settings lists.
+    char*** seqs = nullptr;
+    int32_t* nseqs = nullptr;
+    int32_t* maxseqs = nullptr;
+    char*** seqa = nullptr;
+    int32_t* nseqa = nullptr;
+    int32_t* maxseqa = nullptr;
+    char*** seqo = nullptr;
+    int32_t* nseqo = nullptr;
+    int32_t* maxseqo = nullptr;
+    int32_t seqSlotCount = 0;  // elements of the nine arrays
+    int16_t seqListKind = 0;  // the list kind "MotSList" edits: 0 images, 1 area files, 2 settings files
+
+    // Kept by sequence_run.cpp
+    int16_t applyMode = 0;  // the outcome of "ApplyDlg": 0 cancelled, 1 run now, 2 at the next selection
+
+    // Read across the folder and above
+    // Frame counters. totalFrames is the length of the sequence and of the film strip; the others are
+    // 1-based, except that currentFrame is the 0-based frame being generated while a sequence runs.
+    int32_t totalFrames = 7;
+    int32_t beginFrame = 1;
+    int32_t finishFrame = 7;
+    int32_t currentFrame = 4;
+    int32_t maxOpsPerFrame = 10;  // operation slots with source, area and settings file lists, >= 1
+    int16_t saveResult = 0;  // a sequence run saves every frame it makes
+    int16_t sequenceOutputType = 15;  // output file type 0..17 of those frames
+    // The film strip.
+    int32_t filmFrameWidth = 96;  // every frame is this size
+    int32_t filmFrameHeight = 72;
+    int32_t filmCurrentFrame = 0;  // 0-based frame the film window centres and marks
+    int16_t filmSpeed = 70;  // animation speed 0..100
+    int16_t filmPong = 1;  // the animation runs back and forth
+    int16_t filmReverse = 0;  // the animation runs backwards (when not back and forth)
+    int32_t animMillis = 70;  // milliseconds per frame of the time display and of animation files
+};
+extern FilmState film;

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-// The output file type 0..17 of Save Image as and of every single save.
-extern int16_t saveType;
-
-void formats_state_reset();
+struct FormatsState {
+    // Read across the folder and above
+    // The output file type 0..17 of Save Image as and of every single save.
+    int16_t saveType = 0;
+};
+extern FormatsState formats;

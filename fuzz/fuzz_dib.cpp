@@ -3,45 +3,25 @@
 //
 // Input: a fixed record (header fields, flags, table length, the arguments of every call), then
 // the colour table bytes, then the bits: whatever is left, handed over in a buffer of exactly
-// that size so the address sanitizer sees any read past it. A record cut short reads as zeros.
-#include <algorithm>
+// that size so the address sanitizer sees any read past it. A record cut short reads as zeros
+// from the first field that does not fit. Each call's answer must agree with dib_check.
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "platform/byte_reader.h"
 #include "platform/gdi.h"
 #include "platform/gdi_internal.h"
 
 namespace {
 
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    uint32_t u32() { return uint32_t(u16()) | (uint32_t(u16()) << 16); }
-    int32_t i32() { return int32_t(u32()); }
-    uint16_t u16() { return uint16_t(u8() | (u8() << 8)); }
-    uint8_t u8() { return pos_ < size_ ? data_[pos_++] : 0; }
-    // The next n bytes, or fewer at the end.
-    std::vector<uint8_t> take(size_t n) {
-        n = std::min(n, size_ - pos_);
-        std::vector<uint8_t> out(data_ + pos_, data_ + pos_ + n);
-        pos_ += n;
-        return out;
-    }
-    std::vector<uint8_t> rest() { return take(size_ - pos_); }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
-
 struct Rect8 {
     int32_t x, y, w, h, xs, ys, ws, hs;
 };
-Rect8 read_rect(Reader& r) {
+Rect8 read_rect(plat::ByteReader& r) {
     Rect8 v;
-    v.x = r.i32(), v.y = r.i32(), v.w = r.i32(), v.h = r.i32();
-    v.xs = r.i32(), v.ys = r.i32(), v.ws = r.i32(), v.hs = r.i32();
+    v.x = r.i32le(), v.y = r.i32le(), v.w = r.i32le(), v.h = r.i32le();
+    v.xs = r.i32le(), v.ys = r.i32le(), v.ws = r.i32le(), v.hs = r.i32le();
     return v;
 }
 
@@ -49,28 +29,28 @@ Rect8 read_rect(Reader& r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace plat;
-    Reader r(data, size);
+    ByteReader r(data, size);
     DibHeader h;
-    h.width = r.i32();
-    h.height = r.i32();
-    h.bit_count = r.u16();
-    h.colors_used = r.u32();
-    h.compression = r.u32();
+    h.width = r.i32le();
+    h.height = r.i32le();
+    h.bit_count = r.u16le();
+    h.colors_used = r.u32le();
+    h.compression = r.u32le();
     const uint8_t flags = r.u8();
-    const uint32_t size_field = r.u32();
-    const uint16_t table_entries = r.u16();
+    const uint32_t size_field = r.u32le();
+    const uint16_t table_entries = r.u16le();
     if (flags & 2) h.size = size_field;  // else the honest 40
     if (flags & 8) h.planes = uint16_t(size_field >> 16);
     const int32_t usage = (flags & 1) ? DIB_PAL_COLORS : DIB_RGB_COLORS;
 
-    const uint32_t first_scan = r.u32(), scans = r.u32();
+    const uint32_t first_scan = r.u32le(), scans = r.u32le();
     const Rect8 to_device = read_rect(r);
-    const uint32_t dev_first = r.u32(), dev_scans = r.u32();
+    const uint32_t dev_first = r.u32le(), dev_scans = r.u32le();
     const Rect8 stretch = read_rect(r);
     const int32_t stretch_rop = r.u8() % 11;  // 0 and 10 are unknown operations
     const Rect8 blt = read_rect(r);
     const int32_t blt_rop = r.u8() % 11;
-    const int32_t org_x = int16_t(r.u16()), org_y = int16_t(r.u16());
+    const int32_t org_x = int16_t(r.u16le()), org_y = int16_t(r.u16le());
 
     std::vector<uint8_t> info(kDibHeaderBytes);
     dib_write_header(h, info.data());
@@ -82,10 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         back.colors_used != h.colors_used || back.compression != h.compression)
         __builtin_trap();
     if (dib_stride(raw.width, raw.bit_count) < 0 || dib_stride(h.width, h.bit_count) < 0) __builtin_trap();
-    const std::vector<uint8_t> table = r.take(size_t(table_entries) * (usage == DIB_PAL_COLORS ? 2 : 4));
+    const std::span<const uint8_t> table = r.sub(size_t(table_entries) * (usage == DIB_PAL_COLORS ? 2 : 4)).rest();
     info.insert(info.end(), table.begin(), table.end());
     if ((flags & 4) && !info.empty()) info.pop_back();  // one byte short of what it claims
-    const std::vector<uint8_t> bits = r.rest();
+    const std::span<const uint8_t> rest = r.rest();
+    const std::vector<uint8_t> bits(rest.begin(), rest.end());
     const uint8_t* ip = info.data();
     const uint8_t* bp = bits.empty() ? nullptr : bits.data();
 
@@ -114,16 +95,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int64_t rows = h.height < 0 ? -int64_t(h.height) : int64_t(h.height);
     const int32_t set = set_dib_bits(dc, bmp, first_scan, scans, bp, bits.size(), ip, info.size(), usage);
     if (set < 0 || set > rows) __builtin_trap();
+    if ((set != 0) != (dib_check(bp, bits.size(), ip, info.size(), usage, first_scan, scans) == DibRefusal::None))
+        __builtin_trap();
     unchanged_if_refused(set);
     const int32_t drawn = set_dib_bits_to_device(dc, to_device.x, to_device.y, to_device.w, to_device.h,
                                                  to_device.xs, to_device.ys, dev_first, dev_scans, bp,
                                                  bits.size(), ip, info.size(), usage);
     if (drawn < 0 || drawn > rows) __builtin_trap();
+    if (drawn != 0 && dib_check(bp, bits.size(), ip, info.size(), usage, dev_first, dev_scans) != DibRefusal::None)
+        __builtin_trap();
     unchanged_if_refused(drawn);
     const int32_t stretched = stretch_dib_bits(dc, stretch.x, stretch.y, stretch.w, stretch.h, stretch.xs,
                                                stretch.ys, stretch.ws, stretch.hs, bp, bits.size(), ip,
                                                info.size(), usage, stretch_rop);
     if (stretched != 0 && stretched != rows) __builtin_trap();
+    if (stretched != 0 && dib_check(bp, bits.size(), ip, info.size(), usage, 0, UINT32_MAX) != DibRefusal::None)
+        __builtin_trap();
     unchanged_if_refused(stretched);
     // Between two contexts, and within one (overlapping rectangles read the picture as it was).
     stretch_blt(dc2, blt.x, blt.y, blt.w, blt.h, dc, blt.xs, blt.ys, blt.ws, blt.hs, blt_rop);

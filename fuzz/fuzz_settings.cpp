@@ -1,14 +1,14 @@
 // The settings file reader on arbitrary file contents: whatever the file holds, every value the
 // program uses as an index, a count or a size lands in its range, reading never crashes, and the
 // file written back at exit gives the next start the same values.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "app/settings.h"
+#include "app/state.h"
 #include "areas/state.h"
 #include "core/color.h"
 #include "core/log.h"
@@ -40,39 +40,39 @@ bool is_operation(int32_t id) {
 // A window inside the main window: its corner inside the main window's size (or the fallback 8),
 // its size at least a pixel and below the main window's (or a single pixel).
 void check_corner(int32_t x, int32_t y) {
-    need(x == 8 || within(x, 0, posMain.width - 1));
-    need(y == 8 || within(y, 0, posMain.height - 1));
+    need(x == 8 || within(x, 0, core.posMain.width - 1));
+    need(y == 8 || within(y, 0, core.posMain.height - 1));
 }
 
 void check_child(const WindowPlace& p) {
     check_corner(p.x, p.y);
-    need(p.width == 1 || within(p.width, 1, posMain.width - 1));
-    need(p.height == 1 || within(p.height, 1, posMain.height - 1));
+    need(p.width == 1 || within(p.width, 1, core.posMain.width - 1));
+    need(p.height == 1 || within(p.height, 1, core.posMain.height - 1));
 }
 
 // Every global the file fills, as text.
 std::string kept_values() {
     std::ostringstream o;
-    for (const WindowPlace* p : {&posMain, &posView, &posFilm, &posProfile, &posTrend, &posProg})
+    for (const WindowPlace* p : {&core.posMain, &core.posView, &core.posFilm, &core.posProfile, &core.posTrend, &core.posProg})
         o << p->x << ' ' << p->y << ' ' << p->width << ' ' << p->height << '|';
-    for (const WindowCorner* c : {&posTool, &posOp}) o << c->x << ' ' << c->y << '|';
-    for (const std::string* t : {&imagePath, &filmPath, &projPath, &opat, &onam, &oext, &full, &arfl, &prfl, &opfl,
-                                 &sefl, &shapepath, &shapename, &shapeextn})
+    for (const WindowCorner* c : {&core.posTool, &core.posOp}) o << c->x << ' ' << c->y << '|';
+    for (const std::string* t : {&core.imagePath, &core.filmPath, &core.projPath, &core.opat, &core.onam, &core.oext, &core.full, &core.arfl, &core.prfl, &core.opfl,
+                                 &core.sefl, &areas.shapepath, &areas.shapename, &areas.shapeextn})
         o << *t << '|';
-    for (int64_t v : {int64_t(displayMode), int64_t(maxOpsPerFrame), int64_t(saveType), int64_t(sequenceOutputType),
-                      int64_t(undoWant), int64_t(AreaMode), int64_t(saveResult), int64_t(totalFrames),
-                      int64_t(beginFrame), int64_t(finishFrame), int64_t(currentFrame), int64_t(filmCurrentFrame),
-                      int64_t(showFilm), int64_t(darkBack), int64_t(progressLight), int64_t(filmSpeed),
-                      int64_t(filmPong), int64_t(filmReverse), int64_t(filmFrameWidth), int64_t(filmFrameHeight),
-                      int64_t(chooseColors), int64_t(viewAdjust), int64_t(keepLog), int64_t(withAlpha),
-                      int64_t(modAlpha == 1 ? 2 : modAlpha), int64_t(keepAspect), int64_t(paletteBeep),
-                      int64_t(animMillis), int64_t(currentOp), int64_t(filmScrolling)})
+    for (int64_t v : {int64_t(display.displayMode), int64_t(film.maxOpsPerFrame), int64_t(formats.saveType), int64_t(film.sequenceOutputType),
+                      int64_t(core.undoWant), int64_t(areas.AreaMode), int64_t(film.saveResult), int64_t(film.totalFrames),
+                      int64_t(film.beginFrame), int64_t(film.finishFrame), int64_t(film.currentFrame), int64_t(film.filmCurrentFrame),
+                      int64_t(core.showFilm), int64_t(core.darkBack), int64_t(core.progressLight), int64_t(film.filmSpeed),
+                      int64_t(film.filmPong), int64_t(film.filmReverse), int64_t(film.filmFrameWidth), int64_t(film.filmFrameHeight),
+                      int64_t(display.chooseColors), int64_t(display.viewAdjust), int64_t(core.keepLog), int64_t(core.withAlpha),
+                      int64_t(core.modAlpha == 1 ? 2 : core.modAlpha), int64_t(display.keepAspect), int64_t(core.paletteBeep),
+                      int64_t(film.animMillis), int64_t(core.currentOp), int64_t(core.filmScrolling)})
         o << v << ' ';
-    const NewImageSettings& n = newImageSettings;
+    const NewImageSettings& n = core.newImageSettings;
     for (int32_t v : {n.width, n.height, n.xDpi, n.yDpi, n.red, n.green, n.blue}) o << v << ' ';
-    for (int16_t v : FontColor) o << v << ' ';
-    for (plat::Colorref c : customColors) o << c << ' ';
-    for (const auto* a : {&sampleColor, &sampleRange, &sampleHsvRange})
+    for (int16_t v : areas.FontColor) o << v << ' ';
+    for (plat::Colorref c : core.customColors) o << c << ' ';
+    for (const auto* a : {&core.sampleColor, &effects.sampleRange, &effects.sampleHsvRange})
         for (int32_t v : *a) o << v << ' ';
     return o.str();
 }
@@ -109,35 +109,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
-    settingsFilePath = path;
+    app.settingsFilePath = path;
     reset_state();
     set_screen(size);
     need(settings_load() == 1);
 
-    need(within(posMain.x, 0, screenWidth - 1) && within(posMain.y, 0, screenHeight - 1));
-    need(within(posMain.width, 1, screenWidth) && within(posMain.height, 1, screenHeight));
-    for (const WindowPlace* p : {&posView, &posFilm, &posProfile, &posTrend, &posProg}) check_child(*p);
-    check_corner(posTool.x, posTool.y);
-    check_corner(posOp.x, posOp.y);
+    need(within(core.posMain.x, 0, core.screenWidth - 1) && within(core.posMain.y, 0, core.screenHeight - 1));
+    need(within(core.posMain.width, 1, core.screenWidth) && within(core.posMain.height, 1, core.screenHeight));
+    for (const WindowPlace* p : {&core.posView, &core.posFilm, &core.posProfile, &core.posTrend, &core.posProg}) check_child(*p);
+    check_corner(core.posTool.x, core.posTool.y);
+    check_corner(core.posOp.x, core.posOp.y);
 
-    need(within(displayMode, 0, 7));
-    need(within(maxOpsPerFrame, 1, 65535));
-    need(within(saveType, 0, 17) && within(sequenceOutputType, 0, 17));
-    need(within(undoWant, 0, 20));
-    need(within(totalFrames, 2, 65535));
-    need(within(beginFrame, 1, totalFrames) && within(finishFrame, beginFrame, totalFrames));
-    need(within(currentFrame, 1, totalFrames) && within(filmCurrentFrame, 0, totalFrames - 1));
-    need(within(filmSpeed, 0, 100));
-    need(within(filmFrameWidth, 4, 2048) && within(filmFrameHeight, 4, 2048));
-    need(within(animMillis, 1, 65535));
-    need(is_operation(currentOp));
-    const NewImageSettings& n = newImageSettings;
+    need(within(display.displayMode, 0, 7));
+    need(within(film.maxOpsPerFrame, 1, 65535));
+    need(within(formats.saveType, 0, 17) && within(film.sequenceOutputType, 0, 17));
+    need(within(core.undoWant, 0, 20));
+    need(within(film.totalFrames, 2, 65535));
+    need(within(film.beginFrame, 1, film.totalFrames) && within(film.finishFrame, film.beginFrame, film.totalFrames));
+    need(within(film.currentFrame, 1, film.totalFrames) && within(film.filmCurrentFrame, 0, film.totalFrames - 1));
+    need(within(film.filmSpeed, 0, 100));
+    need(within(film.filmFrameWidth, 4, 2048) && within(film.filmFrameHeight, 4, 2048));
+    need(within(film.animMillis, 1, 65535));
+    need(is_operation(core.currentOp));
+    const NewImageSettings& n = core.newImageSettings;
     need(within(n.width, 1, 65535) && within(n.height, 1, 65535));
     need(within(n.xDpi, 1, 65535) && within(n.yDpi, 1, 65535));
     for (int32_t c : {n.red, n.green, n.blue}) need(within(c, 0, 255));
-    for (int16_t c : FontColor) need(within(c, 0, 255));
-    for (plat::Colorref c : customColors) need((c >> 24) == 0);
-    for (int32_t c : sampleColor) need(within(c, 0, 255));
+    for (int16_t c : areas.FontColor) need(within(c, 0, 255));
+    for (plat::Colorref c : core.customColors) need((c >> 24) == 0);
+    for (int32_t c : core.sampleColor) need(within(c, 0, 255));
 
     // An exit writes the same file back (a value that cannot be stored keeps its old line), and
     // the next start reads what this one did.

@@ -5,21 +5,18 @@
 #include "operations/state.h"
 #include "platform/window.h"
 
-plat::Hwnd opWindow = 0;
-int16_t perspectiveShow = 0;
-
 // The controls themselves come with the operation catalogue; for now choosing an operation only
 // makes it current.
 int16_t select_operation(int16_t, int16_t next) {
-    currentOp = next;
+    core.currentOp = next;
     return 0;
 }
 
 int16_t close_operation_controls() {
-    if (opDialog) plat::destroy_window(opDialog);
-    opDialog = 0;
-    if (opWindow) plat::destroy_window(opWindow);
-    opWindow = 0;
+    if (operations.opDialog) plat::destroy_window(operations.opDialog);
+    operations.opDialog = 0;
+    if (operations.opWindow) plat::destroy_window(operations.opWindow);
+    operations.opWindow = 0;
     return 0;
 }
 
@@ -29,9 +26,4 @@ int64_t OPWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t 
         return 0;
     }
     return plat::def_window_proc(window, message, wParam, lParam);
-}
-
-void controls_window_reset() {
-    opWindow = 0;
-    perspectiveShow = 0;
 }

@@ -5,9 +5,6 @@
 
 #include "platform/types.h"
 
-extern plat::Hwnd opWindow;     // the "opClass" window, 0 while closed
-extern int16_t perspectiveShow;  // the Perspective outline preview is on
-
 // Makes next the current operation and closes what belonged to previous (0 for none); with
 // showOpControls set the controls of next are shown. 0, or 1 when the window cannot be made.
 int16_t select_operation(int16_t previous, int16_t next);
@@ -17,4 +14,3 @@ int16_t close_operation_controls();
 // The window procedure of "opClass".
 int64_t OPWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam);
 
-void controls_window_reset();

@@ -6,8 +6,6 @@
 
 #include "platform/types.h"
 
-extern plat::Hwnd profileWindow;  // 0 while closed
-
 // Records the profile window's place, removes its drawn buttons and destroys it. Answers 0.
 int16_t close_profile_window();
 // Destroys every trend window and frees every trend. Answers 0.
@@ -17,4 +15,3 @@ int64_t PROFILEPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_
 int64_t MAPPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam);
 int64_t TRENDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam);
 
-void curve_windows_reset();

@@ -8,17 +8,17 @@
 #include "operations/state.h"
 
 int16_t create_new_image() {
-    const int32_t w = newImageSettings.width == 0 ? 1 : newImageSettings.width;
-    const int32_t h = newImageSettings.height == 0 ? 1 : newImageSettings.height;
+    const int32_t w = core.newImageSettings.width == 0 ? 1 : core.newImageSettings.width;
+    const int32_t h = core.newImageSettings.height == 0 ? 1 : core.newImageSettings.height;
     Image* image = alloc_image(w, h, "inew");
     if (!image) return 1;
     if (lock_image(image) != 0) {
         free_image(image);
         return 1;
     }
-    const uint8_t r = uint8_t(newImageSettings.red & 0xFF);
-    const uint8_t g = uint8_t(newImageSettings.green & 0xFF);
-    const uint8_t b = uint8_t(newImageSettings.blue & 0xFF);
+    const uint8_t r = uint8_t(core.newImageSettings.red & 0xFF);
+    const uint8_t g = uint8_t(core.newImageSettings.green & 0xFF);
+    const uint8_t b = uint8_t(core.newImageSettings.blue & 0xFF);
     uint8_t* p = image->pixels;
     const int64_t count = int64_t(image->width) * image->height;
     for (int64_t i = 0; i < count; ++i, p += 4) {
@@ -27,15 +27,15 @@ int16_t create_new_image() {
         p[2] = b;
         p[3] = 0;
     }
-    image->name = newImageName.empty() ? "new" : newImageName;
-    set_image_resolution(image, newImageSettings.xDpi == 0 ? 1 : newImageSettings.xDpi, 1,
-                         newImageSettings.yDpi == 0 ? 1 : newImageSettings.yDpi, 1);
+    image->name = core.newImageName.empty() ? "new" : core.newImageName;
+    set_image_resolution(image, core.newImageSettings.xDpi == 0 ? 1 : core.newImageSettings.xDpi, 1,
+                         core.newImageSettings.yDpi == 0 ? 1 : core.newImageSettings.yDpi, 1);
     image->formatName = "new";
     image->fileBits = 24;
     unlock_image(image);
     image_list_add_and_show(image);
-    resizeOldWidth = image->width;
-    resizeOldHeight = image->height;
-    if (opDialog != 0 && (currentOp == 3163 || currentOp == 3164)) refresh_operation_controls();
+    effects.resizeOldWidth = image->width;
+    effects.resizeOldHeight = image->height;
+    if (operations.opDialog != 0 && (core.currentOp == 3163 || core.currentOp == 3164)) refresh_operation_controls();
     return 0;
 }

@@ -8,8 +8,6 @@
 #include "display/views.h"
 #include "operations/curve_windows.h"
 
-int16_t projectModified = 0;
-
 namespace {
 // The first line, without its line end, at most 197 characters.
 bool read_first_line(std::FILE* file, std::string& line) {
@@ -49,5 +47,3 @@ int16_t close_project_cmd() {
 
 int16_t load_op_settings_dialog() { return 1; }
 int16_t save_op_settings_dialog() { return 1; }
-
-void project_files_reset() { projectModified = 0; }

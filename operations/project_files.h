@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-extern int16_t projectModified;  // the project changed since it was saved or loaded
-
 // Reads either kind of file; a file of neither kind gives message 42. Answers 0.
 int16_t read_settings_file(const char* path);
 
@@ -16,4 +14,3 @@ int16_t close_project_cmd();
 int16_t load_op_settings_dialog();
 int16_t save_op_settings_dialog();
 
-void project_files_reset();

@@ -1,5 +1,3 @@
 #include "operations/state.h"
 
-plat::Hwnd opDialog = 0;
-
-void operations_state_reset() { opDialog = 0; }
+OperationsState operations;

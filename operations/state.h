@@ -3,6 +3,18 @@
 
 #include "platform/types.h"
 
-extern plat::Hwnd opDialog;  // the operation-controls window, 0 while closed
+struct OperationsState {
+    // Kept by controls_window.cpp
+    plat::Hwnd opWindow = 0;  // the "opClass" window, 0 while closed
+    int16_t perspectiveShow = 0;  // the Perspective outline preview is on
 
-void operations_state_reset();
+    // Kept by curve_windows.cpp
+    plat::Hwnd profileWindow = 0;  // 0 while closed
+
+    // Kept by project_files.cpp
+    int16_t projectModified = 0;  // the project changed since it was saved or loaded
+
+    // Read across the folder and above
+    plat::Hwnd opDialog = 0;  // the operation-controls window, 0 while closed
+};
+extern OperationsState operations;

@@ -2,19 +2,20 @@
 // in a folder of the test's own, and stops it again.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "app/app_reset.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "app/state.h"
 #include "core/log.h"
 #include "core/memory.h"
+#include "core/state.h"
 #include "platform/headless/responders.h"
 #include "platform/headless/test_api.h"
 #include "platform/profile.h"
@@ -32,16 +33,16 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
-        settingsFilePath = (dir_ / "TOLVAR.ini").string();
+        app.settingsFilePath = (dir_ / "TOLVAR.ini").string();
         logPath_ = (dir_ / "ZTLOG.txt").string();
-        logFileName = logPath_.c_str();
+        core.logFileName = logPath_.c_str();
         app_install_services();
     }
 
     void TearDown() override {
         app_state_reset();
-        logFileName = "ZTLOG.txt";
-        settingsFilePath.clear();
+        core.logFileName = "ZTLOG.txt";
+        app.settingsFilePath.clear();
         plat::profile_reset();
         plat::headless::responders_stop();
         plat::headless::stop();
@@ -50,7 +51,7 @@ protected:
 
     // The settings file the program starts with.
     void write_settings(const std::string& lines) {
-        std::ofstream(settingsFilePath) << "[Tolvar]\r\n" << lines;
+        std::ofstream(app.settingsFilePath) << "[Tolvar]\r\n" << lines;
     }
 
     // Start-up as the program does it, short of its message loop.
@@ -68,7 +69,7 @@ protected:
         return all.str();
     }
     std::string log_text() const { return read_file(logPath_); }
-    std::string settings_text() const { return read_file(settingsFilePath); }
+    std::string settings_text() const { return read_file(app.settingsFilePath); }
 
     // A file of the test's folder with these bytes.
     std::string make_file(const std::string& name, const std::string& bytes) const {

@@ -2,9 +2,11 @@
 #include <string>
 
 #include "app/keys.h"
+#include "app/state.h"
 #include "app/toolbar.h"
 #include "app_fixture.h"
 #include "areas/font_tool.h"
+#include "areas/state.h"
 #include "core/file_dialog.h"
 #include "core/info_boxes.h"
 #include "core/messages.h"
@@ -27,9 +29,9 @@ protected:
         AppFixture::SetUp();
         write_settings("KeepLog=1\r\nShowFilm=0\r\n");
         start();
-        set_focus(mainWindow);
+        set_focus(core.mainWindow);
     }
-    bool controls_checked() const { return (get_menu_state(get_menu(mainWindow), 3997) & MF_CHECKED) != 0; }
+    bool controls_checked() const { return (get_menu_state(get_menu(core.mainWindow), 3997) & MF_CHECKED) != 0; }
 };
 
 TEST_F(KeysTest, F2ShowsTheMachineAndItsMemoryInBothForms) {
@@ -56,48 +58,48 @@ TEST_F(KeysTest, F1AsksForTheHelpIndexAndF4WithoutAnImageShowsMessage29) {
 
     hl::respond_to_dialog("MessRC", [](Hwnd d) { hl::press(d, IDOK); });
     hl::key(VK_F4);  // no "ChangeDlg": it would find no responder
-    EXPECT_EQ(messageHeading, "Message 029");
+    EXPECT_EQ(core.messageHeading, "Message 029");
     EXPECT_EQ(hl::dialogs_shown().size(), 1u);
 }
 
 TEST_F(KeysTest, UpHidesAndDownShowsTheOperationControlsOnlyWhenThatChangesSomething) {
-    showOpControls = 1;
+    app.showOpControls = 1;
     hl::key(VK_UP);  // no controls are open: nothing to hide
-    EXPECT_EQ(showOpControls, 1);
+    EXPECT_EQ(app.showOpControls, 1);
 
-    showOpControls = 0;
+    app.showOpControls = 0;
     hl::key(VK_DOWN);
-    EXPECT_EQ(showOpControls, 1);
+    EXPECT_EQ(app.showOpControls, 1);
     EXPECT_TRUE(controls_checked());
 
     // With the controls open, Down does nothing and Up closes them.
-    opDialog = create_window("opClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, mainWindow);
-    ASSERT_NE(opDialog, 0u);
-    const Hwnd open = opDialog;
-    showOpControls = 0;
+    operations.opDialog = create_window("opClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, core.mainWindow);
+    ASSERT_NE(operations.opDialog, 0u);
+    const Hwnd open = operations.opDialog;
+    app.showOpControls = 0;
     hl::key(VK_DOWN);
-    EXPECT_EQ(showOpControls, 0);
-    EXPECT_EQ(opDialog, open);
-    showOpControls = 1;
+    EXPECT_EQ(app.showOpControls, 0);
+    EXPECT_EQ(operations.opDialog, open);
+    app.showOpControls = 1;
     hl::key(VK_UP);
-    EXPECT_EQ(showOpControls, 0);
-    EXPECT_EQ(opDialog, 0u);
+    EXPECT_EQ(app.showOpControls, 0);
+    EXPECT_EQ(operations.opDialog, 0u);
     EXPECT_FALSE(is_window(open));
     EXPECT_FALSE(controls_checked());
 }
 
 TEST_F(KeysTest, WhileTheFontToolTypesTheKeysAreNoCommands) {
-    fontTyping = 1;
+    areas.fontTyping = 1;
     for (uint32_t key : {VK_F1, VK_F2, VK_F3, VK_F4, uint32_t('A')}) hl::key(key);
     EXPECT_TRUE(hl::dialogs_shown().empty());
     EXPECT_EQ(help_state().calls, 0u);
 
-    fontTyping = 0;
+    areas.fontTyping = 0;
     EXPECT_EQ(handle_common_key(VK_F1, 1), 0);  // a non-zero flag passes nothing on
     EXPECT_EQ(help_state().calls, 0u);
     hl::respond_to_dialog("MessRC", [](Hwnd d) { hl::press(d, IDOK); });
     hl::key('A');  // no film strip to animate
-    EXPECT_EQ(messageHeading, "Message 019");
+    EXPECT_EQ(core.messageHeading, "Message 019");
 }
 
 TEST_F(KeysTest, TheFileDialogProposesAFileAndSplitsTheAnswerBack) {

@@ -35,7 +35,7 @@ protected:
         write_settings("KeepLog=1\r\nPosMain=0 0 400 300\r\n");
         start();
     }
-    bool checked(uint32_t id) const { return (get_menu_state(get_menu(mainWindow), id) & MF_CHECKED) != 0; }
+    bool checked(uint32_t id) const { return (get_menu_state(get_menu(core.mainWindow), id) & MF_CHECKED) != 0; }
     size_t notes_shown() const {
         size_t n = 0;
         for (const auto& d : hl::dialogs_shown()) n += d.kind == "message box" && d.text == kBusyNote;
@@ -49,67 +49,67 @@ TEST_F(MainWindowTest, WhileATaskRunsTheCommandsThatChangeImagesFilesOrTheSequen
         3030, 3040, 3050, 106, 103, 111, 107, 9898, 201, 395, 396, 397, 398, 104, 302, 305, 309, 361,
         613,  205,  202,  626, 627, 901, 3010, 3020, 3022, 3024, 3026, 908, 9493, 628, 629, 706, 709, 708,
         3111, 3135, 3161, 3179, 3184};
-    const int16_t op = currentOp, mode = displayMode, accumulate = accumulateChanges;
-    const int32_t frames = totalFrames;
-    const Hwnd film = filmWindow;
+    const int16_t op = core.currentOp, mode = display.displayMode, accumulate = core.accumulateChanges;
+    const int32_t frames = film.totalFrames;
+    const Hwnd filmWnd = film.filmWindow;
     hl::respond_to_message_box(IDOK, hl::kAlways);
-    runBusy = 1;
+    core.runBusy = 1;
     for (uint32_t id : refused) {
         SCOPED_TRACE(id);
         const size_t before = notes_shown();
         EXPECT_TRUE(command_refused_while_busy(id));
-        ASSERT_TRUE(hl::choose_menu(mainWindow, id));  // a dialog opened here would find no responder
+        ASSERT_TRUE(hl::choose_menu(core.mainWindow, id));  // a dialog opened here would find no responder
         EXPECT_EQ(notes_shown(), before + 1);
     }
-    EXPECT_EQ(currentOp, op);
-    EXPECT_EQ(displayMode, mode);
-    EXPECT_EQ(accumulateChanges, accumulate);
-    EXPECT_EQ(totalFrames, frames);
-    EXPECT_EQ(filmWindow, film);
+    EXPECT_EQ(core.currentOp, op);
+    EXPECT_EQ(display.displayMode, mode);
+    EXPECT_EQ(core.accumulateChanges, accumulate);
+    EXPECT_EQ(film.totalFrames, frames);
+    EXPECT_EQ(film.filmWindow, filmWnd);
     EXPECT_FALSE(hl::quit_seen());
     EXPECT_EQ(count(log_text(), std::string("MESSAGE: \"") + kBusyNote), refused.size());
 
     // Settings that change no image, file or sequence still work, and say nothing.
     const size_t notes = notes_shown();
-    const int16_t dark = darkBack;
+    const int16_t dark = core.darkBack;
     for (uint32_t id : {615u, 3027u, 115u, 893u, 801u}) EXPECT_FALSE(command_refused_while_busy(id)) << id;
-    hl::choose_menu(mainWindow, 615);
-    EXPECT_EQ(darkBack, !dark);
+    hl::choose_menu(core.mainWindow, 615);
+    EXPECT_EQ(core.darkBack, !dark);
     EXPECT_EQ(notes_shown(), notes);
 
     // Once the task has ended the same command acts.
-    runBusy = 0;
-    hl::choose_menu(mainWindow, 305);
-    EXPECT_EQ(displayMode, 3);
-    EXPECT_EQ(nuked[0], 1);
+    core.runBusy = 0;
+    hl::choose_menu(core.mainWindow, 305);
+    EXPECT_EQ(display.displayMode, 3);
+    EXPECT_EQ(display.nuked[0], 1);
 }
 
 TEST_F(MainWindowTest, CheckMarksFollowTheSettingsWhenTheMenuOpens) {
-    displayMode = 4;
-    saveType = 13;
-    chooseColors = 1;
-    modAlpha = 1;
-    filmScrolling = 2;
-    accumulateChanges = 1;
-    keepAspect = 1;
-    withAlpha = 0;
-    darkBack = 0;
-    currentOp = 3152;
-    ASSERT_TRUE(input_menu_open(mainWindow));
+    display.displayMode = 4;
+    formats.saveType = 13;
+    display.chooseColors = 1;
+    core.modAlpha = 1;
+    core.filmScrolling = 2;
+    core.accumulateChanges = 1;
+    display.keepAspect = 1;
+    core.withAlpha = 0;
+    core.darkBack = 0;
+    core.currentOp = 3152;
+    ASSERT_TRUE(input_menu_open(core.mainWindow));
     for (uint32_t id : {306u, 814u, 893u, 116u, 3029u, 202u, 362u, 114u, 901u, 616u, 3152u, 3997u})
         EXPECT_TRUE(checked(id)) << id;
     for (uint32_t id : {302u, 801u, 891u, 892u, 115u, 117u, 3027u, 393u, 615u, 3131u}) EXPECT_FALSE(checked(id)) << id;
 
     // A command that changes a setting moves or removes the mark itself.
-    hl::choose_menu(mainWindow, 202);
-    EXPECT_EQ(accumulateChanges, 0);
+    hl::choose_menu(core.mainWindow, 202);
+    EXPECT_EQ(core.accumulateChanges, 0);
     EXPECT_FALSE(checked(202));
-    hl::choose_menu(mainWindow, 3027);
-    EXPECT_EQ(filmScrolling, 0);
+    hl::choose_menu(core.mainWindow, 3027);
+    EXPECT_EQ(core.filmScrolling, 0);
     EXPECT_TRUE(checked(3027));
     EXPECT_FALSE(checked(3029));
-    hl::choose_menu(mainWindow, 3133);
-    EXPECT_EQ(currentOp, 3133);
+    hl::choose_menu(core.mainWindow, 3133);
+    EXPECT_EQ(core.currentOp, 3133);
     EXPECT_TRUE(checked(3133));
     EXPECT_FALSE(checked(3152));
 }
@@ -119,14 +119,14 @@ TEST_F(MainWindowTest, AnOutputTypeCarriesItsExtensionExceptTheAviAndUncompresse
         uint32_t id;
         const char* extension;
     };
-    oext = "XYZ";
+    core.oext = "XYZ";
     for (const Case c : {Case{814, "TGA"}, Case{818, "TGA"}, Case{813, "FLC"}, Case{816, "FLC"}, Case{817, "FLC"},
                          Case{815, "TRM"}, Case{805, "TIF"}, Case{810, "PCX"}}) {
         SCOPED_TRACE(c.id);
-        const uint32_t previous = 801 + uint32_t(saveType);
-        ASSERT_TRUE(hl::choose_menu(mainWindow, c.id));
-        EXPECT_EQ(saveType, int16_t(c.id - 801));
-        EXPECT_EQ(oext, c.extension);
+        const uint32_t previous = 801 + uint32_t(formats.saveType);
+        ASSERT_TRUE(hl::choose_menu(core.mainWindow, c.id));
+        EXPECT_EQ(formats.saveType, int16_t(c.id - 801));
+        EXPECT_EQ(core.oext, c.extension);
         EXPECT_TRUE(checked(c.id));
         if (previous != c.id) {
             EXPECT_FALSE(checked(previous));
@@ -138,102 +138,102 @@ TEST_F(MainWindowTest, ACommandWhoseDialogCannotBeShownActsOnNothing) {
     const bool chooser = find_dialog_template("SaveImage") != nullptr, apply = find_dialog_template("ApplyDlg") != nullptr;
     if (chooser && apply) GTEST_SKIP() << "the dialogs can be shown now; their own tests cover them";
     if (!apply) {
-        applyMode = 1;  // the outcome of an earlier Apply to Sequence; no images: message 11
-        ASSERT_TRUE(hl::choose_menu(mainWindow, 201));
+        film.applyMode = 1;  // the outcome of an earlier Apply to Sequence; no images: message 11
+        ASSERT_TRUE(hl::choose_menu(core.mainWindow, 201));
     }
     if (!chooser) {
         // Clone, Save as (a file dialog would find no responder) and Specify Source would take
         // the preset image.
         for (int i = 0; i < 2; ++i) image_list_add_and_show(alloc_image(4, 4, "itst"));
-        Image* const source = theimgs[1];
-        sourceImage = source;
+        Image* const source = core.theimgs[1];
+        core.sourceImage = source;
         for (uint32_t id : {107u, 111u, 104u}) {
             SCOPED_TRACE(id);
-            ASSERT_TRUE(hl::choose_menu(mainWindow, id));
+            ASSERT_TRUE(hl::choose_menu(core.mainWindow, id));
         }
-        EXPECT_EQ(imageCount, 2);
-        EXPECT_EQ(sourceImage, source);
+        EXPECT_EQ(core.imageCount, 2);
+        EXPECT_EQ(core.sourceImage, source);
     }
     EXPECT_TRUE(hl::dialogs_shown().empty());
 }
 
 TEST_F(MainWindowTest, SequenceControlsKeepTheBeginAndFinishFramesWithinTheTotal) {
-    totalFrames = 7;
-    beginFrame = 0;
-    finishFrame = 12;
+    film.totalFrames = 7;
+    film.beginFrame = 0;
+    film.finishFrame = 12;
     hl::respond_to_dialog("SeqBox", [](Hwnd d) { hl::press(d, IDOK); });
     main_command(613);
-    EXPECT_EQ(beginFrame, 1);
-    EXPECT_EQ(finishFrame, 7);
-    beginFrame = 5;
-    finishFrame = 3;
+    EXPECT_EQ(film.beginFrame, 1);
+    EXPECT_EQ(film.finishFrame, 7);
+    film.beginFrame = 5;
+    film.finishFrame = 3;
     main_command(613);
-    EXPECT_EQ(finishFrame, 5);
+    EXPECT_EQ(film.finishFrame, 5);
 }
 
 TEST_F(MainWindowTest, ResizingWithViewAdjustScalesTheFilmPlaceEvenWhileItIsHidden) {
-    viewAdjust = 1;
-    ASSERT_TRUE(hl::choose_menu(mainWindow, 901));  // film strip off
-    ASSERT_EQ(filmWindow, 0u);
-    EXPECT_EQ(filmFrames, nullptr);
+    display.viewAdjust = 1;
+    ASSERT_TRUE(hl::choose_menu(core.mainWindow, 901));  // film strip off
+    ASSERT_EQ(film.filmWindow, 0u);
+    EXPECT_EQ(film.filmFrames, nullptr);
     EXPECT_FALSE(checked(901));
-    posFilm = {100, 200, 300, 80};
-    const Rect client = get_client_rect(mainWindow);
-    const Rect outer = get_window_rect(mainWindow);
-    ASSERT_TRUE(input_place_window(mainWindow, Rect{outer.left, outer.top, outer.right + client.width(), outer.bottom}));
+    core.posFilm = {100, 200, 300, 80};
+    const Rect client = get_client_rect(core.mainWindow);
+    const Rect outer = get_window_rect(core.mainWindow);
+    ASSERT_TRUE(input_place_window(core.mainWindow, Rect{outer.left, outer.top, outer.right + client.width(), outer.bottom}));
     hl::run_until_idle();
-    EXPECT_EQ(posFilm.x, 200);
-    EXPECT_EQ(posFilm.width, 600);
-    EXPECT_EQ(posFilm.y, 200);
-    EXPECT_EQ(posFilm.height, 80);
+    EXPECT_EQ(core.posFilm.x, 200);
+    EXPECT_EQ(core.posFilm.width, 600);
+    EXPECT_EQ(core.posFilm.y, 200);
+    EXPECT_EQ(core.posFilm.height, 80);
 
-    ASSERT_TRUE(hl::choose_menu(mainWindow, 901));  // and on again, at the scaled place
-    ASSERT_NE(filmWindow, 0u);
-    const Rect film = get_window_rect(filmWindow);
-    const Point at = screen_to_client(mainWindow, Point{film.left, film.top});
+    ASSERT_TRUE(hl::choose_menu(core.mainWindow, 901));  // and on again, at the scaled place
+    ASSERT_NE(film.filmWindow, 0u);
+    const Rect filmRect = get_window_rect(film.filmWindow);
+    const Point at = screen_to_client(core.mainWindow, Point{filmRect.left, filmRect.top});
     EXPECT_EQ(at.x, 200);
-    EXPECT_EQ(film.width(), 600);
+    EXPECT_EQ(filmRect.width(), 600);
     EXPECT_TRUE(checked(901));
 }
 
 TEST_F(MainWindowTest, AZoomPickOutsideAViewEndsQuietlyAndADezoomOfAnUnzoomedViewSaysSo) {
-    zoomPicking = 1;
-    set_capture(mainWindow);
-    hl::click(mainWindow, Point{2, 2});  // the toolbar, no view
-    EXPECT_EQ(zoomPicking, 0);
-    EXPECT_EQ(zoomDragging, 0);
+    display.zoomPicking = 1;
+    set_capture(core.mainWindow);
+    hl::click(core.mainWindow, Point{2, 2});  // the toolbar, no view
+    EXPECT_EQ(display.zoomPicking, 0);
+    EXPECT_EQ(display.zoomDragging, 0);
     EXPECT_TRUE(hl::dialogs_shown().empty());
 
     hl::respond_to_dialog("MessRC", [](Hwnd d) { hl::press(d, IDOK); });
-    dezoomPicking = 1;
-    set_capture(mainWindow);
-    const Rect view = get_window_rect(viewWnds[0]);
-    const Point inside = screen_to_client(mainWindow, Point{view.left + view.width() / 2, view.top + view.height() / 2});
-    hl::click(mainWindow, inside);
-    EXPECT_EQ(dezoomPicking, 0);
-    EXPECT_EQ(messageHeading, "Message 040");
+    display.dezoomPicking = 1;
+    set_capture(core.mainWindow);
+    const Rect view = get_window_rect(display.viewWnds[0]);
+    const Point inside = screen_to_client(core.mainWindow, Point{view.left + view.width() / 2, view.top + view.height() / 2});
+    hl::click(core.mainWindow, inside);
+    EXPECT_EQ(display.dezoomPicking, 0);
+    EXPECT_EQ(core.messageHeading, "Message 040");
     ASSERT_EQ(hl::dialogs_shown().size(), 1u);
 
     // A zoom pick on the view starts the zoom box there.
-    zoomPicking = 1;
-    set_capture(mainWindow);
-    hl::press(mainWindow, inside);
-    EXPECT_EQ(zoomDragging, 1);
-    EXPECT_EQ(get_capture(), viewWnds[0]);
+    display.zoomPicking = 1;
+    set_capture(core.mainWindow);
+    hl::press(core.mainWindow, inside);
+    EXPECT_EQ(display.zoomDragging, 1);
+    EXPECT_EQ(get_capture(), display.viewWnds[0]);
 }
 
 TEST_F(MainWindowTest, TheAboutBoxOpensFromTheHelpMenuAndCloses) {
     std::string caption;
     hl::respond_to_dialog("AboutBox", [&](Hwnd d) {
         caption = get_window_text(d);
-        EXPECT_FALSE(is_window_enabled(mainWindow));
+        EXPECT_FALSE(is_window_enabled(core.mainWindow));
         hl::press(d, IDOK);
     });
-    ASSERT_TRUE(hl::choose_menu(mainWindow, "Help/About Kestrane: Zolt"));
+    ASSERT_TRUE(hl::choose_menu(core.mainWindow, "Help/About Kestrane: Zolt"));
     ASSERT_EQ(hl::dialogs_shown().size(), 1u);
     EXPECT_EQ(hl::dialogs_shown()[0].name, "AboutBox");
     EXPECT_EQ(caption, "About Kestrane: Zolt");
-    EXPECT_TRUE(is_window_enabled(mainWindow));
+    EXPECT_TRUE(is_window_enabled(core.mainWindow));
 }
 
 TEST_F(MainWindowTest, ANumberedMessageShowsItsHeadingAndTextAndItsHelpAsksForTheHeading) {
@@ -258,7 +258,7 @@ TEST_F(MainWindowTest, ANumberedMessageShowsItsHeadingAndTextAndItsHelpAsksForTh
     });
     message_box_file(6, 0, "dir/pic.bmp");
     EXPECT_EQ(extra, "File: \"dir/pic.bmp\"");
-    EXPECT_EQ(messageHeading, "Message 006");
+    EXPECT_EQ(core.messageHeading, "Message 006");
 
     // A note joins its two texts with a line end, and both kinds are logged whole.
     MessageBoxRequest note;
@@ -270,7 +270,7 @@ TEST_F(MainWindowTest, ANumberedMessageShowsItsHeadingAndTextAndItsHelpAsksForTh
     EXPECT_EQ(note.caption, "Note!");
     EXPECT_EQ(note.text, "Out of range\nWidth 70000");
     EXPECT_EQ(note.icon, MessageBoxIcon::Stop);
-    EXPECT_EQ(note.owner, mainWindow);
+    EXPECT_EQ(note.owner, core.mainWindow);
     const std::string log = log_text();
     EXPECT_NE(log.find("MESSAGE(006): \"Could not open the image file.\"\nFile: \"dir/pic.bmp\"\n"), std::string::npos);
     EXPECT_NE(log.find("MESSAGE: \"Out of range\nWidth 70000\"\n"), std::string::npos);

@@ -1,7 +1,6 @@
 // The main window's menu bar as the program's users know it: the pop-ups in their order, the
 // items of each with their separators and submenus, and the texts whose blanks are easy to lose.
 #include <gtest/gtest.h>
-
 #include <map>
 #include <set>
 #include <string>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/state.h"
 #include "app_fixture.h"
 #include "areas/state.h"
 #include "areas/toolbox.h"
@@ -13,12 +14,16 @@
 #include "core/shared_buffers.h"
 #include "core/state.h"
 #include "display/image_list.h"
+#include "display/state.h"
 #include "display/views.h"
 #include "effects/level_tables.h"
+#include "effects/state.h"
 #include "film/film_store.h"
 #include "film/film_window.h"
 #include "film/sequence_lists.h"
+#include "film/state.h"
 #include "operations/project_files.h"
+#include "operations/state.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
@@ -39,7 +44,7 @@ std::multiset<std::string> tracked_tags() {
 // The client-area place of a child window of the main window.
 Point place_in_main(Hwnd child) {
     const Rect r = get_window_rect(child);
-    return screen_to_client(mainWindow, Point{r.left, r.top});
+    return screen_to_client(core.mainWindow, Point{r.left, r.top});
 }
 
 using StartupTest = AppFixture;
@@ -48,9 +53,9 @@ TEST_F(StartupTest, StartsEveryWindowAndTableAndTheExitFreesThemAll) {
     write_settings("KeepLog=1\r\nShowFilm=1\r\nPosTool=5 80\r\n");
     start();
 
-    EXPECT_EQ(get_window_text(mainWindow), "Kestrane: Zolt");
-    EXPECT_EQ(get_class_name(mainWindow), "mainClass");
-    const Hmenu bar = get_menu(mainWindow);
+    EXPECT_EQ(get_window_text(core.mainWindow), "Kestrane: Zolt");
+    EXPECT_EQ(get_class_name(core.mainWindow), "mainClass");
+    const Hmenu bar = get_menu(core.mainWindow);
     ASSERT_EQ(get_menu_item_count(bar), 9);
     MenuItemInfo first, last;
     get_menu_item_info(bar, 0, first);
@@ -58,18 +63,18 @@ TEST_F(StartupTest, StartsEveryWindowAndTableAndTheExitFreesThemAll) {
     EXPECT_EQ(first.text, "&File");
     EXPECT_EQ(last.text, "&Help");
 
-    EXPECT_EQ(get_class_name(toolboxWindow), "areaClass");
-    EXPECT_EQ(get_window_text(toolboxWindow), "ToolBox");
-    EXPECT_EQ(get_parent(toolboxWindow), mainWindow);
-    EXPECT_EQ(place_in_main(toolboxWindow).x, 5);
-    EXPECT_EQ(place_in_main(toolboxWindow).y, 80);
-    ASSERT_EQ(viewCount, 1);
-    EXPECT_EQ(get_class_name(viewWnds[0]), "viewClass");
-    EXPECT_EQ(get_window_text(viewWnds[0]), "View");
-    EXPECT_EQ(viewimgs[0], nullptr);
-    EXPECT_EQ(get_window_text(filmWindow), "Film Strip");
-    EXPECT_NE(filmFrames, nullptr);
-    EXPECT_EQ(initDone, 1);
+    EXPECT_EQ(get_class_name(areas.toolboxWindow), "areaClass");
+    EXPECT_EQ(get_window_text(areas.toolboxWindow), "ToolBox");
+    EXPECT_EQ(get_parent(areas.toolboxWindow), core.mainWindow);
+    EXPECT_EQ(place_in_main(areas.toolboxWindow).x, 5);
+    EXPECT_EQ(place_in_main(areas.toolboxWindow).y, 80);
+    ASSERT_EQ(display.viewCount, 1);
+    EXPECT_EQ(get_class_name(display.viewWnds[0]), "viewClass");
+    EXPECT_EQ(get_window_text(display.viewWnds[0]), "View");
+    EXPECT_EQ(display.viewimgs[0], nullptr);
+    EXPECT_EQ(get_window_text(film.filmWindow), "Film Strip");
+    EXPECT_NE(film.filmFrames, nullptr);
+    EXPECT_EQ(core.initDone, 1);
 
     // Every table of the start-up order is a tracked block under its name.
     const std::multiset<std::string> tags = tracked_tags();
@@ -79,13 +84,13 @@ TEST_F(StartupTest, StartsEveryWindowAndTableAndTheExitFreesThemAll) {
     EXPECT_EQ(tags.count("rhis"), 2u);  // the level table and the Histogram bins
     EXPECT_EQ(tags.count("nseq"), 3u);  // nseqs, nseqa, nseqo
     EXPECT_EQ(tags.count("maxs"), 3u);
-    EXPECT_EQ(rhis[0], 25);
-    EXPECT_EQ(rmap[200], 200);
-    EXPECT_NE(rhist, nullptr);
-    EXPECT_NE(seqs, nullptr);
-    EXPECT_NE(textin, nullptr);
+    EXPECT_EQ(core.rhis[0], 25);
+    EXPECT_EQ(core.rmap[200], 200);
+    EXPECT_NE(effects.rhist, nullptr);
+    EXPECT_NE(film.seqs, nullptr);
+    EXPECT_NE(areas.textin, nullptr);
 
-    ASSERT_TRUE(hl::choose_menu(mainWindow, "File/Exit"));
+    ASSERT_TRUE(hl::choose_menu(core.mainWindow, "File/Exit"));
     EXPECT_TRUE(hl::quit_seen());
     EXPECT_EQ(hl::quit_code(), 0);
     EXPECT_EQ(logFile, nullptr);
@@ -131,7 +136,7 @@ TEST_F(StartupTest, TheNineClassesAreRegisteredWithTheirStylesCursorsAndBackgrou
     WindowClass main;
     get_class_info("mainClass", main);
     EXPECT_EQ(main.icon, 0u);  // it draws appIcon itself
-    EXPECT_NE(appIcon, 0u);
+    EXPECT_NE(app.appIcon, 0u);
 }
 
 TEST_F(StartupTest, TheMainWindowStartsMaximisedOnlyWhenItsPlaceIsTheScreen) {
@@ -145,16 +150,16 @@ TEST_F(StartupTest, TheMainWindowStartsMaximisedOnlyWhenItsPlaceIsTheScreen) {
         SetUp();
         write_settings(std::string("PosMain=") + c.place + "\r\n");
         start();
-        EXPECT_EQ(is_zoomed(mainWindow), c.maximised);
+        EXPECT_EQ(is_zoomed(core.mainWindow), c.maximised);
     }
 }
 
 TEST_F(StartupTest, WithoutTheFilmStripShownNoFilmWindowIsMade) {
     write_settings("ShowFilm=0\r\n");
     start();
-    EXPECT_EQ(filmWindow, 0u);
-    EXPECT_EQ(filmFrames, nullptr);
-    EXPECT_EQ(viewCount, 1);
+    EXPECT_EQ(film.filmWindow, 0u);
+    EXPECT_EQ(film.filmFrames, nullptr);
+    EXPECT_EQ(display.viewCount, 1);
 }
 
 TEST_F(StartupTest, TheCommandLineFileIsRecognisedByItsFirstBytes) {
@@ -178,30 +183,30 @@ TEST_F(StartupTest, TheCommandLineFileIsRecognisedByItsFirstBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t before = hl::dialogs_shown().size();
-        projectModified = 1;
+        operations.projectModified = 1;
         EXPECT_EQ(open_command_line_file(make_file(c.name, c.bytes).c_str()), 0);
         const auto& shown = hl::dialogs_shown();
         if (*c.shown == 0) {
             EXPECT_EQ(shown.size(), before);
         } else {
             ASSERT_EQ(shown.size(), before + 1);
-            const std::string seen = shown.back().kind == "message box" ? shown.back().text : messageHeading;
+            const std::string seen = shown.back().kind == "message box" ? shown.back().text : core.messageHeading;
             EXPECT_NE(seen.find(c.shown), std::string::npos) << seen;
         }
-        EXPECT_EQ(projectModified, std::string(c.bytes, 0, 6) == "ZTPROJ" ? 0 : 1);
+        EXPECT_EQ(operations.projectModified, std::string(c.bytes, 0, 6) == "ZTPROJ" ? 0 : 1);
     }
     // Neither a missing file nor a folder can be opened as a file: nothing is said.
     const size_t before = hl::dialogs_shown().size();
     EXPECT_EQ(open_command_line_file((dir_ / "missing.bmp").c_str()), 1);
     EXPECT_EQ(open_command_line_file(dir_.c_str()), 1);
     EXPECT_EQ(hl::dialogs_shown().size(), before);
-    EXPECT_EQ(imageCount, 0);
+    EXPECT_EQ(core.imageCount, 0);
 }
 
 TEST_F(StartupTest, AFileNamedOnTheCommandLineIsOpenedAtTheEndOfStartUp) {
     write_settings("KeepLog=1\r\n");
     hl::respond_to_dialog("MessRC", [](Hwnd d) { hl::press(d, IDOK); });
-    commandLine = make_file("picture.xyz", "not an image at all");
+    app.commandLine = make_file("picture.xyz", "not an image at all");
     start();
     EXPECT_NE(log_text().find("MESSAGE(018)"), std::string::npos);
     EXPECT_EQ(hl::dialogs_shown().size(), 1u);
@@ -218,24 +223,24 @@ TEST_F(StartupTest, CancellingTheExitAtTheAskSaveStepKeepsEverything) {
     const int64_t blocks = memPlacesInUse;
 
     hl::respond_to_message_box(IDCANCEL);
-    ASSERT_TRUE(hl::choose_menu(mainWindow, 9898));
+    ASSERT_TRUE(hl::choose_menu(core.mainWindow, 9898));
     ASSERT_EQ(hl::dialogs_shown().size(), 1u);
     EXPECT_EQ(hl::dialogs_shown()[0].text, "Save changes to clip?");
     EXPECT_FALSE(hl::quit_seen());
-    EXPECT_EQ(appClosing, 0);
-    EXPECT_TRUE(is_window(mainWindow));
-    EXPECT_TRUE(is_window(toolboxWindow));
-    EXPECT_TRUE(is_window(filmWindow));
-    EXPECT_EQ(viewCount, 1);
-    EXPECT_EQ(imageCount, 1);
+    EXPECT_EQ(app.appClosing, 0);
+    EXPECT_TRUE(is_window(core.mainWindow));
+    EXPECT_TRUE(is_window(areas.toolboxWindow));
+    EXPECT_TRUE(is_window(film.filmWindow));
+    EXPECT_EQ(display.viewCount, 1);
+    EXPECT_EQ(core.imageCount, 1);
     EXPECT_NE(logFile, nullptr);
     EXPECT_EQ(memPlacesInUse, blocks);
 
     // Closing the main window is the same Exit; this time the image goes without saving.
     hl::respond_to_message_box(IDNO);
-    ASSERT_TRUE(hl::close(mainWindow));
+    ASSERT_TRUE(hl::close(core.mainWindow));
     EXPECT_TRUE(hl::quit_seen());
-    EXPECT_EQ(imageCount, 0);
+    EXPECT_EQ(core.imageCount, 0);
     EXPECT_EQ(memPlacesInUse, 0);
     EXPECT_EQ(count(log_text(), "Auto freed"), 0u);
 }
@@ -258,13 +263,13 @@ TEST_F(StartupTest, AnExitArrivingWhileTheExitAsksToSaveIsIgnored) {
             return IDNO;
         },
         hl::kAlways);
-    ASSERT_TRUE(post_message(mainWindow, WM_COMMAND, 9898, 0));
-    ASSERT_TRUE(post_message(mainWindow, WM_CLOSE, 0, 0));
+    ASSERT_TRUE(post_message(core.mainWindow, WM_COMMAND, 9898, 0));
+    ASSERT_TRUE(post_message(core.mainWindow, WM_CLOSE, 0, 0));
     hl::run_until_idle();
 
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(hl::quit_seen());
-    EXPECT_EQ(imageCount, 0);
+    EXPECT_EQ(core.imageCount, 0);
     EXPECT_EQ(memPlacesInUse, 0);
     const std::string log = log_text();
     EXPECT_EQ(count(log, "In use at close:"), 1u);
@@ -285,15 +290,15 @@ TEST_F(StartupTest, ClosesStartedFromTheAskSaveBoxAreRefused) {
     hl::respond_to_message_box(
         [&](const MessageBoxRequest&) {
             if (++asked == 1) nestedCloseAll = image_list_close_all();
-            EXPECT_EQ(imageCount, 1);
+            EXPECT_EQ(core.imageCount, 1);
             return IDNO;
         },
         hl::kAlways);
     EXPECT_EQ(image_list_close_all(), 0);
     EXPECT_EQ(nestedCloseAll, 1);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(imageCount, 0);
-    EXPECT_EQ(viewCount, 0);
+    EXPECT_EQ(core.imageCount, 0);
+    EXPECT_EQ(display.viewCount, 0);
 }
 
 }  // namespace

@@ -1,15 +1,14 @@
 // Drawn push buttons and sliders: the faces pixel for pixel, mouse tracking with capture, and the
 // table's bookkeeping.
-#include "core/buttons.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <climits>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+#include "app/app_reset.h"
 #include "app/toolbar.h"
+#include "core/buttons.h"
 #include "core/memory.h"
 #include "core/state.h"
 #include "platform/font.h"
@@ -116,10 +115,7 @@ class DrawnButtons : public ::testing::Test {
 protected:
     void SetUp() override {
         hl::start();
-        mem_reset();
-        core_state_reset();
-        buttons_reset();
-        toolbar_reset();
+        app_state_reset();
         host = Host{};
         WindowClass c;
         c.name = "buttonHost";
@@ -134,7 +130,7 @@ protected:
         buttons_free();
         EXPECT_EQ(memPlacesInUse, 0);
         hl::stop();
-        mem_reset();
+        app_state_reset();
     }
     int16_t entry(int16_t id) const { return button_find(window, id); }
 
@@ -150,13 +146,13 @@ TEST_F(DrawnButtons, TableIsFifteenNamedBlocksFreedAtTheEnd) {
         if (p.handle != 0 && n < std::size(names)) EXPECT_STREQ(mem_tag_text(p.tag), names[n++]);
     EXPECT_EQ(n, std::size(names));
     for (int i = 0; i < kMaxButtons; ++i) {
-        EXPECT_EQ(btxt1[i], btxt1[0] + i * kButtonTextSlot);
-        EXPECT_EQ(btxt2[i], btxt2[0] + i * kButtonTextSlot);
+        EXPECT_EQ(core.btxt1[i], core.btxt1[0] + i * kButtonTextSlot);
+        EXPECT_EQ(core.btxt2[i], core.btxt2[0] + i * kButtonTextSlot);
     }
     buttons_free();
     EXPECT_EQ(memPlacesInUse, 0);
-    EXPECT_EQ(bx1, nullptr);
-    EXPECT_EQ(btxt1, nullptr);
+    EXPECT_EQ(core.bx1, nullptr);
+    EXPECT_EQ(core.btxt1, nullptr);
     EXPECT_EQ(button_add(window, 1, 0, 0, 10, 10, "x", 0), 1) << "no table, no button";
 }
 
@@ -200,7 +196,7 @@ TEST_F(DrawnButtons, RaisedAndPressedFacesPixelForPixel) {
                       {57, 12, kDark, "dark top"},            {58, 12, kWhite, "white right over dark top"},
                   },
                   "pressed");
-    EXPECT_EQ(bdwn[entry(7)], 1);
+    EXPECT_EQ(core.bdwn[entry(7)], 1);
     // The look persists through a repaint.
     invalidate_rect(window, nullptr, true);
     hl::run_until_idle();
@@ -237,8 +233,8 @@ TEST_F(DrawnButtons, ContentSitsAtTheCentreAndMovesOneWhenPressed) {
     const TextSize up = font_text_extent(system_font(), "Up");
     const TextSize down = font_text_extent(system_font(), "Lower");
     ASSERT_EQ(button_add(window, 3, 100, 60, 160, 100, "Up\nmiddle\nLower", 0), 0);
-    EXPECT_STREQ(btxt1[entry(3)], "Up");
-    EXPECT_STREQ(btxt2[entry(3)], "Lower");
+    EXPECT_STREQ(core.btxt1[entry(3)], "Up");
+    EXPECT_STREQ(core.btxt2[entry(3)], "Lower");
     const int32_t cy3 = 80;
     const Rect upper = bounds_of(window, kText, Rect{100, 60, 161, cy3});
     const Rect lower = bounds_of(window, kText, Rect{100, cy3, 161, 101});
@@ -258,11 +254,11 @@ TEST_F(DrawnButtons, PressDragOffAndReleaseChoosesNothing) {
     hl::press(window, {30, 20});
     EXPECT_EQ(host.pressed, 5);
     EXPECT_EQ(get_capture(), window);
-    EXPECT_EQ(bsel[i], 1);
+    EXPECT_EQ(core.bsel[i], 1);
     EXPECT_EQ(hl::pixel(window, 21, 20), kDark) << "shown pressed";
 
     hl::move(window, {80, 20});  // off the button, still held
-    EXPECT_EQ(bsel[i], 1) << "stays armed";
+    EXPECT_EQ(core.bsel[i], 1) << "stays armed";
     EXPECT_EQ(hl::pixel(window, 21, 20), kWhite) << "shown raised";
     hl::move(window, {40, 30});
     EXPECT_EQ(hl::pixel(window, 21, 20), kDark) << "pressed again on the way back";
@@ -272,14 +268,14 @@ TEST_F(DrawnButtons, PressDragOffAndReleaseChoosesNothing) {
     hl::release(window, {-30, 200});
     EXPECT_EQ(host.releases, std::vector<int16_t>{-1});
     EXPECT_TRUE(host.chosen.empty());
-    EXPECT_EQ(bsel[i], 0);
-    EXPECT_EQ(bdwn[i], 0);
+    EXPECT_EQ(core.bsel[i], 0);
+    EXPECT_EQ(core.bdwn[i], 0);
 
     hl::click(window, {30, 20});
     hl::drag(window, {30, 20}, {120, 20});  // pressed on one, released on the other
     EXPECT_EQ(host.chosen, std::vector<int16_t>{5});
     EXPECT_EQ(host.releases.back(), 6);
-    EXPECT_EQ(bsel[entry(6)], 0) << "a button the press did not arm stays disarmed";
+    EXPECT_EQ(core.bsel[entry(6)], 0) << "a button the press did not arm stays disarmed";
     EXPECT_EQ(hl::pixel(window, 101, 20), kWhite);
     EXPECT_EQ(hl::pixel(window, 21, 20), kWhite);
 }
@@ -289,8 +285,8 @@ TEST_F(DrawnButtons, SliderThumbFollowsTheValue) {
     const Hbitmap thumb = solid_bitmap(5, 9, rgb(255, 0, 0), rgb(255, 0, 0));
     ASSERT_EQ(slider_add(window, 40, 10, 50, 190, 80, nullptr, thumb, 0), 0);
     const int16_t i = entry(40);
-    EXPECT_EQ(bxt[i], 16);
-    EXPECT_EQ(btyp[i], kSlider);
+    EXPECT_EQ(core.bxt[i], 16);
+    EXPECT_EQ(core.btyp[i], kSlider);
     struct Case {
         int32_t value, centre;
     } cases[] = {{0, 24}, {500, 103}, {1000, 182}, {1, 24}, {999, 181}};
@@ -310,7 +306,7 @@ TEST_F(DrawnButtons, SliderThumbFollowsTheValue) {
                   "slider at 0");
 
     slider_set_value(window, 40, 500);
-    EXPECT_EQ(bsel[i], 500);
+    EXPECT_EQ(core.bsel[i], 500);
     EXPECT_EQ(hl::pixel(window, 103, yc), kRed);
     expect_pixels(window,
                   {
@@ -325,7 +321,7 @@ TEST_F(DrawnButtons, SliderThumbFollowsTheValue) {
     // A label moves the track start to x1 + its width + 6.
     const TextSize speed = font_text_extent(system_font(), "Speed");
     ASSERT_EQ(slider_add(window, 41, 10, 100, 190, 130, "Speed", thumb, 250), 0);
-    EXPECT_EQ(bxt[entry(41)], 10 + speed.width + 6);
+    EXPECT_EQ(core.bxt[entry(41)], 10 + speed.width + 6);
     const Rect label = bounds_of(window, kLabel, Rect{10, 100, 191, 131});
     EXPECT_EQ(label.left, 10);
     EXPECT_EQ(label.top, 100 + 15 - speed.height / 2 + 2);
@@ -338,28 +334,28 @@ TEST_F(DrawnButtons, SliderDragsClampAndEndAnywhere) {
     // Value from the pointer: (x - 16) * 1000 / (190 - 16 - 8).
     hl::press(window, {99, 60});
     EXPECT_EQ(host.pressed, 40);
-    EXPECT_EQ(bdwn[i], 1);
-    EXPECT_EQ(sliderValue, 500);
-    EXPECT_EQ(bsel[i], 500);
+    EXPECT_EQ(core.bdwn[i], 1);
+    EXPECT_EQ(core.sliderValue, 500);
+    EXPECT_EQ(core.bsel[i], 500);
     hl::move(window, {50, 130});  // well below the slider: the drag goes on
-    EXPECT_EQ(sliderValue, (50 - 16) * 1000 / 166);
+    EXPECT_EQ(core.sliderValue, (50 - 16) * 1000 / 166);
     hl::move(window, {400, 60});
-    EXPECT_EQ(sliderValue, 1000);
+    EXPECT_EQ(core.sliderValue, 1000);
     EXPECT_EQ(hl::pixel(window, 182, 65), kRed);
     hl::move(window, {-50, 60});
-    EXPECT_EQ(sliderValue, 0);
+    EXPECT_EQ(core.sliderValue, 0);
     hl::move(window, {120, 10});
     const int32_t kept = (120 - 16) * 1000 / 166;
-    EXPECT_EQ(bsel[i], kept);
+    EXPECT_EQ(core.bsel[i], kept);
     hl::release(window, {120, 10});  // outside: the drag ends and the value stays
-    EXPECT_EQ(bdwn[i], 0);
-    EXPECT_EQ(bsel[i], kept);
+    EXPECT_EQ(core.bdwn[i], 0);
+    EXPECT_EQ(core.bsel[i], kept);
     EXPECT_EQ(host.releases.back(), -1);
 
     hl::move(window, {60, 60});  // no button held: nothing moves
-    EXPECT_EQ(bsel[i], kept);
+    EXPECT_EQ(core.bsel[i], kept);
     hl::click(window, {16, 60});
-    EXPECT_EQ(bsel[i], 0);
+    EXPECT_EQ(core.bsel[i], 0);
     EXPECT_EQ(host.chosen, std::vector<int16_t>{40});
 }
 
@@ -367,9 +363,9 @@ TEST_F(DrawnButtons, NarrowSliderDoesNotDivideByZero) {
     // x2 - tx - 8 is 0: the value is still a clamped number.
     ASSERT_EQ(slider_add(window, 9, 10, 50, 24, 80, nullptr, 0, 0), 0);
     EXPECT_EQ(buttons_track_mouse(window, 20, 60, 0), 9);
-    EXPECT_EQ(sliderValue, 1000);
+    EXPECT_EQ(core.sliderValue, 1000);
     EXPECT_EQ(buttons_track_mouse(window, 10, 60, 2), 9);
-    EXPECT_EQ(sliderValue, 0);
+    EXPECT_EQ(core.sliderValue, 0);
 }
 
 TEST_F(DrawnButtons, FullTableAndRemovalKeepOrder) {
@@ -381,51 +377,51 @@ TEST_F(DrawnButtons, FullTableAndRemovalKeepOrder) {
     }
     EXPECT_EQ(button_add(window, 999, 0, 0, 10, 10, "late", 0), 1);
     EXPECT_EQ(slider_add(window, 998, 0, 0, 10, 10, "late", 0, 0), 1);
-    EXPECT_EQ(buttonCount, kMaxButtons);
+    EXPECT_EQ(core.buttonCount, kMaxButtons);
     EXPECT_EQ(button_find(window, 999), -1);
     button_set_pressed(window, 999, 1);  // no entry: nothing happens
     EXPECT_EQ(button_move(window, 999, 5, 5), 0);
 
     EXPECT_EQ(buttons_remove_window(create_window("buttonHost", "none", WS_POPUP, 0, 0, 10, 10, 0)), 0);
-    EXPECT_EQ(buttonCount, kMaxButtons);
+    EXPECT_EQ(core.buttonCount, kMaxButtons);
     EXPECT_EQ(buttons_remove_window(other), 0);
-    EXPECT_EQ(buttonCount, kMaxButtons - 67);
+    EXPECT_EQ(core.buttonCount, kMaxButtons - 67);
     int16_t expected = 100;
-    for (int16_t i = 0; i < buttonCount; ++i, ++expected) {
+    for (int16_t i = 0; i < core.buttonCount; ++i, ++expected) {
         if ((expected - 100) % 3 == 1) ++expected;
-        EXPECT_EQ(bret[i], expected);
-        EXPECT_EQ(bwnd[i], window);
-        EXPECT_EQ(std::string(btxt1[i]), "B" + std::to_string(expected - 100));
-        EXPECT_EQ(btxt1[i], btxt1[0] + i * kButtonTextSlot);
+        EXPECT_EQ(core.bret[i], expected);
+        EXPECT_EQ(core.bwnd[i], window);
+        EXPECT_EQ(std::string(core.btxt1[i]), "B" + std::to_string(expected - 100));
+        EXPECT_EQ(core.btxt1[i], core.btxt1[0] + i * kButtonTextSlot);
     }
     EXPECT_EQ(button_add(window, 999, 0, 0, 10, 10, "A text much longer than a slot", 0), 0);
-    EXPECT_STREQ(btxt1[buttonCount - 1], "A text much longer ");
+    EXPECT_STREQ(core.btxt1[core.buttonCount - 1], "A text much longer ");
 }
 
 TEST_F(DrawnButtons, MoveAndRectChangeThePlaceWithoutDrawing) {
     ASSERT_EQ(button_add(window, 3, 20, 10, 60, 40, nullptr, 0), 0);
     const int16_t i = entry(3);
     button_move(window, 3, 100, 50);
-    EXPECT_EQ(bx1[i], 100);
-    EXPECT_EQ(by1[i], 50);
-    EXPECT_EQ(bx2[i], 140);
-    EXPECT_EQ(by2[i], 80);
+    EXPECT_EQ(core.bx1[i], 100);
+    EXPECT_EQ(core.by1[i], 50);
+    EXPECT_EQ(core.bx2[i], 140);
+    EXPECT_EQ(core.by2[i], 80);
     EXPECT_EQ(hl::pixel(window, 40, 10), kBlack) << "the old face stays until a paint";
     EXPECT_EQ(hl::pixel(window, 120, 50), kBackground);
     button_set_rect(window, 3, 0, 0, 30, 20, 1);
-    EXPECT_EQ(bx2[i], 30);
-    EXPECT_EQ(bsel[i], 1);
+    EXPECT_EQ(core.bx2[i], 30);
+    EXPECT_EQ(core.bsel[i], 1);
     // The armed flag becomes the look when the bitmap changes.
     button_set_bitmap(window, 3, solid_bitmap(2, 2, rgb(0, 0, 255), rgb(0, 0, 255)));
-    EXPECT_EQ(bdwn[i], 1);
+    EXPECT_EQ(core.bdwn[i], 1);
     EXPECT_EQ(hl::pixel(window, 16, 11), kBlue);
 }
 
 // Strip buttons of the main window are drawn and hit only inside the visible part of the strip.
 TEST_F(DrawnButtons, StripButtonsRespectTheVisibleStrip) {
-    mainWindow = window;
-    stripVisibleLeft = 1;
-    stripVisibleRight = 100;
+    core.mainWindow = window;
+    core.stripVisibleLeft = 1;
+    core.stripVisibleRight = 100;
     ASSERT_EQ(button_add(window, 3111, -40, 3, -4, 35, nullptr, 0), 0);   // wholly left
     ASSERT_EQ(button_add(window, 3112, 80, 3, 116, 35, nullptr, 0), 0);   // straddles the right edge
     ASSERT_EQ(button_add(window, 3113, 120, 3, 156, 35, nullptr, 0), 0);  // wholly right
@@ -446,7 +442,7 @@ TEST_F(DrawnButtons, StripButtonsRespectTheVisibleStrip) {
     EXPECT_EQ(buttons_track_mouse(window, 130, 60, 0), 3110);
     buttons_track_mouse(window, 130, 60, 2);
     // Elsewhere than the main window the strip limits play no part in the hit test.
-    mainWindow = 0;
+    core.mainWindow = 0;
     EXPECT_EQ(buttons_track_mouse(window, 130, 20, 0), 3113);
 }
 

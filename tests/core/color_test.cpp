@@ -1,13 +1,12 @@
-#include "core/color.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 
+#include "app/app_reset.h"
+#include "core/color.h"
 #include "core/state.h"
 #include "effects/state.h"
 #include "platform/messages.h"
@@ -121,8 +120,7 @@ TEST(RgbHsv, WildInputsAreClamped) {
 class CustomColors : public testing::Test {
 protected:
     void SetUp() override {
-        core_state_reset();
-        effects_state_reset();
+        app_state_reset();
         colorChooser = ColorChooser{};
     }
     void TearDown() override { colorChooser = ColorChooser{}; }
@@ -130,19 +128,19 @@ protected:
 
 TEST_F(CustomColors, StoreAndReadBack) {
     ASSERT_EQ(set_custom_color(3, 17, 200, 0), 0);
-    EXPECT_EQ(customColors[3], plat::rgb(17, 200, 0));
+    EXPECT_EQ(core.customColors[3], plat::rgb(17, 200, 0));
     int16_t r = -1, g = -1, b = -1;
     ASSERT_EQ(get_custom_color(3, r, g, b), 0);
     EXPECT_EQ(r, 17);
     EXPECT_EQ(g, 200);
     EXPECT_EQ(b, 0);
-    EXPECT_EQ(sampleColor, (std::array<int32_t, 3>{0, 0, 0}));  // only the sixteenth is the sample
+    EXPECT_EQ(core.sampleColor, (std::array<int32_t, 3>{0, 0, 0}));  // only the sixteenth is the sample
 }
 
 TEST_F(CustomColors, SixteenthSetsTheSampleAndChannelsAreBytes) {
     set_custom_color(15, 300, -4, 90);
-    EXPECT_EQ(customColors[15], plat::rgb(255, 0, 90));
-    EXPECT_EQ(sampleColor, (std::array<int32_t, 3>{255, 0, 90}));
+    EXPECT_EQ(core.customColors[15], plat::rgb(255, 0, 90));
+    EXPECT_EQ(core.sampleColor, (std::array<int32_t, 3>{255, 0, 90}));
 }
 
 TEST_F(CustomColors, IndexOutOfRangeChangesNothing) {
@@ -151,7 +149,7 @@ TEST_F(CustomColors, IndexOutOfRangeChangesNothing) {
     int16_t r = 7, g = 7, b = 7;
     EXPECT_EQ(get_custom_color(16, r, g, b), 1);
     EXPECT_EQ(r, 7);
-    for (plat::Colorref c : customColors) EXPECT_EQ(c, 0u);
+    for (plat::Colorref c : core.customColors) EXPECT_EQ(c, 0u);
 }
 
 // A scripted colour dialog: records what it was given and answers as told.
@@ -186,8 +184,8 @@ protected:
         CustomColors::SetUp();
         FakeDialog::reset();
         colorChooser.runDialog = FakeDialog::run;
-        mainWindow = 42;
-        sampleColor = {10, 200, 100};
+        core.mainWindow = 42;
+        core.sampleColor = {10, 200, 100};
     }
 };
 
@@ -207,34 +205,34 @@ TEST_F(ColorChooserTest, OpensOnTheCallersColourWithTheSampleAsSixteenth) {
 }
 
 TEST_F(ColorChooserTest, ChoosingKeepsAnUntouchedSampleAndRecomputesItsHsv) {
-    sampleHsv = {1, 2, 3};
+    core.sampleHsv = {1, 2, 3};
     int16_t r = 0, g = 0, b = 0;
     ASSERT_EQ(choose_color(r, g, b), 0);
-    EXPECT_EQ(sampleColor, (std::array<int32_t, 3>{10, 200, 100}));
-    EXPECT_EQ(sampleHsv, (std::array<int32_t, 3>{158, 242, 200}));
-    EXPECT_EQ(customColors[0], plat::rgb(1, 2, 3));  // custom colours changed in the dialog stay
+    EXPECT_EQ(core.sampleColor, (std::array<int32_t, 3>{10, 200, 100}));
+    EXPECT_EQ(core.sampleHsv, (std::array<int32_t, 3>{158, 242, 200}));
+    EXPECT_EQ(core.customColors[0], plat::rgb(1, 2, 3));  // custom colours changed in the dialog stay
 }
 
 TEST_F(ColorChooserTest, ASixteenthChangedInTheDialogBecomesTheSample) {
     FakeDialog::newSixteenth = plat::rgb(0, 0, 255);
     int16_t r = 0, g = 0, b = 0;
     ASSERT_EQ(choose_color(r, g, b), 0);
-    EXPECT_EQ(sampleColor, (std::array<int32_t, 3>{0, 0, 255}));
-    EXPECT_EQ(sampleHsv, (std::array<int32_t, 3>{240, 255, 255}));
+    EXPECT_EQ(core.sampleColor, (std::array<int32_t, 3>{0, 0, 255}));
+    EXPECT_EQ(core.sampleHsv, (std::array<int32_t, 3>{240, 255, 255}));
 }
 
 TEST_F(ColorChooserTest, CancelChangesNothing) {
     FakeDialog::ok = false;
     FakeDialog::newSixteenth = plat::rgb(0, 0, 255);
-    sampleHsv = {1, 2, 3};
+    core.sampleHsv = {1, 2, 3};
     int16_t r = 5, g = 6, b = 7;
     EXPECT_EQ(choose_color(r, g, b), 1);
     EXPECT_EQ(r, 5);
     EXPECT_EQ(g, 6);
     EXPECT_EQ(b, 7);
-    EXPECT_EQ(sampleColor, (std::array<int32_t, 3>{10, 200, 100}));
-    EXPECT_EQ(sampleHsv, (std::array<int32_t, 3>{1, 2, 3}));
-    EXPECT_EQ(customColors[0], 0u);
+    EXPECT_EQ(core.sampleColor, (std::array<int32_t, 3>{10, 200, 100}));
+    EXPECT_EQ(core.sampleHsv, (std::array<int32_t, 3>{1, 2, 3}));
+    EXPECT_EQ(core.customColors[0], 0u);
 }
 
 TEST_F(ColorChooserTest, NoDialogCountsAsCancel) {

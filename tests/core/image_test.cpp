@@ -1,7 +1,7 @@
-#include "core/image.h"
-
 #include <gtest/gtest.h>
 
+#include "app/app_reset.h"
+#include "core/image.h"
 #include "core/state.h"
 #include "display/image_list.h"
 #include "effects/state.h"
@@ -12,20 +12,16 @@ namespace {
 
 class ImageRecord : public ::testing::Test {
 protected:
-    void SetUp() override {
-        mem_reset();
-        core_state_reset();
-        display_state_reset();
-        effects_state_reset();
-        imageMaxPixels = kDefaultImageMaxPixels;
-    }
     void TearDown() override {
-        for (Image* image : theimgs) free_image(image);
-        display_state_reset();
+        for (Image* image : core.theimgs) free_image(image);
+        core.theimgs.clear();
         EXPECT_EQ(memPlacesInUse, 0) << "an image block was left behind";
-        mem_reset();
-        imageMaxPixels = kDefaultImageMaxPixels;
+        app_state_reset();
     }
+    // The reset closes the log, so it comes before the capture opens it.
+    struct Fresh {
+        Fresh() { app_state_reset(); }
+    } fresh;
     LogCapture log;
 };
 
@@ -88,7 +84,7 @@ TEST_F(ImageRecord, CloneIsEqualAndIndependent) {
     EXPECT_EQ(clone->xResNum, 300);
     EXPECT_EQ(clone->xResDen, 2);
     EXPECT_EQ(clone->sourceFrame, -1);
-    EXPECT_EQ(imageCount, 0) << "the caller lists the clone";
+    EXPECT_EQ(core.imageCount, 0) << "the caller lists the clone";
     EXPECT_EQ(clone->pixels, nullptr) << "clone comes back unlocked";
 
     lock_image(source);
@@ -114,7 +110,7 @@ TEST_F(ImageRecord, SizeLimitGivesTheMemoryMessage) {
     } refused[] = {{INT32_MAX, INT32_MAX}, {65536, 65536}, {1 << 28, 2}};
     for (const Size& s : refused) EXPECT_EQ(alloc_image(s.w, s.h, "huge"), nullptr) << s.w << "x" << s.h;
     EXPECT_EQ(memPlacesInUse, 0);
-    imageMaxPixels = 100;
+    core.imageMaxPixels = 100;
     EXPECT_EQ(alloc_image(11, 10, "over"), nullptr);
     Image* fits = alloc_image(10, 10, "fits");
     ASSERT_NE(fits, nullptr);
@@ -133,26 +129,26 @@ TEST_F(ImageRecord, FreeingTheSourceMovesItToTheFirstListed) {
     Image* b = alloc_image(1, 1, "b");
     image_list_add_and_show(a);
     image_list_add_and_show(b);
-    sourceImage = b;
+    core.sourceImage = b;
     image_list_remove(b);
     free_image(b);
-    EXPECT_EQ(sourceImage, a);
+    EXPECT_EQ(core.sourceImage, a);
     image_list_remove(a);
     free_image(a);
-    EXPECT_EQ(sourceImage, nullptr);
+    EXPECT_EQ(core.sourceImage, nullptr);
 }
 
 TEST_F(ImageRecord, AlphaOpaqueAndNewImage) {
-    newImageSettings = {0, 0, 0, 72, 30, 30, 70};
+    core.newImageSettings = {0, 0, 0, 72, 30, 30, 70};
     ASSERT_EQ(create_new_image(), 0);
-    Image* image = theimgs.back();
+    Image* image = core.theimgs.back();
     EXPECT_EQ(image->width, 1);
     EXPECT_EQ(image->name, "new");
     EXPECT_EQ(image->formatName, "new");
     EXPECT_EQ(image->fileBits, 24);
     EXPECT_EQ(image->xResNum, 1);
     EXPECT_EQ(image->yResNum, 72);
-    EXPECT_EQ(resizeOldWidth, 1);
+    EXPECT_EQ(effects.resizeOldWidth, 1);
     lock_image(image);
     EXPECT_EQ(image->pixels[0], 30);
     EXPECT_EQ(image->pixels[2], 70);

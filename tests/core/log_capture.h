@@ -1,15 +1,15 @@
 // Points the log at a temporary file for one test and reads back what was written.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "core/log.h"
+#include "core/state.h"
 
 class LogCapture {
 public:
@@ -18,12 +18,12 @@ public:
                 ("zolt_log_" + std::to_string(::getpid()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
         name_ = path_.string();
-        logFileName = name_.c_str();
+        core.logFileName = name_.c_str();
         log_open(0);
     }
     ~LogCapture() {
         log_close();
-        logFileName = "ZTLOG.txt";
+        core.logFileName = "ZTLOG.txt";
         std::filesystem::remove(path_);
     }
     // Everything written since the header.

@@ -1,12 +1,12 @@
-#include "core/log.h"
-
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
+#include <unistd.h>
+
+#include "core/log.h"
+#include "core/state.h"
 
 namespace {
 
@@ -25,11 +25,11 @@ protected:
                ("zolt_log_test_" + std::to_string(::getpid()) + ".txt");
         std::filesystem::remove(path);
         name = path.string();
-        logFileName = name.c_str();
+        core.logFileName = name.c_str();
     }
     void TearDown() override {
         log_close();
-        logFileName = "ZTLOG.txt";
+        core.logFileName = "ZTLOG.txt";
         std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add);
         std::filesystem::remove(path);

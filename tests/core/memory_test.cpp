@@ -1,9 +1,7 @@
-#include "core/memory.h"
-
+#include <cstring>
 #include <gtest/gtest.h>
 
-#include <cstring>
-
+#include "core/memory.h"
 #include "log_capture.h"
 
 namespace {

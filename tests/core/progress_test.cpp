@@ -1,13 +1,12 @@
-#include "core/progress.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+#include "app/app_reset.h"
 #include "core/buttons.h"
 #include "core/memory.h"
+#include "core/progress.h"
 #include "core/state.h"
 #include "log_capture.h"
 #include "platform/headless/test_api.h"
@@ -45,20 +44,17 @@ class Progress : public ::testing::Test {
 protected:
     void SetUp() override {
         hl::start();
-        mem_reset();
-        core_state_reset();
-        progress_reset();
-        buttons_reset();
+        app_state_reset();
         ASSERT_EQ(buttons_init(), 0);
         ASSERT_NE(progress_register_class(), 0u);
         plat::WindowClass c;
         c.name = "otherClass";
         c.proc = OTHERPROC;
         ASSERT_NE(plat::register_class(c), 0u);
-        mainWindow = plat::create_window("otherClass", "Kestrane: Zolt", plat::WS_OVERLAPPEDWINDOW | plat::WS_VISIBLE,
+        core.mainWindow = plat::create_window("otherClass", "Kestrane: Zolt", plat::WS_OVERLAPPEDWINDOW | plat::WS_VISIBLE,
                                          0, 0, 1024, 700, 0);
         otherWindow = plat::create_window("otherClass", "other", plat::WS_CAPTION | plat::WS_VISIBLE, 700, 400, 200,
-                                          150, mainWindow);
+                                          150, core.mainWindow);
         hl::run_until_idle();
         other = Other{};
     }
@@ -67,31 +63,30 @@ protected:
         progress_reset();
         buttons_free();
         hl::stop();
-        mem_reset();
-        core_state_reset();
+        app_state_reset();
         other = Other{};
     }
 
     // The centre of a progress button in the window's client area.
     static plat::Point button_centre(int16_t id) {
-        const int16_t i = button_find(progressWindow, id);
+        const int16_t i = button_find(core.progressWindow, id);
         EXPECT_GE(i, 0) << "no button " << id;
         if (i < 0) return {};
-        return {(bx1[i] + bx2[i]) / 2, (by1[i] + by2[i]) / 2};
+        return {(core.bx1[i] + core.bx2[i]) / 2, (core.by1[i] + core.by2[i]) / 2};
     }
     // Clicked as a person would; from inside a wait the click only queues.
-    static void click_button(int16_t id) { hl::click(progressWindow, button_centre(id)); }
+    static void click_button(int16_t id) { hl::click(core.progressWindow, button_centre(id)); }
     // Queued without running the loop, for the next progress_update to take.
     static void queue_click(int16_t id) {
-        const plat::Point s = plat::client_to_screen(progressWindow, button_centre(id));
+        const plat::Point s = plat::client_to_screen(core.progressWindow, button_centre(id));
         plat::input_mouse_move(s);
         plat::input_mouse_button(plat::MouseButton::Left, true, s);
         plat::input_mouse_button(plat::MouseButton::Left, false, s);
     }
-    static std::string caption() { return plat::get_window_text(progressWindow); }
+    static std::string caption() { return plat::get_window_text(core.progressWindow); }
     static std::string pause_text() {
-        const int16_t i = button_find(progressWindow, kProgressPauseId);
-        return i < 0 ? std::string("(none)") : std::string(btxt1[i]);
+        const int16_t i = button_find(core.progressWindow, kProgressPauseId);
+        return i < 0 ? std::string("(none)") : std::string(core.btxt1[i]);
     }
 
     plat::Hwnd otherWindow = 0;
@@ -121,49 +116,49 @@ TEST_F(Progress, ShownPercentIsTruncatedToTheStepAndCaptioned) {
         SCOPED_TRACE(std::to_string(c.total) + "/" + std::to_string(c.step) + " at " + std::to_string(c.current));
         progress_begin("Task", c.total, c.step);
         EXPECT_EQ(caption(), "Task :  0 %");
-        EXPECT_EQ(progressPercent, 0);
+        EXPECT_EQ(core.progressPercent, 0);
         EXPECT_EQ(progress_update(c.current), 0);
-        EXPECT_EQ(progressPercent, c.percent);
+        EXPECT_EQ(core.progressPercent, c.percent);
         EXPECT_EQ(caption(), c.caption);
         progress_end();
-        EXPECT_EQ(progressPercent, -1);
-        EXPECT_EQ(progressWindow, 0u);
+        EXPECT_EQ(core.progressPercent, -1);
+        EXPECT_EQ(core.progressWindow, 0u);
     }
 }
 
 TEST_F(Progress, BarFillsToThePercentInBlueOrWhite) {
     for (int16_t light : {0, 1}) {
-        progressLight = light;
+        core.progressLight = light;
         progress_begin("Bar", 4, 1);
         hl::run_until_idle();
         progress_update(1);
-        const plat::Rect bar = progressBar;
+        const plat::Rect bar = core.progressBar;
         ASSERT_FALSE(bar.empty());
         const int32_t xf = bar.left + 2 + (bar.width() - 2) * 25 / 100;
         const uint32_t fill = light ? plat::surface_pixel(255, 255, 255) : plat::surface_pixel(0, 0, 255);
         const uint32_t black = plat::surface_pixel(0, 0, 0);
         const int32_t y = (bar.top + bar.bottom) / 2;
-        EXPECT_EQ(hl::pixel(progressWindow, bar.left + 1, y), black);
-        EXPECT_EQ(hl::pixel(progressWindow, bar.left + 2, y), fill);
-        EXPECT_EQ(hl::pixel(progressWindow, xf - 1, y), fill);
-        EXPECT_EQ(hl::pixel(progressWindow, xf, y), black);
-        EXPECT_EQ(hl::pixel(progressWindow, xf - 1, bar.top), black);  // the dark frame row stays
-        EXPECT_EQ(hl::pixel(progressWindow, bar.left, bar.bottom), plat::surface_pixel(128, 128, 128));
+        EXPECT_EQ(hl::pixel(core.progressWindow, bar.left + 1, y), black);
+        EXPECT_EQ(hl::pixel(core.progressWindow, bar.left + 2, y), fill);
+        EXPECT_EQ(hl::pixel(core.progressWindow, xf - 1, y), fill);
+        EXPECT_EQ(hl::pixel(core.progressWindow, xf, y), black);
+        EXPECT_EQ(hl::pixel(core.progressWindow, xf - 1, bar.top), black);  // the dark frame row stays
+        EXPECT_EQ(hl::pixel(core.progressWindow, bar.left, bar.bottom), plat::surface_pixel(128, 128, 128));
         progress_step();
         progress_step();
         progress_step();
-        EXPECT_EQ(hl::pixel(progressWindow, bar.right - 1, y), fill);
+        EXPECT_EQ(hl::pixel(core.progressWindow, bar.right - 1, y), fill);
         progress_end();
     }
 }
 
 TEST_F(Progress, MinimisedMainWindowShowsThePercentUntilTheLevelEnds) {
-    mainIconic = 1;
+    core.mainIconic = 1;
     progress_begin("Load", 10, 5);
     progress_update(3);
-    EXPECT_EQ(plat::get_window_text(mainWindow), "Kestrane: Zolt 30%");
+    EXPECT_EQ(plat::get_window_text(core.mainWindow), "Kestrane: Zolt 30%");
     progress_end();
-    EXPECT_EQ(plat::get_window_text(mainWindow), "Kestrane: Zolt");
+    EXPECT_EQ(plat::get_window_text(core.mainWindow), "Kestrane: Zolt");
 }
 
 // ---- Nesting --------------------------------------------------------------------------------------
@@ -174,31 +169,31 @@ TEST_F(Progress, EveryLevelComesBackWholeHoweverDeep) {
         progress_begin(("L" + std::to_string(i)).c_str(), 100 * (i + 1), i == 0 ? 5 : 1);
         progress_update(10 * (i + 1) + 3);
     }
-    EXPECT_EQ(progressDepth, kDepth);
-    EXPECT_EQ(progressTitles, (std::array<std::string, 3>{"L6", "L5", "L4"}));
-    EXPECT_EQ(progressTotals, (std::array<int32_t, 4>{700, 600, 500, 400}));
-    EXPECT_EQ(progressCurrents, (std::array<int32_t, 4>{73, 63, 53, 43}));
+    EXPECT_EQ(core.progressDepth, kDepth);
+    EXPECT_EQ(core.progressTitles, (std::array<std::string, 3>{"L6", "L5", "L4"}));
+    EXPECT_EQ(core.progressTotals, (std::array<int32_t, 4>{700, 600, 500, 400}));
+    EXPECT_EQ(core.progressCurrents, (std::array<int32_t, 4>{73, 63, 53, 43}));
     for (int i = kDepth - 1; i > 0; --i) {
         progress_end();
         const int top = i - 1;
         SCOPED_TRACE("back at L" + std::to_string(top));
-        EXPECT_EQ(progressDepth, i);
-        EXPECT_EQ(progressTitles[0], "L" + std::to_string(top));
-        EXPECT_EQ(progressTotals[0], 100 * (top + 1));
-        EXPECT_EQ(progressCurrents[0], 10 * (top + 1) + 3);
-        EXPECT_EQ(progressStep, top == 0 ? 5 : 1);
+        EXPECT_EQ(core.progressDepth, i);
+        EXPECT_EQ(core.progressTitles[0], "L" + std::to_string(top));
+        EXPECT_EQ(core.progressTotals[0], 100 * (top + 1));
+        EXPECT_EQ(core.progressCurrents[0], 10 * (top + 1) + 3);
+        EXPECT_EQ(core.progressStep, top == 0 ? 5 : 1);
         // The outer level is on show again before its task reports.
         EXPECT_EQ(caption().substr(0, 3), "L" + std::to_string(top) + ":");
     }
     // The outermost level kept its step of 5: 13/100 shows as 10.
     EXPECT_EQ(caption(), "L0: 10 %");
     progress_update(14);
-    EXPECT_EQ(progressPercent, 10);
+    EXPECT_EQ(core.progressPercent, 10);
     progress_end();
-    EXPECT_EQ(progressDepth, 0);
-    EXPECT_EQ(progressWindow, 0u);
+    EXPECT_EQ(core.progressDepth, 0);
+    EXPECT_EQ(core.progressWindow, 0u);
     EXPECT_EQ(progress_end(), 0);  // one end too many changes nothing
-    EXPECT_EQ(progressDepth, 0);
+    EXPECT_EQ(core.progressDepth, 0);
 }
 
 TEST_F(Progress, SetTotalChangesOnlyTheCurrentLevel) {
@@ -206,11 +201,11 @@ TEST_F(Progress, SetTotalChangesOnlyTheCurrentLevel) {
     progress_begin("Inner", 10, 1);
     progress_set_total(0);
     progress_update(1);
-    EXPECT_EQ(progressPercent, 100);
+    EXPECT_EQ(core.progressPercent, 100);
     progress_end();
-    EXPECT_EQ(progressTotals[0], 10);
+    EXPECT_EQ(core.progressTotals[0], 10);
     progress_update(5);
-    EXPECT_EQ(progressPercent, 50);
+    EXPECT_EQ(core.progressPercent, 50);
     progress_end();
 }
 
@@ -240,17 +235,17 @@ TEST_F(Progress, CancelLastsUntilTheRightLevelEnds) {
         click_button(kProgressCancelId);
         EXPECT_EQ(progress_update(2), 1);
         progress_end();
-        EXPECT_EQ(progressCancelled, c.afterInnerEnd);
+        EXPECT_EQ(core.progressCancelled, c.afterInnerEnd);
         EXPECT_EQ(progress_update(3), c.afterInnerEnd ? 1 : 0);
         progress_end();
-        EXPECT_EQ(progressCancelled, c.afterOuterEnd);
+        EXPECT_EQ(core.progressCancelled, c.afterOuterEnd);
         if (c.framesBar) {
-            EXPECT_NE(progressWindow, 0u);
+            EXPECT_NE(core.progressWindow, 0u);
             EXPECT_EQ(progress_sequence_update(1), 1);
             progress_sequence_end();
-            EXPECT_EQ(progressCancelled, 0);
+            EXPECT_EQ(core.progressCancelled, 0);
         }
-        EXPECT_EQ(progressWindow, 0u);
+        EXPECT_EQ(core.progressWindow, 0u);
     }
 }
 
@@ -270,26 +265,26 @@ TEST_F(Progress, RenderBetweenCancelAndTheTasksNextLookKeepsTheCancel) {
     EXPECT_EQ(progress_update(1), 1);
     EXPECT_EQ(count_of(plat::WM_PAINT), 1);
     // The render level was plain: the operation's buttons stayed.
-    EXPECT_GE(button_find(progressWindow, kProgressCancelId), 0);
+    EXPECT_GE(button_find(core.progressWindow, kProgressCancelId), 0);
     progress_end();
-    EXPECT_EQ(progressCancelled, 0);
+    EXPECT_EQ(core.progressCancelled, 0);
 }
 
 TEST_F(Progress, ButtonsShowWhileAnyOpenLevelIsCancellable) {
     progress_begin("Save", 10, 5);
     hl::run_until_idle();
-    EXPECT_LT(button_find(progressWindow, kProgressCancelId), 0);
+    EXPECT_LT(button_find(core.progressWindow, kProgressCancelId), 0);
     progress_begin_cancellable("Operation", 10, 2);
     hl::run_until_idle();
-    EXPECT_GE(button_find(progressWindow, kProgressCancelId), 0);
+    EXPECT_GE(button_find(core.progressWindow, kProgressCancelId), 0);
     EXPECT_EQ(pause_text(), "Pause");
     progress_begin("Render", 10, 10);
     hl::run_until_idle();
-    EXPECT_GE(button_find(progressWindow, kProgressCancelId), 0);
+    EXPECT_GE(button_find(core.progressWindow, kProgressCancelId), 0);
     progress_end();
     progress_end();
     hl::run_until_idle();
-    EXPECT_LT(button_find(progressWindow, kProgressCancelId), 0);  // gone, not merely undrawn
+    EXPECT_LT(button_find(core.progressWindow, kProgressCancelId), 0);  // gone, not merely undrawn
     progress_end();
 }
 
@@ -306,7 +301,7 @@ TEST_F(Progress, PausedUpdateWaitsAndPumpsUntilResumeOrCancel) {
         progress_begin_cancellable("Operation", 10, 1);
         hl::run_until_idle();
         click_button(kProgressPauseId);
-        ASSERT_EQ(progressPaused, 1);
+        ASSERT_EQ(core.progressPaused, 1);
         EXPECT_EQ(pause_text(), "Resume");
         plat::set_timer(otherWindow, 5, 10);
 
@@ -337,7 +332,7 @@ TEST_F(Progress, PausedUpdateWaitsAndPumpsUntilResumeOrCancel) {
         hl::on_wait({});
         plat::kill_timer(otherWindow, 5);
         EXPECT_EQ(waits, 3);
-        EXPECT_EQ(progressPaused, 0);
+        EXPECT_EQ(core.progressPaused, 0);
         hl::run_until_idle();
         EXPECT_EQ(pause_text(), "Pause");
         EXPECT_EQ(progress_update(2), c.answer);  // no longer waits
@@ -346,25 +341,25 @@ TEST_F(Progress, PausedUpdateWaitsAndPumpsUntilResumeOrCancel) {
 }
 
 TEST_F(Progress, ClosingThePausedWindowCancelsInsteadOfHanging) {
-    posProg = {80, 90, 320, 130};
+    core.posProg = {80, 90, 320, 130};
     progress_begin_cancellable("Operation", 10, 1);
     progress_begin_cancellable("Inner", 10, 1);
     hl::run_until_idle();
     click_button(kProgressPauseId);
-    ASSERT_EQ(progressPaused, 1);
-    plat::move_window(progressWindow, 150, 160, 330, 140);
+    ASSERT_EQ(core.progressPaused, 1);
+    plat::move_window(core.progressWindow, 150, 160, 330, 140);
     int waits = 0;
     hl::on_wait([&] {
         if (waits++ > 0) return false;
-        plat::post_message(progressWindow, plat::WM_CLOSE);
+        plat::post_message(core.progressWindow, plat::WM_CLOSE);
         return true;
     });
     EXPECT_EQ(progress_update(1), 1);
-    EXPECT_EQ(progressWindow, 0u);
-    EXPECT_EQ(progressPaused, 0);
-    EXPECT_EQ(posProg, (WindowPlace{150, 160, 330, 140}));
+    EXPECT_EQ(core.progressWindow, 0u);
+    EXPECT_EQ(core.progressPaused, 0);
+    EXPECT_EQ(core.posProg, (WindowPlace{150, 160, 330, 140}));
     progress_end();
-    EXPECT_EQ(progressCancelled, 0);  // consumed by the inner task
+    EXPECT_EQ(core.progressCancelled, 0);  // consumed by the inner task
     EXPECT_EQ(progress_update(5), 0);  // the outer task goes on without a window
     progress_end();
 }
@@ -372,9 +367,9 @@ TEST_F(Progress, ClosingThePausedWindowCancelsInsteadOfHanging) {
 TEST_F(Progress, ClosingTheWindowWhileRunningOnlyHidesTheProgress) {
     progress_begin_cancellable("Operation", 10, 1);
     hl::run_until_idle();
-    plat::post_message(progressWindow, plat::WM_CLOSE);
+    plat::post_message(core.progressWindow, plat::WM_CLOSE);
     EXPECT_EQ(progress_update(1), 0);
-    EXPECT_EQ(progressWindow, 0u);
+    EXPECT_EQ(core.progressWindow, 0u);
     EXPECT_EQ(progress_update(5), 0);
     progress_end();
 }
@@ -400,7 +395,7 @@ TEST_F(Progress, QuitDuringTheTaskCancelsItAndStaysForTheMainLoop) {
         plat::post_message(otherWindow, kPing);
         EXPECT_EQ(progress_update(1), 1);
         hl::on_wait({});
-        EXPECT_EQ(progressPaused, 0);
+        EXPECT_EQ(core.progressPaused, 0);
         EXPECT_EQ(count_of(kPing), 1);
         EXPECT_EQ(progress_update(2), 1);  // every look of the task sees it
         progress_end();
@@ -408,7 +403,7 @@ TEST_F(Progress, QuitDuringTheTaskCancelsItAndStaysForTheMainLoop) {
         ASSERT_TRUE(plat::peek_message(m, 0, 0, 0, plat::PM_REMOVE));
         EXPECT_EQ(m.message, plat::WM_QUIT);
         EXPECT_EQ(int64_t(m.wParam), 7);
-        EXPECT_EQ(progressCancelled, 0);
+        EXPECT_EQ(core.progressCancelled, 0);
         other = Other{};
     }
 }
@@ -421,7 +416,7 @@ TEST_F(Progress, EveryUpdateDispatchesAndNestedUpdatesDoNotDispatchAgain) {
     bool pongBeforeNestedReturn = true;
     other.onMessage = [&](uint32_t m) {
         if (m != kPing) return;
-        EXPECT_EQ(progressPumpDepth, 1);
+        EXPECT_EQ(core.progressPumpDepth, 1);
         plat::post_message(otherWindow, kPong);
         progress_update(2);  // as a render started by a paint would
         pongBeforeNestedReturn = count_of(kPong) > 0;
@@ -434,45 +429,45 @@ TEST_F(Progress, EveryUpdateDispatchesAndNestedUpdatesDoNotDispatchAgain) {
     EXPECT_EQ(count_of(kPing), 1);
     EXPECT_EQ(count_of(kPong), 1);  // taken by the outer update's round
     EXPECT_EQ(count_of(plat::WM_PAINT), 1);
-    EXPECT_EQ(progressPumpDepth, 0);
+    EXPECT_EQ(core.progressPumpDepth, 0);
     progress_end();
 }
 
 // ---- Frames bar -----------------------------------------------------------------------------------
 
 TEST_F(Progress, FramesBarShowsFramesAndKeepsTheWindowBetweenLevels) {
-    posProg = {60, 60, 300, 120};
+    core.posProg = {60, 60, 300, 120};
     progress_sequence_begin("Seq", 4);
-    ASSERT_NE(progressWindow, 0u);
-    EXPECT_EQ(plat::get_window_rect(progressWindow).height(), 170);
+    ASSERT_NE(core.progressWindow, 0u);
+    EXPECT_EQ(plat::get_window_rect(core.progressWindow).height(), 170);
     EXPECT_EQ(caption(), "Seq");
     hl::run_until_idle();
-    EXPECT_GE(button_find(progressWindow, kProgressCancelId), 0);
+    EXPECT_GE(button_find(core.progressWindow, kProgressCancelId), 0);
 
-    const plat::Hwnd window = progressWindow;
+    const plat::Hwnd window = core.progressWindow;
     progress_begin("Render", 10, 10);
     EXPECT_EQ(caption(), "Seq:  0%");  // a level leaves the sequence caption alone
     progress_update(5);
     EXPECT_EQ(caption(), "Seq:  0%");
     progress_end();
-    EXPECT_EQ(progressWindow, window);
+    EXPECT_EQ(core.progressWindow, window);
 
     EXPECT_EQ(progress_sequence_update(1), 0);
     EXPECT_EQ(caption(), "Seq: 25%");
-    const plat::Rect bar = progressFramesBar;
+    const plat::Rect bar = core.progressFramesBar;
     ASSERT_FALSE(bar.empty());
     const int32_t xf = bar.left + 2 + (bar.width() - 2) / 4;
     const int32_t y = (bar.top + bar.bottom) / 2;
     EXPECT_EQ(hl::pixel(window, xf - 1, y), plat::surface_pixel(0, 0, 255));
     EXPECT_EQ(hl::pixel(window, xf, y), plat::surface_pixel(0, 0, 0));
-    EXPECT_LT(bar.bottom, progressBar.top);
+    EXPECT_LT(bar.bottom, core.progressBar.top);
 
     plat::move_window(window, 70, 80, 310, 180);
     progress_sequence_end();
-    EXPECT_EQ(progressWindow, 0u);
+    EXPECT_EQ(core.progressWindow, 0u);
     EXPECT_FALSE(plat::is_window(window));
-    EXPECT_EQ(posProg, (WindowPlace{70, 80, 310, 130}));  // recorded without the frames bar
-    EXPECT_EQ(progressFrameCount, 0);
+    EXPECT_EQ(core.posProg, (WindowPlace{70, 80, 310, 130}));  // recorded without the frames bar
+    EXPECT_EQ(core.progressFrameCount, 0);
 }
 
 TEST_F(Progress, WindowSizeIsBoundedAndTheButtonsFollowIt) {
@@ -485,7 +480,7 @@ TEST_F(Progress, WindowSizeIsBoundedAndTheButtonsFollowIt) {
         if (c.framesBar) progress_sequence_begin("Seq", 2);
         progress_begin_cancellable("Operation", 10, 1);
         hl::run_until_idle();
-        const plat::Hwnd h = progressWindow;
+        const plat::Hwnd h = core.progressWindow;
         hl::size_by_frame(h, -1000, -1000);
         EXPECT_EQ(plat::get_window_rect(h).width(), 250);
         EXPECT_EQ(plat::get_window_rect(h).height(), c.minHeight);
@@ -495,10 +490,10 @@ TEST_F(Progress, WindowSizeIsBoundedAndTheButtonsFollowIt) {
         const plat::Rect client = plat::get_client_rect(h);
         const int16_t i = button_find(h, kProgressCancelId);
         ASSERT_GE(i, 0);
-        EXPECT_EQ(bx1[i], client.right / 3 - 2 + 4);
-        EXPECT_EQ(bx2[i], client.right - 4);
-        EXPECT_EQ(by1[i], c.framesBar ? client.bottom * 4 / 5 - 5 : client.bottom * 2 / 3);
-        EXPECT_EQ(by2[i], client.bottom - 2);
+        EXPECT_EQ(core.bx1[i], client.right / 3 - 2 + 4);
+        EXPECT_EQ(core.bx2[i], client.right - 4);
+        EXPECT_EQ(core.by1[i], c.framesBar ? client.bottom * 4 / 5 - 5 : client.bottom * 2 / 3);
+        EXPECT_EQ(core.by2[i], client.bottom - 2);
         progress_end();
         if (c.framesBar) progress_sequence_end();
     }
@@ -509,15 +504,15 @@ TEST_F(Progress, WindowSizeIsBoundedAndTheButtonsFollowIt) {
 TEST_F(Progress, WithoutAWindowTheLevelsStillCount) {
     LogCapture log;
     plat::window_system_reset();  // no "progClass" any more
-    mainWindow = 0;
+    core.mainWindow = 0;
     EXPECT_EQ(progress_open_window(), 1);
     EXPECT_EQ(progress_begin_cancellable("Operation", 10, 1), 0);
-    EXPECT_EQ(progressWindow, 0u);
-    EXPECT_EQ(progressDepth, 1);
+    EXPECT_EQ(core.progressWindow, 0u);
+    EXPECT_EQ(core.progressDepth, 1);
     EXPECT_EQ(progress_update(5), 0);
-    EXPECT_EQ(progressPercent, 50);
+    EXPECT_EQ(core.progressPercent, 50);
     progress_end();
-    EXPECT_EQ(progressDepth, 0);
+    EXPECT_EQ(core.progressDepth, 0);
     EXPECT_NE(log.text().find("progWnd failed\n"), std::string::npos);
 }
 

@@ -1,6 +1,6 @@
-#include "core/random.h"
-
 #include <gtest/gtest.h>
+
+#include "core/random.h"
 
 TEST(Random, ClassicSequenceFromSeedOne) {
     random_seed(1);

@@ -1,17 +1,15 @@
-#include "core/text.h"
-
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <stdlib.h>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "core/log.h"
 #include "core/random.h"
+#include "core/text.h"
 
 namespace {
 

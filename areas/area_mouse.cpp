@@ -1,3 +1,0 @@
-#include "areas/area_mouse.h"
-
-void area_mouse_reset() {}
