@@ -151,9 +151,36 @@ struct DibHeader {
 };
 constexpr size_t kDibHeaderBytes = 40;
 enum DibColors : int32_t { DIB_RGB_COLORS = 0, DIB_PAL_COLORS = 1 };
+// False, header untouched, when info is null or shorter than 40 bytes; no field is checked.
 bool dib_read_header(const uint8_t* info, size_t info_size, DibHeader* header);
 void dib_write_header(const DibHeader& header, uint8_t* out);  // writes 40 bytes
 int64_t dib_stride(int32_t width, int32_t bit_count);          // bytes per row
+
+// Why the DIB calls refuse a DIB: the first check it fails, in this order. None: taken.
+enum class DibRefusal : int32_t {
+    None = 0,
+    HeaderTooShort,        // info null or shorter than the 40-byte header
+    BadUsage,              // neither DIB_RGB_COLORS nor DIB_PAL_COLORS
+    BadHeaderSize,         // the header's size under 40
+    HeaderPastInfo,        // the header's size past the info bytes
+    BadWidth,              // width not positive
+    BadHeight,             // height 0 or -2^31
+    BadPlanes,             // planes not 1
+    BadBitCount,           // not 1, 4, 8 or 24 bits
+    BadCompression,        // compressed
+    TooManyColors,         // colours used past 2^bit_count (1, 4 and 8 bits)
+    ColorTableTooShort,    // the colour table runs past the info bytes
+    NoBits,                // bits null
+    FirstScanPastPicture,  // first_scan not below the picture's height
+    NoScans,               // no scan lines asked for
+    BitsTooShort,          // the bits hold fewer scan lines than asked (cut to the picture)
+};
+// Answers why set_dib_bits and set_dib_bits_to_device would refuse these bytes and band of scan
+// lines; for stretch_dib_bits, ask with first_scan 0 and scans UINT32_MAX (the whole picture).
+// They refuse every DIB this refuses, and may also refuse their other arguments (handles,
+// rectangles, raster operation).
+DibRefusal dib_check(const uint8_t* bits, size_t bits_size, const uint8_t* info, size_t info_size,
+                     int32_t usage, uint32_t first_scan, uint32_t scans);
 
 // The bits hold `scans` scan lines from scan line `first_scan` on (scan line 0 is the first row
 // stored). Answer: the number of scan lines set or drawn, 0 when refused. The context is only

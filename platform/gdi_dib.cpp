@@ -1,20 +1,20 @@
 // Device-independent bitmaps: the header, checked layouts, and setting or drawing their bits.
 //
-// Every size comes from outside the layer, so it is checked in 64 bits before anything is read:
-// the header and colour table must fit the info bytes, the scan lines the bits bytes.
+// Every size comes from outside the layer, so the header, the colour table and the bits are read
+// through bounded readers and checked in 64 bits before a pixel is drawn: the header and colour
+// table must fit the info bytes, the scan lines the bits bytes.
 #include <algorithm>
+#include <span>
 #include <vector>
 
+#include "platform/byte_reader.h"
 #include "platform/gdi_internal.h"
+#include "platform/invariant.h"
 
 namespace plat {
 
 namespace {
 
-uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t le32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 void put16(uint8_t* p, uint16_t v) {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
@@ -23,104 +23,144 @@ void put32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
 }
 
-// A checked DIB: picture size, row order, stride and the colour of every possible index.
+bool read_header(ByteReader r, DibHeader* out) {
+    DibHeader h;
+    h.size = r.u32le();
+    h.width = r.i32le();
+    h.height = r.i32le();
+    h.planes = r.u16le();
+    h.bit_count = r.u16le();
+    h.compression = r.u32le();
+    h.size_image = r.u32le();
+    h.x_pels_per_meter = r.i32le();
+    h.y_pels_per_meter = r.i32le();
+    h.colors_used = r.u32le();
+    h.colors_important = r.u32le();
+    if (r.overrun()) return false;
+    *out = h;
+    return true;
+}
+
+// A checked DIB with the band of scan lines the bits hold.
 struct DibLayout {
     int64_t width = 0;
     int64_t height = 0;   // rows of the picture
     bool top_down = false;
     int32_t bit_count = 0;
     int64_t stride = 0;
-    std::vector<uint32_t> colors;  // 2^bit_count surface pixels for 1, 4 and 8 bits
+    int32_t usage = DIB_RGB_COLORS;
+    uint32_t table_entries = 0;
+    ByteReader table;     // exactly table_entries entries
+    int64_t first = 0;    // scan lines first .. first + scans - 1
+    int64_t scans = 0;
+    ByteReader band;      // exactly scans * stride bytes
 };
 
-bool dib_layout(const uint8_t* info, size_t info_size, int32_t usage, const DcState* dc, DibLayout* out) {
+// The checks of dib_check, in its order; `out` is complete only when the answer is None.
+DibRefusal dib_layout(const uint8_t* bits, size_t bits_size, const uint8_t* info, size_t info_size,
+                      int32_t usage, uint32_t first_scan, uint32_t scans, DibLayout* out) {
+    const ByteReader in(info, info_size);
     DibHeader h;
-    if (!dib_read_header(info, info_size, &h)) return false;
-    if (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) return false;
-    if (h.size < kDibHeaderBytes || h.size > info_size) return false;
-    if (h.width <= 0 || h.height == 0 || h.height == INT32_MIN || h.planes != 1 || h.compression != 0) return false;
-    if (h.bit_count != 1 && h.bit_count != 4 && h.bit_count != 8 && h.bit_count != 24) return false;
-    out->width = h.width;
-    out->height = h.height < 0 ? -int64_t(h.height) : int64_t(h.height);
-    out->top_down = h.height < 0;
-    out->bit_count = h.bit_count;
-    out->stride = dib_stride(h.width, h.bit_count);
-    if (h.bit_count == 24) return true;  // a table there serves other devices only
-    const uint32_t possible = 1u << h.bit_count;
-    const uint32_t n = h.colors_used ? h.colors_used : possible;
-    if (n > possible) return false;
-    const uint64_t entry = usage == DIB_PAL_COLORS ? 2 : 4;
-    if (uint64_t(h.size) + uint64_t(n) * entry > info_size) return false;
-    out->colors.assign(possible, surface_pixel(0, 0, 0));
-    const uint8_t* table = info + h.size;
+    if (!read_header(in, &h)) return DibRefusal::HeaderTooShort;
+    if (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) return DibRefusal::BadUsage;
+    if (h.size < kDibHeaderBytes) return DibRefusal::BadHeaderSize;
+    if (h.size > in.size()) return DibRefusal::HeaderPastInfo;
+    if (h.width <= 0) return DibRefusal::BadWidth;
+    if (h.height == 0 || h.height == INT32_MIN) return DibRefusal::BadHeight;
+    if (h.planes != 1) return DibRefusal::BadPlanes;
+    if (h.bit_count != 1 && h.bit_count != 4 && h.bit_count != 8 && h.bit_count != 24)
+        return DibRefusal::BadBitCount;
+    if (h.compression != 0) return DibRefusal::BadCompression;
+    DibLayout& d = *out;
+    d.width = h.width;
+    d.height = h.height < 0 ? -int64_t(h.height) : int64_t(h.height);
+    d.top_down = h.height < 0;
+    d.bit_count = h.bit_count;
+    d.stride = dib_stride(h.width, h.bit_count);
+    d.usage = usage;
+    // A 24-bit table serves other devices only, so it is neither needed nor checked.
+    if (h.bit_count != 24) {
+        // An index of b bits reaches 2^b entries; a larger count is a broken header.
+        const uint32_t possible = 1u << h.bit_count;
+        d.table_entries = h.colors_used ? h.colors_used : possible;
+        if (d.table_entries > possible) return DibRefusal::TooManyColors;
+        d.table = in.range(h.size, size_t(d.table_entries) * (usage == DIB_PAL_COLORS ? 2 : 4));
+        if (d.table.overrun()) return DibRefusal::ColorTableTooShort;
+    }
+    if (!bits) return DibRefusal::NoBits;
+    ByteReader b(bits, bits_size);
+    if (int64_t(first_scan) >= d.height) return DibRefusal::FirstScanPastPicture;
+    if (scans == 0) return DibRefusal::NoScans;
+    d.first = first_scan;
+    d.scans = std::min<int64_t>(scans, d.height - first_scan);
+    // Divided rather than multiplied: scans * stride may pass 64 bits for a wild header.
+    if (d.scans > int64_t(b.size() / uint64_t(d.stride))) return DibRefusal::BitsTooShort;
+    d.band = b.sub(size_t(d.scans * d.stride));
+    ZOLT_INVARIANT(!d.band.overrun());
+    return DibRefusal::None;
+}
+
+// The colour of every possible index of a 1-, 4- or 8-bit DIB; indices past the table draw
+// black, and so do palette indices past the context's palette.
+std::vector<uint32_t> dib_colors(const DibLayout& d, const DcState* dc) {
+    if (d.bit_count == 24) return {};
+    std::vector<uint32_t> colors(size_t(1) << d.bit_count, surface_pixel(0, 0, 0));
+    ZOLT_INVARIANT(d.table_entries <= colors.size());
+    ByteReader t = d.table;
     const GdiObject* pal = dc && dc->palette ? gdi_held_object(dc->palette) : nullptr;
-    for (uint32_t i = 0; i < n; ++i) {
-        if (usage == DIB_RGB_COLORS) {
-            const uint8_t* e = table + 4 * i;
-            out->colors[i] = surface_pixel(e[2], e[1], e[0]);
+    for (uint32_t i = 0; i < d.table_entries; ++i) {
+        if (d.usage == DIB_RGB_COLORS) {
+            const uint8_t blue = t.u8(), green = t.u8(), red = t.u8();
+            t.skip(1);
+            colors[i] = surface_pixel(red, green, blue);
         } else {
-            const uint16_t k = le16(table + 2 * i);
+            const uint16_t k = t.u16le();
             if (pal && k < pal->entries.size()) {
                 const PaletteEntry& e = pal->entries[k];
-                out->colors[i] = surface_pixel(e.red, e.green, e.blue);
+                colors[i] = surface_pixel(e.red, e.green, e.blue);
             }
         }
     }
-    return true;
+    ZOLT_INVARIANT(!t.overrun());
+    return colors;
 }
 
-inline uint32_t dib_pixel(const DibLayout& d, const uint8_t* row, int64_t x) {
-    switch (d.bit_count) {
-    case 24: {
-        const uint8_t* p = row + 3 * x;
-        return 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-    }
-    case 8: return d.colors[row[x]];
-    case 4: return d.colors[(x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4)];
-    default: return d.colors[(row[x >> 3] >> (7 - (x & 7))) & 1];
+// A picture row holds `stride` bytes, enough for every column below the width.
+inline uint32_t dib_pixel(int32_t bit_count, const std::vector<uint32_t>& colors,
+                          std::span<const uint8_t> row, int64_t x) {
+    switch (bit_count) {
+    case 24: return 0xFF000000u | (uint32_t(row[3 * x + 2]) << 16) | (uint32_t(row[3 * x + 1]) << 8) | row[3 * x];
+    case 8: return colors[row[x]];
+    case 4: return colors[(x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4)];
+    default: return colors[(row[x >> 3] >> (7 - (x & 7))) & 1];
     }
 }
 
-// Picture rows of a DIB whose bits hold scan lines first .. first + scans - 1.
+// Picture rows of a DIB whose bits hold the layout's band of scan lines.
 class DibSource : public BlitSource {
 public:
-    DibSource(const DibLayout& d, const uint8_t* bits, int64_t first, int64_t scans)
-        : d_(d), bits_(bits), first_(first), scans_(scans) {
+    DibSource(const DibLayout& d, const DcState* dc) : d_(d), colors_(dib_colors(d, dc)) {
         width = d.width;
         height = d.height;
     }
-    const uint8_t* row(int64_t y) const {
-        const int64_t scan = d_.top_down ? y : d_.height - 1 - y;
-        if (scan < first_ || scan >= first_ + scans_) return nullptr;
-        return bits_ + (scan - first_) * d_.stride;
-    }
     bool gather(int64_t y, const int64_t* cols, size_t n, uint32_t* out) override {
-        const uint8_t* r = row(y);
-        if (!r) return false;
-        if (d_.bit_count == 24) {
-            for (size_t k = 0; k < n; ++k) {
-                const uint8_t* p = r + 3 * cols[k];
-                out[k] = 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-            }
+        const int64_t scan = d_.top_down ? y : d_.height - 1 - y;
+        if (scan < d_.first || scan >= d_.first + d_.scans) return false;
+        ByteReader r = d_.band.range(size_t((scan - d_.first) * d_.stride), size_t(d_.stride));
+        ZOLT_INVARIANT(!r.overrun());
+        const std::span<const uint8_t> row = r.rest();
+        if (d_.bit_count == 24) {  // the display's usual case, kept free of the depth switch
+            for (size_t k = 0; k < n; ++k) out[k] = dib_pixel(24, colors_, row, cols[k]);
         } else {
-            for (size_t k = 0; k < n; ++k) out[k] = dib_pixel(d_, r, cols[k]);
+            for (size_t k = 0; k < n; ++k) out[k] = dib_pixel(d_.bit_count, colors_, row, cols[k]);
         }
         return true;
     }
 
 private:
     const DibLayout& d_;
-    const uint8_t* bits_;
-    int64_t first_, scans_;
+    const std::vector<uint32_t> colors_;
 };
-
-// The band of scan lines that the bits hold, clamped to the picture; 0 scans when refused.
-int64_t band_scans(const DibLayout& d, uint32_t first, uint32_t scans, size_t bits_size) {
-    if (int64_t(first) >= d.height) return 0;
-    const int64_t n = std::min<int64_t>(scans, d.height - first);
-    if (n <= 0 || n > int64_t(bits_size / uint64_t(d.stride))) return 0;
-    return n;
-}
 
 }  // namespace
 
@@ -130,19 +170,7 @@ int64_t dib_stride(int32_t width, int32_t bit_count) {
 }
 
 bool dib_read_header(const uint8_t* info, size_t info_size, DibHeader* h) {
-    if (!info || !h || info_size < kDibHeaderBytes) return false;
-    h->size = le32(info);
-    h->width = int32_t(le32(info + 4));
-    h->height = int32_t(le32(info + 8));
-    h->planes = le16(info + 12);
-    h->bit_count = le16(info + 14);
-    h->compression = le32(info + 16);
-    h->size_image = le32(info + 20);
-    h->x_pels_per_meter = int32_t(le32(info + 24));
-    h->y_pels_per_meter = int32_t(le32(info + 28));
-    h->colors_used = le32(info + 32);
-    h->colors_important = le32(info + 36);
-    return true;
+    return h && read_header(ByteReader(info, info_size), h);
 }
 
 void dib_write_header(const DibHeader& h, uint8_t* out) {
@@ -159,26 +187,34 @@ void dib_write_header(const DibHeader& h, uint8_t* out) {
     put32(out + 36, h.colors_important);
 }
 
+DibRefusal dib_check(const uint8_t* bits, size_t bits_size, const uint8_t* info, size_t info_size,
+                     int32_t usage, uint32_t first_scan, uint32_t scans) {
+    DibLayout d;
+    return dib_layout(bits, bits_size, info, info_size, usage, first_scan, scans, &d);
+}
+
 // Picture row r goes to bitmap row r (top rows aligned); columns and rows beyond the bitmap are
 // dropped.
 int32_t set_dib_bits(Hdc h, Hbitmap bitmap, uint32_t first_scan, uint32_t scans, const uint8_t* bits,
                      size_t bits_size, const uint8_t* info, size_t info_size, int32_t usage) {
     GdiObject* o = gdi_object(bitmap);
-    if (!o || o->kind != ObjKind::bitmap || o->stock || !bits) return 0;
+    if (!o || o->kind != ObjKind::bitmap || o->stock) return 0;
     DibLayout d;
-    if (!dib_layout(info, info_size, usage, gdi_dc(h), &d)) return 0;
-    const int64_t n = band_scans(d, first_scan, scans, bits_size);
-    if (n == 0) return 0;
+    if (dib_layout(bits, bits_size, info, info_size, usage, first_scan, scans, &d) != DibRefusal::None)
+        return 0;
+    const std::vector<uint32_t> colors = dib_colors(d, gdi_dc(h));
     Surface& s = o->bitmap;
     const int64_t w = std::min<int64_t>(d.width, s.width);
-    for (int64_t scan = first_scan; scan < first_scan + n; ++scan) {
+    ByteReader band = d.band;
+    for (int64_t scan = d.first; scan < d.first + d.scans; ++scan) {
+        const std::span<const uint8_t> row = band.view(size_t(d.stride));
         const int64_t y = d.top_down ? scan : d.height - 1 - scan;
         if (y >= s.height) continue;
-        const uint8_t* row = bits + (scan - first_scan) * d.stride;
         uint32_t* dst = &s.pixels[size_t(y) * size_t(s.width)];
-        for (int64_t x = 0; x < w; ++x) dst[x] = dib_pixel(d, row, x);
+        for (int64_t x = 0; x < w; ++x) dst[x] = dib_pixel(d.bit_count, colors, row, x);
     }
-    return int32_t(n);
+    ZOLT_INVARIANT(!band.overrun());
+    return int32_t(d.scans);
 }
 
 int32_t set_dib_bits_to_device(Hdc h, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -186,16 +222,15 @@ int32_t set_dib_bits_to_device(Hdc h, int32_t x, int32_t y, int32_t width, int32
                                const uint8_t* bits, size_t bits_size, const uint8_t* info,
                                size_t info_size, int32_t usage) {
     DcState* dc = gdi_dc(h);
-    if (!dc || !bits || width < 0 || height < 0) return 0;
+    if (!dc || width < 0 || height < 0) return 0;
     DibLayout d;
-    if (!dib_layout(info, info_size, usage, dc, &d)) return 0;
-    const int64_t n = band_scans(d, first_scan, scans, bits_size);
-    if (n == 0) return 0;
-    DibSource src(d, bits, first_scan, n);
+    if (dib_layout(bits, bits_size, info, info_size, usage, first_scan, scans, &d) != DibRefusal::None)
+        return 0;
+    DibSource src(d, dc);
     if (!gdi_stretch(*dc, dev_x(*dc, x), dev_y(*dc, y), width, height, &src, x_src, y_src, width,
                      height, SRCCOPY))
         return 0;
-    return int32_t(n);
+    return int32_t(d.scans);
 }
 
 int32_t stretch_dib_bits(Hdc h, int32_t x, int32_t y, int32_t width, int32_t height, int32_t x_src,
@@ -203,11 +238,12 @@ int32_t stretch_dib_bits(Hdc h, int32_t x, int32_t y, int32_t width, int32_t hei
                          size_t bits_size, const uint8_t* info, size_t info_size, int32_t usage,
                          int32_t rop) {
     DcState* dc = gdi_dc(h);
-    if (!dc || !bits) return 0;
+    if (!dc) return 0;
     DibLayout d;
-    if (!dib_layout(info, info_size, usage, dc, &d)) return 0;
-    if (band_scans(d, 0, uint32_t(std::min<int64_t>(d.height, UINT32_MAX)), bits_size) != d.height) return 0;
-    DibSource src(d, bits, 0, d.height);
+    // Every scan line from the first: the whole picture.
+    if (dib_layout(bits, bits_size, info, info_size, usage, 0, UINT32_MAX, &d) != DibRefusal::None)
+        return 0;
+    DibSource src(d, dc);
     if (!gdi_stretch(*dc, dev_x(*dc, x), dev_y(*dc, y), width, height, &src, x_src, y_src, width_src,
                      height_src, rop))
         return 0;

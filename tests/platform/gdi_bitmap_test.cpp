@@ -309,46 +309,95 @@ TEST_F(GdiBitmap, PaletteIndexTablesAndColoursGoThroughTheSelectedPalette) {
     EXPECT_EQ(create_palette(entries, kMaxPaletteEntries + 1), 0u);
 }
 
-TEST_F(GdiBitmap, WildDibsAreRefusedAndChangeNothing) {
-    const Picture pic = picture_of_depth(8);
-    const Dib good = make_dib(8, false, pic.rows, pic.table);
+TEST_F(GdiBitmap, DibTablesExactlyAsLongAsTheyClaimAreTaken) {
+    // Guards against an off-by-one at the end of the colour table, a table read from byte 40
+    // instead of where the header's size says it starts, and 0 colours not meaning 2^bits.
+    for (int bits : {1, 4, 8}) {
+        for (int32_t usage : {DIB_RGB_COLORS, DIB_PAL_COLORS}) {
+            for (uint32_t header_size : {40u, 44u}) {
+                SCOPED_TRACE(testing::Message() << bits << " bits, usage " << usage << ", header " << header_size);
+                const Picture pic = picture_of_depth(bits);
+                const Dib dib = make_dib(bits, true, pic.rows, pic.table);
+                const size_t entry = usage == DIB_PAL_COLORS ? 2 : 4;
+                // The same table behind a longer header, with its count left to the depth.
+                std::vector<uint8_t> info(header_size + entry * pic.table.size(), 0);
+                std::copy(dib.info.begin(), dib.info.begin() + 40, info.begin());
+                info[0] = uint8_t(header_size);
+                std::fill(info.begin() + 32, info.begin() + 36, 0);
+                std::copy(dib.info.begin() + 40, dib.info.begin() + 40 + long(entry * pic.table.size()),
+                          info.begin() + header_size);
+                const std::vector<uint8_t> short_info(info.begin(), info.end() - 1);
+                EXPECT_EQ(dib_check(dib.bits.data(), dib.bits.size(), info.data(), info.size(), usage, 0, 3),
+                          DibRefusal::None);
+                EXPECT_EQ(dib_check(dib.bits.data(), dib.bits.size(), short_info.data(), short_info.size(),
+                                    usage, 0, 3),
+                          DibRefusal::ColorTableTooShort);
+                if (usage == DIB_PAL_COLORS) continue;  // entries then name palette indices
+                clear();
+                ASSERT_EQ(set_dib_bits(dc, bmp, 0, 3, dib.bits.data(), dib.bits.size(), info.data(),
+                                       info.size(), usage),
+                          3);
+                for (int x = 0; x < 11; ++x) EXPECT_EQ(surface().at(x, 2), pic.rows[2][size_t(x)]) << x;
+            }
+        }
+    }
+}
+
+TEST_F(GdiBitmap, WildDibsAreRefusedByTheirCheckAndChangeNothing) {
+    // Guards against a broken header, table or bits read past their bytes, drawn in part, or
+    // refused by the wrong check (one that only happens to catch it).
     auto put32 = [](Dib& d, size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i) d.info[at + size_t(i)] = uint8_t(v >> (8 * i));
     };
+    // A colour count with a table long enough for it.
+    auto colors = [&](Dib& d, uint32_t n) {
+        put32(d, 32, n);
+        d.info.resize(40 + 4 * n);
+    };
+    using R = DibRefusal;
     struct Case {
         const char* what;
+        int bits;
         std::function<void(Dib&)> spoil;
+        DibRefusal why;
     };
     const Case cases[] = {
-        {"huge width", [&](Dib& d) { put32(d, 4, 0x7FFFFFFF); }},
-        {"negative width", [&](Dib& d) { put32(d, 4, uint32_t(-11)); }},
-        {"zero height", [&](Dib& d) { put32(d, 8, 0); }},
-        {"most negative height", [&](Dib& d) { put32(d, 8, 0x80000000u); }},
-        {"huge negative height", [&](Dib& d) { put32(d, 8, uint32_t(-100000000)); }},
-        {"huge height", [&](Dib& d) { put32(d, 8, 100000000); }},
-        {"odd depth", [&](Dib& d) { d.info[14] = 7; }},
-        {"32 bits", [&](Dib& d) { d.info[14] = 32; }},
-        {"two planes", [&](Dib& d) { d.info[12] = 2; }},
-        {"compressed", [&](Dib& d) { put32(d, 16, 1); }},
-        {"too many colours", [&](Dib& d) { put32(d, 32, 300); }},
-        {"wild colour count", [&](Dib& d) { put32(d, 32, 0xFFFFFFFFu); }},
-        {"short header size", [&](Dib& d) { put32(d, 0, 12); }},
-        {"header past the info", [&](Dib& d) { put32(d, 0, 5000); }},
-        {"table past the info", [&](Dib& d) { d.info.resize(40 + 4 * 100); }},
-        {"info too short", [&](Dib& d) { d.info.resize(39); }},
-        {"bits one byte short", [&](Dib& d) { d.bits.pop_back(); }},
-        {"no bits", [&](Dib& d) { d.bits.clear(); }},
+        {"huge width", 8, [&](Dib& d) { put32(d, 4, 0x7FFFFFFF); }, R::BitsTooShort},
+        {"negative width", 8, [&](Dib& d) { put32(d, 4, uint32_t(-11)); }, R::BadWidth},
+        {"zero height", 8, [&](Dib& d) { put32(d, 8, 0); }, R::BadHeight},
+        {"most negative height", 8, [&](Dib& d) { put32(d, 8, 0x80000000u); }, R::BadHeight},
+        {"huge negative height", 8, [&](Dib& d) { put32(d, 8, uint32_t(-100000000)); }, R::BitsTooShort},
+        {"huge height", 8, [&](Dib& d) { put32(d, 8, 100000000); }, R::BitsTooShort},
+        {"odd depth", 8, [&](Dib& d) { d.info[14] = 7; }, R::BadBitCount},
+        {"32 bits", 8, [&](Dib& d) { d.info[14] = 32; }, R::BadBitCount},
+        {"two planes", 8, [&](Dib& d) { d.info[12] = 2; }, R::BadPlanes},
+        {"compressed", 8, [&](Dib& d) { put32(d, 16, 1); }, R::BadCompression},
+        {"too many colours", 8, [&](Dib& d) { colors(d, 257); }, R::TooManyColors},
+        {"three colours in 1 bit", 1, [&](Dib& d) { colors(d, 3); }, R::TooManyColors},
+        {"17 colours in 4 bits", 4, [&](Dib& d) { colors(d, 17); }, R::TooManyColors},
+        {"wild colour count", 8, [&](Dib& d) { put32(d, 32, 0xFFFFFFFFu); }, R::TooManyColors},
+        {"short header size", 8, [&](Dib& d) { put32(d, 0, 12); }, R::BadHeaderSize},
+        {"header past the info", 8, [&](Dib& d) { put32(d, 0, 5000); }, R::HeaderPastInfo},
+        {"header size pushes the table out", 8, [&](Dib& d) { put32(d, 0, 44); }, R::ColorTableTooShort},
+        {"table past the info", 8, [&](Dib& d) { d.info.resize(40 + 4 * 100); }, R::ColorTableTooShort},
+        {"info too short", 8, [&](Dib& d) { d.info.resize(39); }, R::HeaderTooShort},
+        {"no info", 8, [&](Dib& d) { d.info.clear(); }, R::HeaderTooShort},
+        {"bits one byte short", 8, [&](Dib& d) { d.bits.pop_back(); }, R::BitsTooShort},
+        {"24-bit bits one byte short", 24, [&](Dib& d) { d.bits.pop_back(); }, R::BitsTooShort},
+        {"no bits", 8, [&](Dib& d) { d.bits.clear(); }, R::NoBits},
     };
     std::fill(surface().pixels.begin(), surface().pixels.end(), surface_pixel(1, 2, 3));
     const std::vector<uint32_t> before = surface().pixels;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Dib d = good;
+        const Picture pic = picture_of_depth(c.bits);
+        Dib d = make_dib(c.bits, false, pic.rows, pic.table);
         c.spoil(d);
         // Exactly sized copies: any read past them is caught by the address sanitizer.
         const std::vector<uint8_t> info(d.info), bits(d.bits);
         const uint8_t* ip = info.empty() ? nullptr : info.data();
         const uint8_t* bp = bits.empty() ? nullptr : bits.data();
+        EXPECT_EQ(dib_check(bp, bits.size(), ip, info.size(), DIB_RGB_COLORS, 0, UINT32_MAX), c.why);
         // All scan lines asked for: the header's height decides how many the bits must hold.
         EXPECT_EQ(set_dib_bits(dc, bmp, 0, UINT32_MAX, bp, bits.size(), ip, info.size(), DIB_RGB_COLORS), 0);
         EXPECT_EQ(set_dib_bits_to_device(dc, 0, 0, 11, 3, 0, 0, 0, UINT32_MAX, bp, bits.size(), ip,
@@ -360,10 +409,22 @@ TEST_F(GdiBitmap, WildDibsAreRefusedAndChangeNothing) {
         EXPECT_EQ(surface().pixels, before);
     }
     // Calls that are wrong whatever the header.
+    const Picture pic = picture_of_depth(8);
+    const Dib good = make_dib(8, false, pic.rows, pic.table);
     const uint8_t* gi = good.info.data();
     const uint8_t* gb = good.bits.data();
-    EXPECT_EQ(set_dib_bits(dc, bmp, 3, 1, gb, good.bits.size(), gi, good.info.size(), DIB_RGB_COLORS), 0);
-    EXPECT_EQ(set_dib_bits(dc, bmp, 0, 3, gb, good.bits.size(), gi, good.info.size(), 7), 0);
+    struct Call {
+        uint32_t first_scan, scans;
+        int32_t usage;
+        DibRefusal why;
+    };
+    for (const Call& c : {Call{3, 1, DIB_RGB_COLORS, R::FirstScanPastPicture},
+                          Call{0, 0, DIB_RGB_COLORS, R::NoScans}, Call{0, 3, 7, R::BadUsage}}) {
+        EXPECT_EQ(dib_check(gb, good.bits.size(), gi, good.info.size(), c.usage, c.first_scan, c.scans), c.why);
+        EXPECT_EQ(set_dib_bits(dc, bmp, c.first_scan, c.scans, gb, good.bits.size(), gi, good.info.size(),
+                               c.usage),
+                  0);
+    }
     EXPECT_EQ(set_dib_bits(dc, 999, 0, 3, gb, good.bits.size(), gi, good.info.size(), DIB_RGB_COLORS), 0);
     EXPECT_EQ(set_dib_bits_to_device(dc, 0, 0, -5, 3, 0, 0, 0, 3, gb, good.bits.size(), gi, good.info.size(),
                                      DIB_RGB_COLORS),
