@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/app_reset.h"
 #include "app/settings.h"
 #include "app/state.h"
 #include "areas/state.h"
@@ -77,14 +78,11 @@ std::string kept_values() {
     return o.str();
 }
 
+// Everything back to where the program starts; the settings file stays the one given.
 void reset_state() {
-    core_state_reset();
-    display_settings_state_reset();
-    formats_state_reset();
-    areas_state_reset();
-    operations_state_reset();
-    effects_state_reset();
-    film_state_reset();
+    const std::string path = app.settingsFilePath;
+    app_state_reset();
+    app.settingsFilePath = path;
     plat::profile_reset();
 }
 
