@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/cursor.h"
+#include "platform/invariant.h"
 #include "platform/window_internal.h"
 
 namespace plat {
@@ -356,7 +357,9 @@ void resolve_queue_head() {
                 s.queue.pop_front();
                 break;
             }
-            default: return;
+            default:
+                ZOLT_INVARIANT(false && "unknown queue entry kind");
+                return;
         }
     }
 }
