@@ -44,6 +44,18 @@ Control& make_control(Hwnd h, ControlKind kind) {
     auto c = std::make_unique<Control>();
     c->h = h;
     c->kind = kind;
+    switch (kind) {
+        case ControlKind::PushButton:
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+        case ControlKind::GroupBox: c->part = ButtonState{}; break;
+        case ControlKind::Edit: c->part = EditState{}; break;
+        case ControlKind::ListBox: c->part = ListBoxState{}; break;
+        case ControlKind::ComboBox: c->part = ComboState{}; break;
+        case ControlKind::ScrollBar: c->part = ScrollState{}; break;
+        case ControlKind::Static:
+        case ControlKind::None: break;
+    }
     Control& ref = *c;
     table()[h] = std::move(c);
     return ref;
@@ -52,13 +64,28 @@ Control& make_control(Hwnd h, ControlKind kind) {
 void forget_control(Hwnd h) { table().erase(h); }
 void forget_all_controls() { table().clear(); }
 
-std::string text_of(int64_t lParam) { return lParam ? reinterpret_cast<const char*>(lParam) : ""; }
-
-int64_t text_answer(uint32_t message, int64_t lParam, const std::string& text) {
-    if (message == WM_GETTEXT)
-        if (auto* out = reinterpret_cast<std::string*>(lParam)) *out = text;
-    return int64_t(text.size());
+ListState* list_of(Control& c) {
+    if (ListBoxState* l = part_of<ListBoxState>(c)) return l;
+    return part_of<ComboState>(c);
 }
+
+const ListState* list_of(const Control& c) {
+    if (const ListBoxState* l = part_of<ListBoxState>(c)) return l;
+    return part_of<ComboState>(c);
+}
+
+ListState* find_list(Hwnd h) {
+    Control* c = find_control(h);
+    return c ? list_of(*c) : nullptr;
+}
+
+bool drawn_by_parent(ControlKind kind, uint32_t style) {
+    const uint32_t type = style & SS_TYPEMASK;
+    return kind == ControlKind::GroupBox ||
+           (kind == ControlKind::Static && (type == SS_BLACKFRAME || type == SS_GRAYFRAME || type == SS_WHITEFRAME));
+}
+
+std::string text_of(int64_t lParam) { return lParam ? reinterpret_cast<const char*>(lParam) : ""; }
 
 void notify_parent(Hwnd h, uint32_t code) {
     const Hwnd parent = get_parent(h);
@@ -105,15 +132,62 @@ bool focus_for_user(Hwnd h) {
     return find_control(h) && usable(h);
 }
 
-bool common_message(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam, int64_t& result) {
+void set_shown_text(Hwnd h, const std::string& text) {
+    set_window_text(h, text);
+    text_changed(h);
+}
+
+void set_kept_text(Hwnd h, const std::string& text) { set_window_text(h, text); }
+
+namespace {
+
+void paint_control(Hwnd h, PaintBody body) {
+    PaintStruct ps;
+    const Hdc dc = begin_paint(h, ps);
+    const Control* c = find_control(h);
+    if (dc && c) {
+        use_font(dc, c->font);
+        body(dc, h, *c, get_client_rect(h));
+    }
+    end_paint(h, ps);
+}
+
+}  // namespace
+
+bool common_message(Hwnd h, const ControlClass& cls, uint32_t message, uint64_t wParam, int64_t lParam, int64_t& result) {
+    result = 0;
+    if (message == WM_CREATE) {
+        const auto* given = reinterpret_cast<const CreateStruct*>(lParam);
+        const CreateStruct cs = given ? *given : CreateStruct{};
+        make_control(h, control_kind_of(get_class_name(h), cs.style));
+        if (cls.created) cls.created(h, cs);
+        return true;
+    }
     Control* c = find_control(h);
     if (!c) return false;
     switch (message) {
+        case WM_PAINT:
+            paint_control(h, cls.paint);
+            return true;
+        case WM_SETTEXT:
+            if (!cls.setText) return false;
+            cls.setText(h, text_of(lParam));
+            result = 1;
+            return true;
+        case WM_GETTEXT:
+        case WM_GETTEXTLENGTH: {
+            if (!cls.setText) return false;
+            const std::string text = cls.text ? cls.text(h) : get_window_text(h);
+            if (message == WM_GETTEXT)
+                if (auto* out = reinterpret_cast<std::string*>(lParam)) *out = text;
+            result = int64_t(text.size());
+            return true;
+        }
         case WM_SETFONT:
             c->font = Hfont(wParam);
             if (lParam) redraw(h);
             changed(h, CONTROL_FONT);
-            result = 0;
+            if (cls.fontSet && find_control(h)) cls.fontSet(h);
             return true;
         case WM_GETFONT:
             result = int64_t(c->font);
@@ -123,13 +197,11 @@ bool common_message(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam, i
             return true;
         case WM_ENABLE:
             redraw_where_drawn(h);
-            result = 0;
             return true;
         case WM_DESTROY:
             // A parent-drawn control leaves its place in the parent to be painted again.
             if (c->parentDrawn) invalidate_in_parent(h);
             forget_control(h);
-            result = 0;
             return true;
         default:
             return false;
@@ -139,6 +211,26 @@ bool common_message(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam, i
 }  // namespace ctl
 
 using namespace ctl;
+
+ControlKind control_kind_of(std::string_view className, uint32_t style) {
+    const std::string cls = lower(className);
+    if (cls == kButtonClass) {
+        switch (style & BS_TYPEMASK) {
+            case BS_CHECKBOX:
+            case BS_AUTOCHECKBOX: return ControlKind::CheckBox;
+            case BS_RADIOBUTTON:
+            case BS_AUTORADIOBUTTON: return ControlKind::RadioButton;
+            case BS_GROUPBOX: return ControlKind::GroupBox;
+            default: return ControlKind::PushButton;
+        }
+    }
+    if (cls == kEditClass) return ControlKind::Edit;
+    if (cls == kStaticClass) return ControlKind::Static;
+    if (cls == kListBoxClass) return ControlKind::ListBox;
+    if (cls == kComboBoxClass) return ControlKind::ComboBox;
+    if (cls == kScrollBarClass) return ControlKind::ScrollBar;
+    return ControlKind::None;
+}
 
 void register_control_classes() {
     struct Builtin {
@@ -172,7 +264,7 @@ void register_control_classes() {
 // ---- Scroll bar controls ------------------------------------------------------------------------
 
 bool scroll_control_set_range(Hwnd bar, int32_t minPos, int32_t maxPos, bool redraw) {
-    if (!find_control(bar) || find_control(bar)->kind != ControlKind::ScrollBar) return false;
+    if (!find_part<ScrollState>(bar)) return false;
     send_message(bar, redraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, uint64_t(uint32_t(minPos)), int64_t(maxPos));
     return true;
 }
@@ -184,10 +276,10 @@ int32_t scroll_control_set_pos(Hwnd bar, int32_t pos, bool redraw) {
 int32_t scroll_control_get_pos(Hwnd bar) { return int32_t(send_message(bar, SBM_GETPOS)); }
 
 bool scroll_control_get_range(Hwnd bar, int32_t& minPos, int32_t& maxPos) {
-    Control* c = find_control(bar);
-    if (!c || c->kind != ControlKind::ScrollBar) return false;
-    minPos = c->minPos;
-    maxPos = c->maxPos;
+    const ScrollState* sb = find_part<ScrollState>(bar);
+    if (!sb) return false;
+    minPos = sb->minPos;
+    maxPos = sb->maxPos;
     return true;
 }
 
@@ -250,48 +342,35 @@ bool control_info(Hwnd h, ControlInfo& info) {
     info.font = c->font;
     info.parentDrawn = c->parentDrawn;
     info.shown = c->parentDrawn ? c->shown : (info.style & WS_VISIBLE) != 0;
-    switch (c->kind) {
-        case ControlKind::PushButton:
-        case ControlKind::CheckBox:
-        case ControlKind::RadioButton:
-        case ControlKind::GroupBox: {
-            const uint32_t type = info.style & BS_TYPEMASK;
-            info.isDefault = type == BS_DEFPUSHBUTTON;
-            info.autoCheck = type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON;
-            info.check = c->check;
-            info.pushed = c->pushed;
-            info.text = get_window_text(h);
-            break;
+    if (const ButtonState* b = part_of<ButtonState>(*c)) {
+        const uint32_t type = info.style & BS_TYPEMASK;
+        info.isDefault = type == BS_DEFPUSHBUTTON;
+        info.autoCheck = type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON;
+        info.check = b->check;
+        info.pushed = b->pushed;
+        info.text = get_window_text(h);
+    } else if (const EditState* e = part_of<EditState>(*c)) {
+        info.text = get_window_text(h);
+        info.selStart = int32_t(sel_start(*e));
+        info.selEnd = int32_t(sel_end(*e));
+        info.limit = e->limit;
+    } else if (const ListState* l = list_of(*c)) {
+        for (const ListItem& it : l->items) {
+            info.items.push_back(it.text);
+            info.itemData.push_back(it.data);
         }
-        case ControlKind::Edit:
-            info.text = get_window_text(h);
-            info.selStart = int32_t(sel_start(*c));
-            info.selEnd = int32_t(sel_end(*c));
-            info.limit = c->limit;
-            break;
-        case ControlKind::Static:
-            info.text = get_window_text(h);
-            break;
-        case ControlKind::ListBox:
-        case ControlKind::ComboBox:
-            for (const ListItem& it : c->items) {
-                info.items.push_back(it.text);
-                info.itemData.push_back(it.data);
-            }
-            info.selection = c->sel;
-            info.topIndex = c->top;
-            info.dropped = c->dropped;
-            if (has_item(*c, c->sel)) info.text = c->items[size_t(c->sel)].text;
-            break;
-        case ControlKind::ScrollBar:
-            info.minPos = c->minPos;
-            info.maxPos = c->maxPos;
-            info.pos = c->pos;
-            info.tracking = c->tracking;
-            info.trackPos = c->trackPos;
-            break;
-        case ControlKind::None:
-            break;
+        info.selection = l->sel;
+        info.topIndex = l->top;
+        if (const ComboState* cb = part_of<ComboState>(*c)) info.dropped = cb->dropped;
+        if (has_item(*l, l->sel)) info.text = l->items[size_t(l->sel)].text;
+    } else if (const ScrollState* sb = part_of<ScrollState>(*c)) {
+        info.minPos = sb->minPos;
+        info.maxPos = sb->maxPos;
+        info.pos = sb->pos;
+        info.tracking = sb->tracking;
+        info.trackPos = sb->trackPos;
+    } else if (c->kind == ControlKind::Static) {
+        info.text = get_window_text(h);
     }
     return true;
 }

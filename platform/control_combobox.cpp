@@ -10,18 +10,21 @@ namespace plat::ctl {
 
 namespace {
 
-int32_t field_height(const Control& c) { return line_height(c.font) + 8; }
-
-int32_t drop_rows(const Control& c) {
-    return std::max((c.droppedHeight - c.fieldHeight - 2) / item_height(c), 1);
+Hfont font_of(Hwnd h) {
+    const Control* c = find_control(h);
+    return c ? c->font : 0;
 }
 
-void keep_in_view(Control& c, int32_t index) {
-    const int32_t rows = drop_rows(c);
+int32_t drop_rows(const ComboState& cb, Hfont font) {
+    return std::max((cb.droppedHeight - cb.fieldHeight - 2) / item_height(font), 1);
+}
+
+void keep_in_view(ComboState& cb, Hfont font, int32_t index) {
+    const int32_t rows = drop_rows(cb, font);
     if (index < 0) return;
-    if (index < c.top) c.top = index;
-    else if (index >= c.top + rows) c.top = index - rows + 1;
-    c.top = std::clamp(c.top, 0, std::max(int32_t(c.items.size()) - rows, 0));
+    if (index < cb.top) cb.top = index;
+    else if (index >= cb.top + rows) cb.top = index - rows + 1;
+    cb.top = std::clamp(cb.top, 0, std::max(int32_t(cb.items.size()) - rows, 0));
 }
 
 void set_height(Hwnd h, int32_t height, bool raise) {
@@ -31,19 +34,22 @@ void set_height(Hwnd h, int32_t height, bool raise) {
 }
 
 // The closed field's height follows the font; the open height leaves room for one row at least.
-void fit_font(Hwnd h, Control& c, int32_t openHeight) {
-    c.fieldHeight = field_height(c);
-    c.droppedHeight = std::max(openHeight, c.fieldHeight + item_height(c) + 2);
-    if (!c.dropped) set_height(h, c.fieldHeight, false);
+void fit_font(Hwnd h, int32_t openHeight) {
+    ComboState* cb = find_part<ComboState>(h);
+    if (!cb) return;
+    const Hfont font = font_of(h);
+    cb->fieldHeight = line_height(font) + 8;
+    cb->droppedHeight = std::max(openHeight, cb->fieldHeight + item_height(font) + 2);
+    if (!cb->dropped) set_height(h, cb->fieldHeight, false);
 }
 
 void open(Hwnd h) {
-    Control* c = find_control(h);
-    if (!c || c->dropped) return;
-    c->dropped = true;
-    c->hot = c->sel;
-    keep_in_view(*c, c->sel);
-    set_height(h, c->droppedHeight, true);
+    ComboState* cb = find_part<ComboState>(h);
+    if (!cb || cb->dropped) return;
+    cb->dropped = true;
+    cb->hot = cb->sel;
+    keep_in_view(*cb, font_of(h), cb->sel);
+    set_height(h, cb->droppedHeight, true);
     set_capture(h);
     redraw(h);
     changed(h, CONTROL_PRESSED);
@@ -51,62 +57,70 @@ void open(Hwnd h) {
 }
 
 void close(Hwnd h) {
-    Control* c = find_control(h);
-    if (!c || !c->dropped) return;
-    c->dropped = false;
-    c->hot = -1;
+    const Live<ComboState> cb = live<ComboState>(h);
+    if (!cb || !cb->dropped) return;
+    cb->dropped = false;
+    cb->hot = -1;
     if (get_capture() == h) release_capture();
-    if (!(c = find_control(h))) return;
-    set_height(h, c->fieldHeight, false);
+    if (!cb) return;
+    set_height(h, cb->fieldHeight, false);
     redraw(h);
     changed(h, CONTROL_PRESSED);
     notify_parent(h, CBN_CLOSEUP);
 }
 
+// A row highlighted in the open list stays among the items.
+void keep_hot(Hwnd h) {
+    ComboState* cb = find_part<ComboState>(h);
+    if (cb && cb->hot >= int32_t(cb->items.size())) cb->hot = -1;
+}
+
 // The field shows the selected item's text.
-constexpr ItemClass kComboItems{CB_ADDSTRING, CBS_SORT, CONTROL_SELECTION | CONTROL_TEXT, nullptr, nullptr};
+constexpr ItemClass kComboItems{CB_ADDSTRING, CBS_SORT, CONTROL_SELECTION | CONTROL_TEXT, &keep_hot, nullptr};
 
 bool select(Hwnd h, int32_t index) { return items_select(h, kComboItems, index); }
 
 // The person chose an item (from the open list, or with the keys on the closed box).
 void choose(Hwnd h, int32_t index) {
+    const Live<ComboState> cb = live<ComboState>(h);
     close(h);
-    if (!find_control(h)) return;
+    if (!cb) return;
     select(h, index);
     notify_parent(h, CBN_SELCHANGE);
 }
 
-int32_t row_at(const Control& c, Point p, int32_t width) {
-    if (!c.dropped || p.x < 0 || p.x >= width || p.y < c.fieldHeight + 1 || p.y >= c.droppedHeight - 1) return -1;
-    const int32_t i = c.top + (p.y - c.fieldHeight - 1) / item_height(c);
-    return i < int32_t(c.items.size()) ? i : -1;
+int32_t row_at(const ComboState& cb, Hfont font, Point p, int32_t width) {
+    if (!cb.dropped || p.x < 0 || p.x >= width || p.y < cb.fieldHeight + 1 || p.y >= cb.droppedHeight - 1) return -1;
+    const int32_t i = cb.top + (p.y - cb.fieldHeight - 1) / item_height(font);
+    return i < int32_t(cb.items.size()) ? i : -1;
 }
 
 void key_down(Hwnd h, uint32_t vk) {
-    Control* c = find_control(h);
-    if (!c) return;
-    const int32_t last = int32_t(c->items.size()) - 1;
+    ComboState* cb = find_part<ComboState>(h);
+    if (!cb) return;
+    const Hfont font = font_of(h);
+    const int32_t last = int32_t(cb->items.size()) - 1;
     const bool alt = get_key_state(VK_MENU) < 0;
-    if (c->dropped) {
-        int32_t to = c->hot;
+    if (cb->dropped) {
+        int32_t to = cb->hot;
         switch (vk) {
-            case VK_UP: to = c->hot < 0 ? 0 : c->hot - 1; break;
-            case VK_DOWN: to = c->hot < 0 ? 0 : c->hot + 1; break;
+            case VK_UP: to = cb->hot < 0 ? 0 : cb->hot - 1; break;
+            case VK_DOWN: to = cb->hot < 0 ? 0 : cb->hot + 1; break;
             case VK_HOME: to = 0; break;
             case VK_END: to = last; break;
-            case VK_PRIOR: to = c->hot - (drop_rows(*c) - 1); break;
-            case VK_NEXT: to = c->hot + (drop_rows(*c) - 1); break;
+            case VK_PRIOR: to = cb->hot - (drop_rows(*cb, font) - 1); break;
+            case VK_NEXT: to = cb->hot + (drop_rows(*cb, font) - 1); break;
             case VK_RETURN:
             case VK_F4:
-                if (c->hot >= 0) choose(h, c->hot);
+                if (cb->hot >= 0) choose(h, cb->hot);
                 else close(h);
                 return;
             case VK_ESCAPE: close(h); return;
             default: return;
         }
         if (last < 0) return;
-        c->hot = std::clamp(to, 0, last);
-        keep_in_view(*c, c->hot);
+        cb->hot = std::clamp(to, 0, last);
+        keep_in_view(*cb, font, cb->hot);
         redraw(h);
         return;
     }
@@ -115,25 +129,26 @@ void key_down(Hwnd h, uint32_t vk) {
         return;
     }
     if (last < 0) return;
-    int32_t to = c->sel;
+    const int32_t sel = cb->sel;
+    int32_t to = sel;
     switch (vk) {
         case VK_UP:
-        case VK_LEFT: to = c->sel < 0 ? 0 : c->sel - 1; break;
+        case VK_LEFT: to = sel < 0 ? 0 : sel - 1; break;
         case VK_DOWN:
-        case VK_RIGHT: to = c->sel < 0 ? 0 : c->sel + 1; break;
+        case VK_RIGHT: to = sel < 0 ? 0 : sel + 1; break;
         case VK_HOME: to = 0; break;
         case VK_END: to = last; break;
         default: return;
     }
     to = std::clamp(to, 0, last);
-    if (to != c->sel) choose(h, to);
+    if (to != sel) choose(h, to);
 }
 
 void button_down(Hwnd h, Point p) {
-    Control* c = find_control(h);
-    if (!c) return;
-    if (c->dropped) {
-        const int32_t row = row_at(*c, p, get_client_rect(h).width());
+    const ComboState* cb = find_part<ComboState>(h);
+    if (!cb) return;
+    if (cb->dropped) {
+        const int32_t row = row_at(*cb, font_of(h), p, get_client_rect(h).width());
         if (row >= 0) choose(h, row);
         else close(h);
         return;
@@ -142,35 +157,51 @@ void button_down(Hwnd h, Point p) {
 }
 
 void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
+    const ComboState& cb = *part_of<ComboState>(c);
     const bool enabled = is_window_enabled(h);
-    const int32_t fh = std::min(c.fieldHeight, r.height());
+    const int32_t fh = std::min(cb.fieldHeight, r.height());
     const Rect field{0, 0, r.width(), fh};
     framed_field(dc, field, enabled ? kWindow : kFace);
     const int32_t bw = std::max(fh - 2, 0);
     const Rect button{field.right - 1 - bw, 1, field.right - 1, fh - 1};
-    button_face(dc, button, c.dropped);
+    button_face(dc, button, cb.dropped);
     // A down-pointing triangle in the button.
-    const int32_t cx = (button.left + button.right) / 2 + (c.dropped ? 1 : 0);
-    const int32_t cy = (button.top + button.bottom) / 2 - 1 + (c.dropped ? 1 : 0);
+    const int32_t cx = (button.left + button.right) / 2 + (cb.dropped ? 1 : 0);
+    const int32_t cy = (button.top + button.bottom) / 2 - 1 + (cb.dropped ? 1 : 0);
     for (int32_t i = 0; i < 4; ++i) hline(dc, cx - 3 + i, cx + 4 - i, cy + i, text_ink(enabled));
     const int32_t lh = line_height(c.font);
     const Rect textBox{2, 2, button.left - 1, fh - 2};
-    const bool focused = get_focus() == h && !c.dropped;
+    const bool focused = get_focus() == h && !cb.dropped;
     if (focused) fill(dc, textBox, kSelection);
-    if (has_item(c, c.sel))
-        draw_text(dc, kItemTextPad, (fh - lh) / 2, c.items[size_t(c.sel)].text, focused ? kSelectionText : text_ink(enabled));
+    if (has_item(cb, cb.sel))
+        draw_text(dc, kItemTextPad, (fh - lh) / 2, cb.items[size_t(cb.sel)].text, focused ? kSelectionText : text_ink(enabled));
     if (focused) focus_rect(dc, textBox);
-    if (c.dropped && r.height() > fh) {
+    if (cb.dropped && r.height() > fh) {
         const Rect list{0, fh, r.width(), r.height()};
         fill(dc, list, kWindow);
         frame(dc, list, kDark);
-        const int32_t ih = item_height(c);
-        for (int32_t i = c.top, y = fh + 1; i < int32_t(c.items.size()) && y < r.height() - 1; ++i, y += ih) {
+        const int32_t ih = item_height(c.font);
+        for (int32_t i = cb.top, y = fh + 1; i < int32_t(cb.items.size()) && y < r.height() - 1; ++i, y += ih) {
             const Rect row{1, y, r.width() - 1, std::min(y + ih, r.height() - 1)};
-            draw_item(dc, row, c.items[size_t(i)].text, i == c.hot, kDark);
+            draw_item(dc, row, cb.items[size_t(i)].text, i == cb.hot, kDark);
         }
     }
 }
+
+void created(Hwnd h, const CreateStruct& cs) { fit_font(h, cs.height); }
+
+// The field shows the selected item.
+std::string shown_text(Hwnd h) {
+    std::string t;
+    if (const ComboState* cb = find_part<ComboState>(h); cb && cb->sel >= 0) items_text(*cb, cb->sel, &t);
+    return t;
+}
+
+void font_set(Hwnd h) {
+    if (const ComboState* cb = find_part<ComboState>(h)) fit_font(h, cb->droppedHeight);
+}
+
+constexpr ControlClass kCombos{&paint, &created, &set_kept_text, &shown_text, &font_set};
 
 }  // namespace
 
@@ -182,48 +213,27 @@ bool combo_user_select(Hwnd h, int32_t index) {
 
 int64_t combobox_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
     int64_t result = 0;
-    if (message != WM_CREATE && common_message(h, message, wParam, lParam, result)) {
-        if (message == WM_SETFONT)
-            if (Control* c = find_control(h)) fit_font(h, *c, c->droppedHeight);
-        return result;
-    }
+    if (common_message(h, kCombos, message, wParam, lParam, result)) return result;
     if (item_message(h, kComboItems, message, wParam, lParam, result)) return result;
-    Control* c = find_control(h);
-    if (!c && message != WM_CREATE) return def_window_proc(h, message, wParam, lParam);
+    const Live<ComboState> cb = live<ComboState>(h);
+    if (!cb) return def_window_proc(h, message, wParam, lParam);
     switch (message) {
-        case WM_CREATE: {
-            const auto* cs = reinterpret_cast<const CreateStruct*>(lParam);
-            fit_font(h, make_control(h, ControlKind::ComboBox), cs ? cs->height : 0);
-            return 0;
-        }
-        case WM_PAINT:
-            paint_control(h, &paint);
-            return 0;
         case WM_GETDLGCODE:
-            return c->dropped ? DLGC_WANTALLKEYS | DLGC_WANTARROWS : DLGC_WANTARROWS;
-        case WM_SETTEXT:
-            set_window_text(h, text_of(lParam));
-            return 1;
-        case WM_GETTEXT:
-        case WM_GETTEXTLENGTH: {
-            std::string t;
-            if (c->sel >= 0) items_text(*c, c->sel, &t);
-            return text_answer(message, lParam, t);
-        }
+            return cb->dropped ? DLGC_WANTALLKEYS | DLGC_WANTARROWS : DLGC_WANTARROWS;
         case CB_SHOWDROPDOWN:
             if (wParam) open(h);
             else close(h);
             return 1;
         case CB_GETDROPPEDSTATE:
-            return c->dropped ? 1 : 0;
+            return cb->dropped ? 1 : 0;
         case CB_GETITEMHEIGHT:
-            return int64_t(wParam) == -1 ? c->fieldHeight : item_height(*c);
+            return int64_t(wParam) == -1 ? cb->fieldHeight : item_height(font_of(h));
         case WM_SETFOCUS:
             focus_notice(h, CBN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             close(h);
-            if (find_control(h)) focus_notice(h, CBN_KILLFOCUS);
+            if (cb) focus_notice(h, CBN_KILLFOCUS);
             return 0;
         case WM_KEYDOWN:
             key_down(h, uint32_t(wParam));
@@ -232,16 +242,16 @@ int64_t combobox_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam)
             button_down(h, point_of(lParam));
             return 0;
         case WM_MOUSEMOVE:
-            if (c->dropped) {
-                const int32_t row = row_at(*c, point_of(lParam), get_client_rect(h).width());
-                if (row >= 0 && row != c->hot) {
-                    c->hot = row;
+            if (cb->dropped) {
+                const int32_t row = row_at(*cb, font_of(h), point_of(lParam), get_client_rect(h).width());
+                if (row >= 0 && row != cb->hot) {
+                    cb->hot = row;
                     redraw(h);
                 }
             }
             return 0;
         case WM_CAPTURECHANGED:
-            if (c->dropped && Hwnd(lParam) != h) close(h);
+            if (cb->dropped && Hwnd(lParam) != h) close(h);
             return 0;
         default:
             return def_window_proc(h, message, wParam, lParam);

@@ -85,17 +85,6 @@ void framed_field(Hdc dc, const Rect& r, Colorref ground) {
     frame(dc, r, kShadow);
 }
 
-void paint_control(Hwnd h, PaintBody body) {
-    PaintStruct ps;
-    const Hdc dc = begin_paint(h, ps);
-    const Control* c = find_control(h);
-    if (dc && c) {
-        use_font(dc, c->font);
-        body(dc, h, *c, get_client_rect(h));
-    }
-    end_paint(h, ps);
-}
-
 Label parse_label(std::string_view text, bool noPrefix) {
     Label l;
     if (noPrefix) {

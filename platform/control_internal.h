@@ -1,9 +1,6 @@
 // The controls' own state and helpers, shared by platform/control_*.cpp and platform/dialog_*.cpp
-// only.
-//
-// Rule for every procedure here: the parent's answer to a notification may destroy the control
-// (and its dialog), so no Control pointer is kept across a call that sends a message; look the
-// handle up again.
+// only. A parent's answer to a notification may destroy the control and its dialog: see Live in
+// window.h.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/controls.h"
@@ -25,67 +23,104 @@ struct ListItem {
     int64_t data = 0;
 };
 
-struct Control {
-    Hwnd h = 0;
-    ControlKind kind = ControlKind::None;
-    Hfont font = 0;
-
-    // Buttons.
+// Push buttons, check boxes, radio buttons and group boxes.
+struct ButtonState {
     int32_t check = 0;
     bool pushed = false;     // drawn pressed
     bool mouseDown = false;  // the left button went down on it and it holds the capture
     bool spaceDown = false;
+};
 
-    // Group boxes and frames: drawn by the parent (see ControlInfo::parentDrawn).
-    bool parentDrawn = false;
-    bool shown = true;
-
-    // Edits: byte offsets on character boundaries; the caret is at `caret`, the selection runs
-    // between anchor and caret.
+// Byte offsets on character boundaries; the caret is at `caret`, the selection runs between
+// anchor and caret.
+struct EditState {
     size_t anchor = 0;
     size_t caret = 0;
     int32_t scrollX = 0;  // pixels of text scrolled out at the left
     uint32_t limit = kEditDefaultLimit;
     bool selecting = false;  // a mouse drag selects
+};
 
-    // List and combo boxes.
+// The items of a list or combo box.
+struct ListState {
     std::vector<ListItem> items;
     int32_t sel = -1;
-    int32_t top = 0;
+    int32_t top = 0;  // the first row shown
+};
+
+struct ListBoxState : ListState {
     uint64_t lastClickMs = 0;
     int32_t lastClickItem = -1;
     bool clickValid = false;
+};
 
-    // Combo boxes.
+struct ComboState : ListState {
     bool dropped = false;
-    int32_t hot = -1;
+    int32_t hot = -1;           // the row highlighted in the open list
     int32_t fieldHeight = 0;    // the closed height
     int32_t droppedHeight = 0;  // the height with the list shown
+};
 
-    // Scroll bars.
+struct ScrollState {
     int32_t minPos = 0;
     int32_t maxPos = 100;
     int32_t pos = 0;
     bool tracking = false;  // the thumb is dragged (by the mouse or by user_scroll)
     int32_t trackPos = 0;
-    int32_t grab = 0;       // pointer offset inside the thumb
-    int part = 0;           // the part pressed (ScrollPart in control_scrollbar.cpp)
+    int32_t grab = 0;  // pointer offset inside the thumb
+    int part = 0;      // the part pressed (Part in control_scrollbar.cpp)
     bool partInside = false;
 };
 
-// An edit's selection, its lower end and its upper.
-inline size_t sel_start(const Control& c) { return std::min(c.anchor, c.caret); }
-inline size_t sel_end(const Control& c) { return std::max(c.anchor, c.caret); }
+struct Control {
+    Hwnd h = 0;
+    ControlKind kind = ControlKind::None;
+    Hfont font = 0;
+    // Group boxes and frames: drawn by the parent (see ControlInfo::parentDrawn).
+    bool parentDrawn = false;
+    bool shown = true;
+    // The kind's own state; statics have none.
+    std::variant<std::monostate, ButtonState, EditState, ListBoxState, ComboState, ScrollState> part;
+};
 
+// The control's part of that kind; null for a control of another kind.
+template <class Part>
+Part* part_of(Control& c) {
+    return std::get_if<Part>(&c.part);
+}
+template <class Part>
+const Part* part_of(const Control& c) {
+    return std::get_if<Part>(&c.part);
+}
 Control* find_control(Hwnd h);
+template <class Part>
+Part* find_part(Hwnd h) {
+    Control* c = find_control(h);
+    return c ? part_of<Part>(*c) : nullptr;
+}
+// The part looked up at each use, for code that sends messages in between.
+template <class Part>
+Live<Part> live(Hwnd h) {
+    return Live<Part>(h, &find_part<Part>);
+}
+// The items of a list box or a combo box; null for another kind.
+ListState* list_of(Control& c);
+const ListState* list_of(const Control& c);
+ListState* find_list(Hwnd h);
+
+// An edit's selection, its lower end and its upper.
+inline size_t sel_start(const EditState& e) { return std::min(e.anchor, e.caret); }
+inline size_t sel_end(const EditState& e) { return std::max(e.anchor, e.caret); }
+
+// A control of the kind, its part made to match.
 Control& make_control(Hwnd h, ControlKind kind);
 void forget_control(Hwnd h);
 void forget_all_controls();
+// Group boxes and frame statics are drawn by their dialog (see ControlInfo::parentDrawn).
+bool drawn_by_parent(ControlKind kind, uint32_t style);
 
 // The text a text_param carries; none is the empty text.
 std::string text_of(int64_t lParam);
-// The answer to WM_GETTEXT (text copied to the out_param, when there is one) or WM_GETTEXTLENGTH.
-int64_t text_answer(uint32_t message, int64_t lParam, const std::string& text);
 
 // WM_COMMAND(id, code) to the control's parent; lParam the control.
 void notify_parent(Hwnd h, uint32_t code);
@@ -108,9 +143,27 @@ bool focus_on_click(Hwnd h);
 // out of the person's reach.
 bool focus_for_user(Hwnd h);
 
-// Messages every control answers alike (its font, erasing, enabling, its window destroyed);
-// answers true with the result when it handled the message.
-bool common_message(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam, int64_t& result);
+// A control's WM_PAINT: draws between begin_paint and end_paint, with the control's font chosen
+// and its client rectangle, unless the control or the context is gone.
+using PaintBody = void (*)(Hdc dc, Hwnd h, const Control& c, const Rect& client);
+
+// What a control class does its own way in the messages every control answers.
+struct ControlClass {
+    PaintBody paint;
+    void (*created)(Hwnd, const CreateStruct&);  // after WM_CREATE made the record; or null
+    // WM_SETTEXT puts the text in; null for a class that keeps no text, whose text messages go
+    // to the default procedure.
+    void (*setText)(Hwnd, const std::string&);
+    std::string (*text)(Hwnd);  // what WM_GETTEXT answers; null: the window's text
+    void (*fontSet)(Hwnd);      // after WM_SETFONT; or null
+};
+// Messages every control answers alike (its creation, text, font, painting, erasing, enabling,
+// its window destroyed); true with the result when it handled the message.
+bool common_message(Hwnd h, const ControlClass& cls, uint32_t message, uint64_t wParam, int64_t lParam, int64_t& result);
+// A setText of classes whose text only shows: set, redrawn and the presenter told; and one
+// whose text is kept but not shown.
+void set_shown_text(Hwnd h, const std::string& text);
+void set_kept_text(Hwnd h, const std::string& text);
 
 int64_t button_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam);
 int64_t edit_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam);
@@ -144,13 +197,13 @@ bool combo_user_select(Hwnd h, int32_t index);
 bool scroll_user_scroll(Hwnd h, uint32_t code, int32_t pos);
 
 // The items of a list or combo box, shared by both (control_list_items.cpp).
-int32_t item_height(const Control& c);  // a row: the font's cell height + 2
-bool has_item(const Control& c, int64_t index);
-int64_t items_add(Control& c, std::string text, bool sorted);
-int64_t items_insert(Control& c, int64_t index, std::string text);
-int64_t items_delete(Control& c, int64_t index);
+int32_t item_height(Hfont font);  // a row: the font's cell height + 2
+bool has_item(const ListState& l, int64_t index);
+int64_t items_add(ListState& l, std::string text, bool sorted);
+int64_t items_insert(ListState& l, int64_t index, std::string text);
+int64_t items_delete(ListState& l, int64_t index);
 // Copies an item's text; -1 for no such item.
-int64_t items_text(const Control& c, int64_t index, std::string* out);
+int64_t items_text(const ListState& l, int64_t index, std::string* out);
 // The person's choice of item index (user_select): an item there is, then focus_for_user.
 bool items_user_choice(Hwnd h, int32_t index);
 // Item texts start this far from the left of the client area.
@@ -200,11 +253,6 @@ void line(Hdc dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Colorref c);  
 void disc(Hdc dc, const Rect& box, Colorref inside, Colorref outline);
 // The ground of an edit, a list or a combo box's field with its 1-pixel grey frame.
 void framed_field(Hdc dc, const Rect& r, Colorref ground);
-
-// A control's WM_PAINT: body draws between begin_paint and end_paint, with the control's font
-// chosen and its client rectangle, unless the control or the context is gone.
-using PaintBody = void (*)(Hdc dc, Hwnd h, const Control& c, const Rect& client);
-void paint_control(Hwnd h, PaintBody body);
 
 // A label with its '&' marks taken out; mnemonic is the byte offset of the underlined character.
 struct Label {

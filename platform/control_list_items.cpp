@@ -60,46 +60,45 @@ int compare_nocase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-int32_t item_height(const Control& c) { return line_height(c.font) + 2; }
+int32_t item_height(Hfont font) { return line_height(font) + 2; }
 
-bool has_item(const Control& c, int64_t index) { return index >= 0 && uint64_t(index) < c.items.size(); }
+bool has_item(const ListState& l, int64_t index) { return index >= 0 && uint64_t(index) < l.items.size(); }
 
-int64_t items_add(Control& c, std::string text, bool sorted) {
-    size_t at = c.items.size();
+int64_t items_add(ListState& l, std::string text, bool sorted) {
+    size_t at = l.items.size();
     if (sorted) {
         at = 0;
-        while (at < c.items.size() && compare_nocase(c.items[at].text, text) <= 0) ++at;
+        while (at < l.items.size() && compare_nocase(l.items[at].text, text) <= 0) ++at;
     }
-    return items_insert(c, int64_t(at), std::move(text));
+    return items_insert(l, int64_t(at), std::move(text));
 }
 
-int64_t items_insert(Control& c, int64_t index, std::string text) {
-    if (index < 0 || uint64_t(index) > c.items.size()) index = int64_t(c.items.size());
-    c.items.insert(c.items.begin() + index, ListItem{std::move(text), 0});
-    if (c.sel >= index) ++c.sel;
+int64_t items_insert(ListState& l, int64_t index, std::string text) {
+    if (index < 0 || uint64_t(index) > l.items.size()) index = int64_t(l.items.size());
+    l.items.insert(l.items.begin() + index, ListItem{std::move(text), 0});
+    if (l.sel >= index) ++l.sel;
     return index;
 }
 
-int64_t items_delete(Control& c, int64_t index) {
-    if (!has_item(c, index)) return kNoItem;
-    c.items.erase(c.items.begin() + index);
-    if (c.sel == index) c.sel = -1;
-    else if (c.sel > index) --c.sel;
-    if (c.hot >= int32_t(c.items.size())) c.hot = -1;
-    return int64_t(c.items.size());
+int64_t items_delete(ListState& l, int64_t index) {
+    if (!has_item(l, index)) return kNoItem;
+    l.items.erase(l.items.begin() + index);
+    if (l.sel == index) l.sel = -1;
+    else if (l.sel > index) --l.sel;
+    return int64_t(l.items.size());
 }
 
-int64_t items_text(const Control& c, int64_t index, std::string* out) {
-    if (!has_item(c, index)) return kNoItem;
-    if (out) *out = c.items[size_t(index)].text;
-    return int64_t(c.items[size_t(index)].text.size());
+int64_t items_text(const ListState& l, int64_t index, std::string* out) {
+    if (!has_item(l, index)) return kNoItem;
+    if (out) *out = l.items[size_t(index)].text;
+    return int64_t(l.items[size_t(index)].text.size());
 }
 
 bool items_select(Hwnd h, const ItemClass& cls, int32_t index) {
-    Control* c = find_control(h);
-    if (!c || index < -1 || index >= int32_t(c->items.size())) return false;
-    const bool diff = c->sel != index;
-    c->sel = index;
+    ListState* l = find_list(h);
+    if (!l || index < -1 || index >= int32_t(l->items.size())) return false;
+    const bool diff = l->sel != index;
+    l->sel = index;
     if (diff) {
         redraw(h);
         changed(h, cls.selectionChange);
@@ -109,8 +108,8 @@ bool items_select(Hwnd h, const ItemClass& cls, int32_t index) {
 }
 
 bool items_user_choice(Hwnd h, int32_t index) {
-    const Control* c = find_control(h);
-    return c && has_item(*c, index) && focus_for_user(h);
+    const ListState* l = find_list(h);
+    return l && has_item(*l, index) && focus_for_user(h);
 }
 
 void draw_item(Hdc dc, const Rect& row, std::string_view text, bool highlighted, Colorref ink) {
@@ -119,52 +118,51 @@ void draw_item(Hdc dc, const Rect& row, std::string_view text, bool highlighted,
 }
 
 bool item_message(Hwnd h, const ItemClass& cls, uint32_t message, uint64_t wParam, int64_t lParam, int64_t& result) {
-    Control* c = find_control(h);
-    if (!c || message < cls.firstMessage || message - cls.firstMessage >= ITEM_MESSAGES) return false;
+    ListState* l = find_list(h);
+    if (!l || message < cls.firstMessage || message - cls.firstMessage >= ITEM_MESSAGES) return false;
     const int64_t index = int64_t(wParam);
     switch (ItemMessage(message - cls.firstMessage)) {
         case ADDSTRING:
-            result = items_add(*c, text_of(lParam), (get_window_style(h) & cls.sortStyle) != 0);
+            result = items_add(*l, text_of(lParam), (get_window_style(h) & cls.sortStyle) != 0);
             items_changed(h, cls);
             break;
         case INSERTSTRING:
-            result = items_insert(*c, index, text_of(lParam));
+            result = items_insert(*l, index, text_of(lParam));
             items_changed(h, cls);
             break;
         case DELETESTRING:
-            result = items_delete(*c, index);
+            result = items_delete(*l, index);
             if (result >= 0) items_changed(h, cls);
             break;
         case RESETCONTENT:
-            c->items.clear();
-            c->sel = -1;
-            c->hot = -1;
-            c->top = 0;
+            l->items.clear();
+            l->sel = -1;
+            l->top = 0;
             items_changed(h, cls);
             result = 0;
             break;
         case SETCURSEL:
-            if (index < -1 || index >= int64_t(c->items.size())) {
+            if (index < -1 || index >= int64_t(l->items.size())) {
                 result = kNoItem;
                 break;
             }
             items_select(h, cls, int32_t(index));
             result = index < 0 ? kNoItem : index;
             break;
-        case GETCURSEL: result = c->sel < 0 ? kNoItem : c->sel; break;
-        case GETCOUNT: result = int64_t(c->items.size()); break;
-        case GETTEXT: result = items_text(*c, index, reinterpret_cast<std::string*>(lParam)); break;
-        case GETTEXTLEN: result = items_text(*c, index, nullptr); break;
+        case GETCURSEL: result = l->sel < 0 ? kNoItem : l->sel; break;
+        case GETCOUNT: result = int64_t(l->items.size()); break;
+        case GETTEXT: result = items_text(*l, index, reinterpret_cast<std::string*>(lParam)); break;
+        case GETTEXTLEN: result = items_text(*l, index, nullptr); break;
         case SETITEMDATA:
-            if (!has_item(*c, index)) {
+            if (!has_item(*l, index)) {
                 result = kNoItem;
                 break;
             }
-            c->items[size_t(index)].data = lParam;
+            l->items[size_t(index)].data = lParam;
             changed(h, CONTROL_ITEMS);
             result = 0;
             break;
-        case GETITEMDATA: result = has_item(*c, index) ? c->items[size_t(index)].data : kNoItem; break;
+        case GETITEMDATA: result = has_item(*l, index) ? l->items[size_t(index)].data : kNoItem; break;
         case ITEM_MESSAGES: return false;
     }
     return true;

@@ -29,17 +29,17 @@ struct Geometry {
     int32_t thumbStart = 0;  // along the bar
 };
 
-Geometry geometry(Hwnd h, const Control& c, int32_t pos) {
+Geometry geometry(Hwnd h, const ScrollState& sb, int32_t pos) {
     const Rect r = get_client_rect(h);
     Geometry g;
     g.length = vertical(h) ? r.height() : r.width();
     g.thickness = vertical(h) ? r.width() : r.height();
     g.arrow = std::min(g.thickness, g.length / 2);
     const int32_t track = g.length - 2 * g.arrow;
-    if (c.maxPos > c.minPos && track >= g.thickness) {
+    if (sb.maxPos > sb.minPos && track >= g.thickness) {
         g.thumb = std::min(g.thickness, track);
         const int64_t room = track - g.thumb;
-        const int64_t off = (int64_t(std::clamp(pos, c.minPos, c.maxPos)) - c.minPos) * room / (int64_t(c.maxPos) - c.minPos);
+        const int64_t off = (int64_t(std::clamp(pos, sb.minPos, sb.maxPos)) - sb.minPos) * room / (int64_t(sb.maxPos) - sb.minPos);
         g.thumbStart = g.arrow + int32_t(off);
     }
     return g;
@@ -47,10 +47,10 @@ Geometry geometry(Hwnd h, const Control& c, int32_t pos) {
 
 int32_t along(Hwnd h, Point p) { return vertical(h) ? p.y : p.x; }
 
-Part part_at(Hwnd h, const Control& c, Point p) {
+Part part_at(Hwnd h, const ScrollState& sb, Point p) {
     const Rect r = get_client_rect(h);
     if (!r.contains(p.x, p.y)) return NONE;
-    const Geometry g = geometry(h, c, c.tracking ? c.trackPos : c.pos);
+    const Geometry g = geometry(h, sb, sb.tracking ? sb.trackPos : sb.pos);
     const int32_t a = along(h, p);
     if (a < g.arrow) return LINE_UP;
     if (a >= g.length - g.arrow) return LINE_DOWN;
@@ -61,13 +61,13 @@ Part part_at(Hwnd h, const Control& c, Point p) {
 }
 
 // The position for the thumb's leading edge at a point along the bar.
-int32_t pos_at(Hwnd h, const Control& c, int32_t lead) {
-    const Geometry g = geometry(h, c, c.pos);
+int32_t pos_at(Hwnd h, const ScrollState& sb, int32_t lead) {
+    const Geometry g = geometry(h, sb, sb.pos);
     const int32_t room = g.length - 2 * g.arrow - g.thumb;
-    if (room <= 0 || c.maxPos <= c.minPos) return c.pos;
+    if (room <= 0 || sb.maxPos <= sb.minPos) return sb.pos;
     const int64_t off = std::clamp<int64_t>(lead - g.arrow, 0, room);
-    const int64_t span = int64_t(c.maxPos) - c.minPos;
-    return int32_t(c.minPos + (off * span + room / 2) / room);
+    const int64_t span = int64_t(sb.maxPos) - sb.minPos;
+    return int32_t(sb.minPos + (off * span + room / 2) / room);
 }
 
 uint32_t code_of(Part p) {
@@ -89,72 +89,72 @@ void take_focus(Hwnd h) {
 }
 
 void set_tracking(Hwnd h, bool on, int32_t pos) {
-    Control* c = find_control(h);
-    if (!c) return;
-    if (c->tracking == on && c->trackPos == pos) return;
-    c->tracking = on;
-    c->trackPos = pos;
+    ScrollState* sb = find_part<ScrollState>(h);
+    if (!sb) return;
+    if (sb->tracking == on && sb->trackPos == pos) return;
+    sb->tracking = on;
+    sb->trackPos = pos;
     redraw(h);
     changed(h, CONTROL_POSITION);
 }
 
 void button_down(Hwnd h, Point p) {
     take_focus(h);
-    Control* c = find_control(h);
-    if (!c) return;
-    const Part part = part_at(h, *c, p);
+    const Live<ScrollState> sb = live<ScrollState>(h);
+    if (!sb) return;
+    const Part part = part_at(h, *sb, p);
     if (part == NONE) return;
     set_capture(h);
-    if (!(c = find_control(h))) return;
-    c->part = part;
-    c->partInside = true;
+    if (!sb) return;
+    sb->part = part;
+    sb->partInside = true;
     if (part == THUMB) {
-        const Geometry g = geometry(h, *c, c->pos);
-        c->grab = along(h, p) - g.thumbStart;
-        set_tracking(h, true, c->pos);
+        const Geometry g = geometry(h, *sb, sb->pos);
+        sb->grab = along(h, p) - g.thumbStart;
+        set_tracking(h, true, sb->pos);
         return;
     }
     redraw(h);
     send(h, code_of(part));
-    if (find_control(h)) set_timer(h, kRepeatTimer, kRepeatDelayMs);
+    if (sb) set_timer(h, kRepeatTimer, kRepeatDelayMs);
 }
 
 void mouse_move(Hwnd h, Point p) {
-    Control* c = find_control(h);
-    if (!c || c->part == NONE) return;
-    if (c->part == THUMB) {
-        const int32_t pos = pos_at(h, *c, along(h, p) - c->grab);
-        if (pos != c->trackPos) {
+    ScrollState* sb = find_part<ScrollState>(h);
+    if (!sb || sb->part == NONE) return;
+    if (sb->part == THUMB) {
+        const int32_t pos = pos_at(h, *sb, along(h, p) - sb->grab);
+        if (pos != sb->trackPos) {
             set_tracking(h, true, pos);
             send(h, SB_THUMBTRACK, pos);
         }
         return;
     }
-    const bool inside = part_at(h, *c, p) == Part(c->part);
-    if (inside != c->partInside) {
-        c->partInside = inside;
+    const bool inside = part_at(h, *sb, p) == Part(sb->part);
+    if (inside != sb->partInside) {
+        sb->partInside = inside;
         redraw(h);
     }
 }
 
 void repeat(Hwnd h) {
-    Control* c = find_control(h);
-    if (!c || c->part == NONE || c->part == THUMB) {
+    ScrollState* sb = find_part<ScrollState>(h);
+    if (!sb || sb->part == NONE || sb->part == THUMB) {
         kill_timer(h, kRepeatTimer);
         return;
     }
     set_timer(h, kRepeatTimer, kRepeatMs);
     // A page repeat stops once the thumb has come under the pointer.
-    c->partInside = part_at(h, *c, screen_to_client(h, get_cursor_pos())) == Part(c->part);
-    if (c->partInside) send(h, code_of(Part(c->part)));
+    sb->partInside = part_at(h, *sb, screen_to_client(h, get_cursor_pos())) == Part(sb->part);
+    if (sb->partInside) send(h, code_of(Part(sb->part)));
 }
 
 void end_action(Hwnd h, bool report) {
-    Control* c = find_control(h);
-    if (!c || c->part == NONE) return;
-    const Part part = Part(c->part);
-    const int32_t pos = c->trackPos;
-    c->part = NONE;
+    const Live<ScrollState> sb = live<ScrollState>(h);
+    if (!sb || sb->part == NONE) return;
+    const Part part = Part(sb->part);
+    const int32_t pos = sb->trackPos;
+    sb->part = NONE;
     kill_timer(h, kRepeatTimer);
     if (get_capture() == h) release_capture();
     if (part == THUMB) {
@@ -162,7 +162,7 @@ void end_action(Hwnd h, bool report) {
         if (report) send(h, SB_THUMBPOSITION, pos);
     }
     redraw(h);
-    if (report && find_control(h)) send(h, SB_ENDSCROLL);
+    if (report && sb) send(h, SB_ENDSCROLL);
 }
 
 // A triangle pointing along the bar's direction (up or left when back).
@@ -175,19 +175,20 @@ void arrow(Hdc dc, const Rect& r, bool vert, bool back, Colorref ink) {
     }
 }
 
-void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
+void paint(Hdc dc, Hwnd h, const Control& control, const Rect& r) {
+    const ScrollState& sb = *part_of<ScrollState>(control);
     const bool vert = vertical(h);
-    const Geometry g = geometry(h, c, c.tracking ? c.trackPos : c.pos);
+    const Geometry g = geometry(h, sb, sb.tracking ? sb.trackPos : sb.pos);
     const auto span = [&](int32_t a0, int32_t a1) {
         return vert ? Rect{0, a0, r.width(), a1} : Rect{a0, 0, a1, r.height()};
     };
     const Colorref ink = text_ink(is_window_enabled(h));
     fill(dc, r, kTrack);
-    if (c.part == PAGE_UP && c.partInside) fill(dc, span(g.arrow, g.thumbStart), kShadow);
-    if (c.part == PAGE_DOWN && c.partInside) fill(dc, span(g.thumbStart + g.thumb, g.length - g.arrow), kShadow);
+    if (sb.part == PAGE_UP && sb.partInside) fill(dc, span(g.arrow, g.thumbStart), kShadow);
+    if (sb.part == PAGE_DOWN && sb.partInside) fill(dc, span(g.thumbStart + g.thumb, g.length - g.arrow), kShadow);
     const Rect up = span(0, g.arrow), down = span(g.length - g.arrow, g.length);
     for (const auto& [box, back, part] : {std::tuple{up, true, LINE_UP}, std::tuple{down, false, LINE_DOWN}}) {
-        const bool pressed = c.part == part && c.partInside;
+        const bool pressed = sb.part == part && sb.partInside;
         button_face(dc, box, pressed);
         arrow(dc, pressed ? Rect{box.left + 1, box.top + 1, box.right + 1, box.bottom + 1} : box, vert, back, ink);
     }
@@ -213,24 +214,26 @@ uint32_t key_code(uint64_t vk) {
 }
 
 void set_range(Hwnd h, int32_t lo, int32_t hi, bool redraw_it) {
-    Control* c = find_control(h);
-    if (!c) return;
-    c->minPos = lo;
-    c->maxPos = std::max(hi, lo);
-    c->pos = std::clamp(c->pos, c->minPos, c->maxPos);
+    ScrollState* sb = find_part<ScrollState>(h);
+    if (!sb) return;
+    sb->minPos = lo;
+    sb->maxPos = std::max(hi, lo);
+    sb->pos = std::clamp(sb->pos, sb->minPos, sb->maxPos);
     if (redraw_it) redraw(h);
     changed(h, CONTROL_RANGE | CONTROL_POSITION);
 }
+
+constexpr ControlClass kScrollBars{&paint, nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
 
 bool scroll_user_scroll(Hwnd h, uint32_t code, int32_t pos) {
     take_focus(h);
-    Control* c = find_control(h);
-    if (!c || !usable(h)) return false;
+    const ScrollState* sb = find_part<ScrollState>(h);
+    if (!sb || !usable(h)) return false;
     switch (code) {
         case SB_THUMBTRACK:
-            set_tracking(h, true, std::clamp(pos, c->minPos, c->maxPos));
+            set_tracking(h, true, std::clamp(pos, sb->minPos, sb->maxPos));
             send(h, code, pos);
             break;
         case SB_THUMBPOSITION:
@@ -257,37 +260,31 @@ bool scroll_user_scroll(Hwnd h, uint32_t code, int32_t pos) {
 
 int64_t scrollbar_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
     int64_t result = 0;
-    if (message != WM_CREATE && common_message(h, message, wParam, lParam, result)) return result;
-    Control* c = find_control(h);
-    if (!c && message != WM_CREATE) return def_window_proc(h, message, wParam, lParam);
+    if (common_message(h, kScrollBars, message, wParam, lParam, result)) return result;
+    ScrollState* sb = find_part<ScrollState>(h);
+    if (!sb) return def_window_proc(h, message, wParam, lParam);
     switch (message) {
-        case WM_CREATE:
-            make_control(h, ControlKind::ScrollBar);
-            return 0;
-        case WM_PAINT:
-            paint_control(h, &paint);
-            return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS;
         case SBM_SETPOS: {
-            const int32_t old = c->pos;
-            const int32_t pos = std::clamp(int32_t(uint32_t(wParam)), c->minPos, c->maxPos);
+            const int32_t old = sb->pos;
+            const int32_t pos = std::clamp(int32_t(uint32_t(wParam)), sb->minPos, sb->maxPos);
             if (pos != old) {
-                c->pos = pos;
+                sb->pos = pos;
                 if (lParam) redraw(h);
                 changed(h, CONTROL_POSITION);
             }
             return old;
         }
         case SBM_GETPOS:
-            return c->pos;
+            return sb->pos;
         case SBM_SETRANGE:
         case SBM_SETRANGEREDRAW:
             set_range(h, int32_t(uint32_t(wParam)), int32_t(lParam), message == SBM_SETRANGEREDRAW);
             return 0;
         case SBM_GETRANGE:
-            if (auto* lo = reinterpret_cast<int32_t*>(wParam)) *lo = c->minPos;
-            if (auto* hi = reinterpret_cast<int32_t*>(lParam)) *hi = c->maxPos;
+            if (auto* lo = reinterpret_cast<int32_t*>(wParam)) *lo = sb->minPos;
+            if (auto* hi = reinterpret_cast<int32_t*>(lParam)) *hi = sb->maxPos;
             return 0;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:

@@ -58,7 +58,7 @@ void paint_icon(Hdc dc, Hwnd h) {
         }
 }
 
-void paint(Hdc dc, Hwnd h, const Control& c, const Rect& r) {
+void paint(Hdc dc, Hwnd h, const Control&, const Rect& r) {
     const uint32_t type = type_of(h);
     switch (type) {
         case SS_ICON:
@@ -89,29 +89,24 @@ int64_t to_parent(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
     return send_message(parent, message, wParam, make_lparam(p.x + r.left, p.y + r.top));
 }
 
+void created(Hwnd h, const CreateStruct&) { fit_icon(h); }
+
+void set_text(Hwnd h, const std::string& text) {
+    set_window_text(h, text);
+    fit_icon(h);
+    text_changed(h);
+}
+
+constexpr ControlClass kStatics{&paint, &created, &set_text, nullptr, nullptr};
+
 }  // namespace
 
 void paint_static_shape(Hdc dc, const Rect& r, Hwnd h) { frame(dc, r, shape_color(type_of(h))); }
 
 int64_t static_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
     int64_t result = 0;
-    if (message != WM_CREATE && common_message(h, message, wParam, lParam, result)) return result;
+    if (common_message(h, kStatics, message, wParam, lParam, result)) return result;
     switch (message) {
-        case WM_CREATE:
-            make_control(h, ControlKind::Static);
-            fit_icon(h);
-            return 0;
-        case WM_PAINT:
-            paint_control(h, &paint);
-            return 0;
-        case WM_SETTEXT:
-            set_window_text(h, text_of(lParam));
-            fit_icon(h);
-            text_changed(h);
-            return 1;
-        case WM_GETTEXT:
-        case WM_GETTEXTLENGTH:
-            return text_answer(message, lParam, get_window_text(h));
         case WM_GETDLGCODE:
             return DLGC_STATIC;
         case WM_MOUSEMOVE:

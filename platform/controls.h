@@ -73,6 +73,8 @@ constexpr uint32_t SS_GRAYFRAME = 0x8;
 constexpr uint32_t SS_WHITEFRAME = 0x9;
 constexpr uint32_t SS_TYPEMASK = 0x1F;
 constexpr uint32_t SS_NOPREFIX = 0x80;  // '&' is shown, not taken as the mnemonic mark
+// Statics of the text kinds; icons, filled rectangles and frames are pictures.
+constexpr bool is_text_static(uint32_t style) { return (style & SS_TYPEMASK) <= SS_RIGHT; }
 
 // List boxes. Notifications are always sent.
 constexpr uint32_t LBS_SORT = 0x2;  // LB_ADDSTRING keeps the items sorted, without regard to case
@@ -223,6 +225,11 @@ bool user_focus(Hwnd control);
 // ---- Reading the state, for presenters and tests ------------------------------------------------
 
 enum class ControlKind { None, PushButton, CheckBox, RadioButton, GroupBox, Edit, Static, ListBox, ComboBox, ScrollBar };
+
+// The kind a window of the class (its name compared without regard to case) and style is made
+// as; None for a class that is no control class. The model makes its controls by it, and a
+// presenter chooses its widgets by it.
+ControlKind control_kind_of(std::string_view className, uint32_t style);
 
 struct ControlInfo {
     ControlKind kind = ControlKind::None;

@@ -25,6 +25,8 @@ namespace plat {
 
 using DlgProc = int64_t (*)(Hwnd, uint32_t, uint64_t, int64_t);
 
+// Windows of the dialog class are made by the dialog calls below only: their creation
+// parameter carries the dialog manager's record.
 constexpr const char* kDialogClass = "dialog";
 
 constexpr uint32_t WM_INITDIALOG = 0x01A0;

@@ -1,6 +1,5 @@
 // Making dialogs from templates: modeless ones, and modal ones with their nested loop.
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <unordered_map>
 
@@ -19,29 +18,9 @@ std::unordered_map<Hwnd, std::unique_ptr<DialogRec>>& records() {
     return r;
 }
 
-// The record of the dialog being made, adopted by its WM_CREATE.
-std::unique_ptr<DialogRec>& staged() {
-    static std::unique_ptr<DialogRec> s;
-    return s;
-}
-
 Hwnd top_level(Hwnd h) {
     while (h && (get_window_style(h) & WS_CHILD)) h = get_parent(h);
     return h;
-}
-
-// Group boxes and frames are drawn by their dialog; see ControlInfo::parentDrawn.
-bool parent_drawn(const DialogItem& item) {
-    const uint32_t type = item.style & SS_TYPEMASK;
-    auto same = [&](const char* cls) {
-        if (item.className.size() != std::string_view(cls).size()) return false;
-        for (size_t i = 0; i < item.className.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(item.className[i])) != cls[i]) return false;
-        return true;
-    };
-    if (same(kButtonClass)) return (item.style & BS_TYPEMASK) == BS_GROUPBOX;
-    if (same(kStaticClass)) return type == SS_BLACKFRAME || type == SS_GRAYFRAME || type == SS_WHITEFRAME;
-    return false;
 }
 
 // Places a top-level dialog of the outer size w x h centred over its owner, on the screen.
@@ -73,13 +52,12 @@ Hwnd make_dialog(std::string_view name, Hwnd parent, DlgProc proc, int64_t param
         rec->font = create_font(lf);
     }
     const Hfont font = rec->font;
-    staged() = std::move(rec);
     const int32_t cw = dialog_x_to_pixels(std::max(t.cx, 0)), ch = dialog_y_to_pixels(std::max(t.cy, 0));
     const Hwnd owner = child ? parent : top_level(parent);
-    const Hwnd h = create_window(kDialogClass, t.caption, t.style & ~WS_VISIBLE, 0, 0, cw, ch, owner);
-    if (staged()) {  // the window was never made
+    // The window's WM_CREATE takes the record out of its creation parameter.
+    const Hwnd h = create_window(kDialogClass, t.caption, t.style & ~WS_VISIBLE, 0, 0, cw, ch, owner, 0, &rec);
+    if (rec) {  // the window was never made
         if (font) delete_font(font);
-        staged().reset();
         return 0;
     }
     if (!h || !find_rec(h)) return 0;
@@ -94,7 +72,7 @@ Hwnd make_dialog(std::string_view name, Hwnd parent, DlgProc proc, int64_t param
         const int32_t x = clamp_dialog_units(item.x), y = clamp_dialog_units(item.y);
         const Rect r = dialog_units_to_pixels(
             Rect{x, y, x + clamp_dialog_units(std::max(item.cx, 0)), y + clamp_dialog_units(std::max(item.cy, 0))});
-        const bool drawnByDialog = parent_drawn(item);
+        const bool drawnByDialog = ctl::drawn_by_parent(control_kind_of(item.className, item.style), item.style);
         const uint32_t style = (item.style | WS_CHILD) & ~(drawnByDialog ? WS_VISIBLE : 0u);
         const Hwnd c = create_window(item.className, item.text, style, r.left, r.top, r.width(), r.height(), h, item.id);
         if (!c || !find_rec(h)) {
@@ -148,11 +126,11 @@ DialogRec* find_rec(Hwnd h) {
     return it == records().end() ? nullptr : it->second.get();
 }
 
-// WM_CREATE of the dialog class: the staged record becomes the window's.
-void adopt_staged(Hwnd h) {
-    if (!staged()) return;
-    staged()->h = h;
-    records()[h] = std::move(staged());
+void adopt_rec(Hwnd h, const CreateStruct* cs) {
+    auto* given = cs ? static_cast<std::unique_ptr<DialogRec>*>(cs->param) : nullptr;
+    if (!given || !*given) return;
+    (*given)->h = h;
+    records()[h] = std::move(*given);
 }
 
 void forget_rec(Hwnd h) {
@@ -166,7 +144,6 @@ void forget_all_recs() {
     for (auto& [h, rec] : records())
         if (rec->font) delete_font(rec->font);
     records().clear();
-    staged().reset();
 }
 
 }  // namespace dlg

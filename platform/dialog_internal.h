@@ -27,7 +27,9 @@ struct DialogRec {
 };
 
 DialogRec* find_rec(Hwnd h);
-void adopt_staged(Hwnd h);  // the dialog window's WM_CREATE takes the record being made
+// The dialog window's WM_CREATE takes the record being made, which comes as its creation
+// parameter (a std::unique_ptr<DialogRec>*).
+void adopt_rec(Hwnd h, const CreateStruct* cs);
 void forget_rec(Hwnd h);
 void forget_all_recs();
 

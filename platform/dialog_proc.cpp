@@ -60,7 +60,7 @@ namespace ctl {
 int64_t dialog_class_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
     using namespace dlg;
     if (message == WM_CREATE) {
-        adopt_staged(h);
+        adopt_rec(h, reinterpret_cast<const CreateStruct*>(lParam));
         return 0;
     }
     DialogRec* rec = find_rec(h);

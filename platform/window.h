@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/invariant.h"
 #include "platform/messages.h"
 #include "platform/types.h"
 
@@ -320,6 +321,42 @@ uint32_t drag_query_file_count(Hdrop drop);
 std::string drag_query_file(Hdrop drop, uint32_t index);  // empty past the end
 bool drag_query_point(Hdrop drop, Point& clientPoint);    // true when dropped inside the client area
 void drag_finish(Hdrop drop);
+
+// ---- Staying safe across calls that send messages ---------------------------------------------------
+
+// Any procedure may destroy any window, the caller's own included, and a presenter's notice may
+// run one. So no pointer into a table of records kept per window (the window system's, the
+// controls', the dialogs') is kept across a call that may send a message or notify the
+// presenter: the handle is looked up again after it. Live<T> does that lookup at each use and
+// finds nothing once the window is gone.
+template <class T>
+class Live {
+public:
+    using Find = T* (*)(Hwnd);
+    Live(Hwnd h, Find find) : h_(h), find_(find) {}
+    Hwnd handle() const { return h_; }
+    T* get() const { return find_(h_); }
+    explicit operator bool() const { return get() != nullptr; }
+    // Only where the record was just found there: nothing since could have sent a message.
+    T* operator->() const {
+        T* p = get();
+        ZOLT_INVARIANT(p != nullptr);
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
+    // Runs f on the record as it is now; false, running nothing, once it is gone.
+    template <class F>
+    bool with(F&& f) const {
+        T* p = get();
+        if (!p) return false;
+        f(*p);
+        return true;
+    }
+
+private:
+    Hwnd h_;
+    Find find_;
+};
 
 // ---- Whole system -------------------------------------------------------------------------------
 

@@ -1,9 +1,7 @@
 // The window system's own tables, shared by its implementation files only. Nothing outside
 // platform/window*.cpp, message_loop.cpp, timers.cpp, input.cpp, menu.cpp, cursor.cpp,
-// dropfiles.cpp and metrics.cpp includes this.
-//
-// Rule for every function here: a procedure may destroy any window, so no Window pointer is kept
-// across a call that sends a message or notifies the presenter; look the handle up again.
+// dropfiles.cpp and metrics.cpp includes this. No Window pointer outlives a call that may send
+// a message (see Live in window.h).
 #pragma once
 
 #include <cstdint>

@@ -25,7 +25,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <unordered_map>
 
@@ -65,11 +64,6 @@ Rec* rec_of(Hwnd h) {
 // person is doing in the widget (the caret of an edit, the scrolled place of a list).
 Hwnd g_feeding = 0;
 
-std::string lower(std::string s) {
-    for (char& ch : s) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    return s;
-}
-
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // A text with its '&' marks taken out ("&&" shows one '&'), for widgets that would show them.
@@ -91,25 +85,11 @@ int qt_position(const std::string& text, int32_t byteOffset) {
     return int(QString::fromUtf8(text.data(), qsizetype(n)).size());
 }
 
-ControlKind kind_at_creation(Hwnd h) {
-    const std::string cls = lower(get_class_name(h));
+// Static icons, filled rectangles and frames stay drawn by the model.
+ControlKind widget_kind(Hwnd h) {
     const uint32_t style = get_window_style(h);
-    if (cls == kButtonClass) {
-        switch (style & BS_TYPEMASK) {
-            case BS_CHECKBOX:
-            case BS_AUTOCHECKBOX: return ControlKind::CheckBox;
-            case BS_RADIOBUTTON:
-            case BS_AUTORADIOBUTTON: return ControlKind::RadioButton;
-            case BS_GROUPBOX: return ControlKind::GroupBox;
-            default: return ControlKind::PushButton;
-        }
-    }
-    if (cls == kEditClass) return ControlKind::Edit;
-    if (cls == kStaticClass) return (style & SS_TYPEMASK) <= SS_RIGHT ? ControlKind::Static : ControlKind::None;
-    if (cls == kListBoxClass) return ControlKind::ListBox;
-    if (cls == kComboBoxClass) return ControlKind::ComboBox;
-    if (cls == kScrollBarClass) return ControlKind::ScrollBar;
-    return ControlKind::None;
+    const ControlKind kind = control_kind_of(get_class_name(h), style);
+    return kind == ControlKind::Static && !is_text_static(style) ? ControlKind::None : kind;
 }
 
 bool is_button(ControlKind k) {
@@ -364,7 +344,7 @@ bool is_control_widget(QWidget* w) {
 }  // namespace
 
 QWidget* make_control_widget(Hwnd h, QWidget* parentClient) {
-    const ControlKind kind = kind_at_creation(h);
+    const ControlKind kind = widget_kind(h);
     QWidget* w = nullptr;
     auto clicks = [h](QAbstractButton* b) {
         QObject::connect(b, &QAbstractButton::clicked, b, [h] { act(h, [h] { user_click(h); }); });
