@@ -1,4 +1,6 @@
 // Buttons, statics and edits driven by mouse and keyboard input, as a person gives it.
+#include <algorithm>
+
 #include "dialog_test_support.h"
 
 using namespace plat;
@@ -38,13 +40,8 @@ TEST_F(DialogTest, PushButtonClicksOnlyWhenReleasedOverIt) {
     EXPECT_EQ(Hwnd(it->l), b);
     EXPECT_EQ(get_focus(), b);
 
-    // Pressed, dragged off and let go: no click, and it no longer looks pushed.
-    clear_logs();
-    hl::drag(b, centre(b), Point{200, 200});
-    EXPECT_TRUE(host_commands().empty());
-    EXPECT_EQ(send_message(b, BM_GETSTATE) & BST_PUSHED, 0);
-
     // The space key clicks on its release.
+    clear_logs();
     hl::key_down(VK_SPACE);
     EXPECT_TRUE(host_commands().empty());
     EXPECT_NE(send_message(b, BM_GETSTATE) & BST_PUSHED, 0);
@@ -57,6 +54,38 @@ TEST_F(DialogTest, PushButtonClicksOnlyWhenReleasedOverIt) {
     hl::click(b, centre(b));
     EXPECT_TRUE(host_commands().empty());
     EXPECT_FALSE(user_click(b));
+}
+
+// A press that ends anywhere but in a release over the button must not click, nor leave the
+// button drawn pushed with nothing holding it.
+TEST_F(DialogTest, PushButtonPressEndedOffItDoesNotClick) {
+    struct Case {
+        const char* name;
+        std::function<void(Hwnd button, Hwnd other)> gesture;
+    };
+    const std::vector<Case> cases = {
+        {"dragged off and let go", [this](Hwnd b, Hwnd) { hl::drag(b, centre(b), Point{200, 200}); }},
+        {"focus leaves while Space is held",
+         [this](Hwnd b, Hwnd other) {
+             hl::click(b, centre(b));
+             clear_logs();
+             hl::key_down(VK_SPACE);
+             hl::click(other, {5, 5});
+             hl::key_up(VK_SPACE);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Hwnd top = host();
+        const Hwnd b = control(kButtonClass, "&Go", BS_PUSHBUTTON, 10, 10, 80, 24, top, 31);
+        const Hwnd other = control(kEditClass, "", 0, 10, 50, 80, 24, top, 32);
+        clear_logs();
+        c.gesture(b, other);
+        const std::vector<dt::Command> commands = host_commands();
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), dt::Command{31, BN_CLICKED}), 0);
+        EXPECT_EQ(send_message(b, BM_GETSTATE) & BST_PUSHED, 0);
+        destroy_window(top);
+    }
 }
 
 TEST_F(DialogTest, CheckBoxesAndRadioGroups) {

@@ -275,3 +275,38 @@ TEST_F(ModalTest, TemplateGeometryIsInDialogUnits) {
     EXPECT_EQ((std::vector<int32_t>{ok.left, ok.top, ok.width(), ok.height()}), (std::vector<int32_t>{20, 40, 60, 28}));
     EXPECT_EQ(combo.width(), 100);  // its height is that of the closed field
 }
+
+// A top-level dialog is centred over its owner but never put where the person cannot reach it:
+// over an owner at an edge of the screen, or partly beyond it, it stays wholly on the screen.
+TEST_F(ModalTest, DialogSitsOverItsOwnerOnTheScreen) {
+    struct Case {
+        const char* name;
+        Rect owner;
+        bool centred;  // else only on the screen
+    };
+    const Case cases[] = {
+        {"in the middle", Rect{200, 150, 800, 550}, true},
+        {"at the right and bottom edges", Rect{800, 600, 1024, 768}, false},
+        {"partly beyond the right and bottom", Rect{900, 700, 1300, 1000}, false},
+        {"partly beyond the left and top", Rect{-250, -150, 50, 50}, false},
+    };
+    const SystemMetrics m = system_metrics();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        move_window(owner, c.owner.left, c.owner.top, c.owner.width(), c.owner.height());
+        Rect placed;
+        hl::respond_to_dialog("Settings", [&](Hwnd d) {
+            placed = get_window_rect(d);
+            hl::press(d, IDCANCEL);
+        });
+        EXPECT_EQ(dialog_box("Settings", owner, &settings_proc), int64_t(IDCANCEL));
+        EXPECT_GE(placed.left, 0);
+        EXPECT_GE(placed.top, 0);
+        EXPECT_LE(placed.right, m.screenWidth);
+        EXPECT_LE(placed.bottom, m.screenHeight);
+        if (c.centred) {
+            EXPECT_NEAR(placed.left + placed.right, c.owner.left + c.owner.right, 1);
+            EXPECT_NEAR(placed.top + placed.bottom, c.owner.top + c.owner.bottom, 1);
+        }
+    }
+}

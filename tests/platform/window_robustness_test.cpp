@@ -42,22 +42,49 @@ TEST_F(Robust, DyingWindowCannotTakeFocusActivationOrCapture) {
     EXPECT_EQ(spy::trace({{main, "main"}}, {WM_KEYDOWN}), (std::vector<std::string>{"main:KEYDOWN"}));
 }
 
-// Hiding the active window while a window is on its way out (still shown while the windows it
-// owns go first) passes the activation over the dying one.
-TEST_F(Robust, HidingTheActiveWindowPassesOverADyingOne) {
-    const Hwnd bystander = top(0, 0, 100, 100);
-    const Hwnd owner = top(50, 50, 300, 200);
-    const Hwnd owned = top(80, 80, 100, 100, WS_OVERLAPPEDWINDOW | WS_VISIBLE, owner);
-    const Hwnd other = top(200, 200, 100, 100);
-    spy::hooks()[owned] = [&](Hwnd, uint32_t m, uint64_t, int64_t) -> std::optional<int64_t> {
-        if (m == WM_DESTROY) {
-            set_active_window(other);
-            show_window(other, SW_HIDE);
-        }
-        return std::nullopt;
+// Hiding the active window passes the activation on, but never to a window that cannot take it:
+// one on its way out (still shown while the windows it owns go first), or a disabled one (an
+// owner whose modal dialog is up), which would then take keys past its dialog.
+TEST_F(Robust, HidingTheActiveWindowPassesOverWindowsThatCannotTakeIt) {
+    struct Case {
+        const char* name;
+        // Makes the windows and hides the active one; answers the window that should be active.
+        std::function<Hwnd()> run;
     };
-    ASSERT_TRUE(destroy_window(owner));
-    EXPECT_EQ(get_active_window(), bystander);
+    const std::vector<Case> cases = {
+        {"dying",
+         [this] {
+             const Hwnd bystander = top(0, 0, 100, 100);
+             const Hwnd owner = top(50, 50, 300, 200);
+             const Hwnd owned = top(80, 80, 100, 100, WS_OVERLAPPEDWINDOW | WS_VISIBLE, owner);
+             const Hwnd other = top(200, 200, 100, 100);
+             spy::hooks()[owned] = [other](Hwnd, uint32_t m, uint64_t, int64_t) -> std::optional<int64_t> {
+                 if (m == WM_DESTROY) {
+                     set_active_window(other);
+                     show_window(other, SW_HIDE);
+                 }
+                 return std::nullopt;
+             };
+             EXPECT_TRUE(destroy_window(owner));
+             return bystander;
+         }},
+        {"disabled",
+         [this] {
+             const Hwnd bystander = top(0, 0, 100, 100);
+             const Hwnd owner = top(50, 50, 300, 200);
+             const Hwnd box = top(80, 80, 100, 100, WS_OVERLAPPEDWINDOW | WS_VISIBLE, owner);
+             enable_window(owner, false);
+             EXPECT_EQ(get_active_window(), box);
+             show_window(box, SW_HIDE);
+             return bystander;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Hwnd expected = c.run();
+        EXPECT_EQ(get_active_window(), expected);
+        for (Hwnd t : get_children(0)) destroy_window(t);
+    }
 }
 
 // A child made inside a window that is being destroyed, here by a sibling's WM_DESTROY, would
