@@ -60,7 +60,8 @@ Hwnd make_dialog(std::string_view name, Hwnd parent, DlgProc proc, int64_t param
         if (font) delete_font(font);
         return 0;
     }
-    if (!h || !find_rec(h)) return 0;
+    const Live<DialogRec> made(h, &find_rec);
+    if (!h || !made) return 0;
 
     // The template gives the client size; the frame comes around it.
     const FrameLayout f = frame_layout(h);
@@ -75,7 +76,7 @@ Hwnd make_dialog(std::string_view name, Hwnd parent, DlgProc proc, int64_t param
         const bool drawnByDialog = ctl::drawn_by_parent(control_kind_of(item.className, item.style), item.style);
         const uint32_t style = (item.style | WS_CHILD) & ~(drawnByDialog ? WS_VISIBLE : 0u);
         const Hwnd c = create_window(item.className, item.text, style, r.left, r.top, r.width(), r.height(), h, item.id);
-        if (!c || !find_rec(h)) {
+        if (!c || !made) {
             // A control of an unknown class: the template cannot be shown as written.
             if (is_window(h)) destroy_window(h);
             return 0;
@@ -87,17 +88,16 @@ Hwnd make_dialog(std::string_view name, Hwnd parent, DlgProc proc, int64_t param
                 cc->shown = (item.style & WS_VISIBLE) != 0;
             }
         }
-        if (DialogRec* dr = find_rec(h)) dr->order.push_back(c);
+        made.with([c](DialogRec& dr) { dr.order.push_back(c); });
     }
 
     const bool show = modal || (t.style & WS_VISIBLE);
     if (show) show_window(h, SW_SHOWNA);
-    if (DialogRec* dr = find_rec(h)) dr->initializing = true;
+    made.with([](DialogRec& dr) { dr.initializing = true; });
     const Hwnd first = get_next_dlg_tab_item(h, 0, false);
     const int64_t answer = send_message(h, WM_INITDIALOG, first, param);
-    DialogRec* dr = find_rec(h);
-    if (!dr) return 0;
-    dr->initializing = false;
+    if (!made) return 0;
+    made->initializing = false;
     if (answer != 0 && first && is_window(first)) focus_control(first);
     if (show && !child && is_window(h)) set_active_window(h);
     return is_window(h) ? h : 0;

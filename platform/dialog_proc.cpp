@@ -63,7 +63,7 @@ int64_t dialog_class_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lPa
         adopt_rec(h, reinterpret_cast<const CreateStruct*>(lParam));
         return 0;
     }
-    DialogRec* rec = find_rec(h);
+    const Live<DialogRec> rec(h, &find_rec);
     if (!rec) return def_window_proc(h, message, wParam, lParam);
     const DlgProc proc = rec->proc;
     if (message == WM_DESTROY) {
@@ -74,7 +74,6 @@ int64_t dialog_class_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lPa
     if (proc) {
         const int64_t answer = proc(h, message, wParam, lParam);
         if (answer != 0) return answer;
-        rec = find_rec(h);
         if (!rec) return 0;
     }
     switch (message) {
