@@ -160,8 +160,8 @@ struct ControlClass {
 // Messages every control answers alike (its creation, text, font, painting, erasing, enabling,
 // its window destroyed); true with the result when it handled the message.
 bool common_message(Hwnd h, const ControlClass& cls, uint32_t message, uint64_t wParam, int64_t lParam, int64_t& result);
-// A setText of classes whose text only shows: set, redrawn and the presenter told; and one
-// whose text is kept but not shown.
+// setText of a class that shows its window text (redrawn, the presenter told), and of one that
+// keeps it unshown.
 void set_shown_text(Hwnd h, const std::string& text);
 void set_kept_text(Hwnd h, const std::string& text);
 

@@ -322,13 +322,13 @@ std::string drag_query_file(Hdrop drop, uint32_t index);  // empty past the end
 bool drag_query_point(Hdrop drop, Point& clientPoint);    // true when dropped inside the client area
 void drag_finish(Hdrop drop);
 
-// ---- Staying safe across calls that send messages ---------------------------------------------------
+// ---- Staying safe across calls that send messages -----------------------------------------------
 
-// Any procedure may destroy any window, the caller's own included, and a presenter's notice may
-// run one. So no pointer into a table of records kept per window (the window system's, the
-// controls', the dialogs') is kept across a call that may send a message or notify the
-// presenter: the handle is looked up again after it. Live<T> does that lookup at each use and
-// finds nothing once the window is gone.
+// Any procedure may destroy any window, the caller's own included, and a call that sends a
+// message or notifies the presenter may run any procedure. So no pointer into a table of records
+// kept per window (the window system's, the controls', the dialogs') is kept across such a call:
+// the handle is looked up again after it. Live<T> does that lookup at each use and finds nothing
+// once the window is gone.
 template <class T>
 class Live {
 public:
