@@ -22,6 +22,7 @@
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
+#include "resources/command_ids.h"
 
 namespace {
 using namespace plat;
@@ -144,7 +145,7 @@ int64_t MAINWNDPROC(Hwnd window, uint32_t message, uint64_t wParam, int64_t lPar
             on_paint(window);
             return 0;
         case WM_CLOSE:
-            main_command(9898);
+            main_command(cmd::kExit);
             return 0;
         case WM_QUERYDRAGICON:
             return int64_t(app.appIcon);

@@ -16,21 +16,39 @@
 #include "platform/gdi.h"
 #include "platform/menu.h"
 #include "platform/window.h"
+#include "resources/command_ids.h"
 #include "resources/pictures.h"
 
 using namespace plat;
 
-const std::array<StripButton, kStripOperations> kStripButtons = {{
-    {3111, 0},    {3112, 38},   {3113, 76},   {3114, 114},                                          // Lighting
-    {3121, 160},  {3122, 198},  {3123, 236},                                                        // Motion
-    {3131, 282},  {3132, 320},  {3133, 358},  {3134, 396},  {3135, 434},                            // Geometric
-    {3141, 480},  {3142, 518},  {3143, 556},  {3144, 594},  {3145, 632},                            // Patterns
-    {3151, 678},  {3152, 716},  {3153, 754},                                                        // Texture
-    {3181, 800},  {3182, 838},  {3183, 876},  {3184, 914},                                          // Mathematical
-    {3161, 960},  {3162, 998},  {3165, 1036}, {3163, 1074}, {3164, 1112}, {3166, 1150},             // Collage
-    {3176, 1196}, {3178, 1234}, {3172, 1272}, {3171, 1310}, {3173, 1348}, {3174, 1386}, {3175, 1424},
-    {3177, 1462}, {3179, 1500},  // Standard adjustments
-}};
+namespace {
+constexpr StripButton strip(uint32_t id, int16_t position) { return {int16_t(id), position}; }
+}  // namespace
+
+const std::array<StripButton, kStripOperations> kStripButtons = {
+    // Lighting
+    strip(cmd::kOpAsterize, 0), strip(cmd::kOpAnnular, 38), strip(cmd::kOpRefraction, 76), strip(cmd::kOpShine, 114),
+    // Motion
+    strip(cmd::kOpMotionBlur, 160), strip(cmd::kOpSpiralBlur, 198), strip(cmd::kOpExplode, 236),
+    // Geometric
+    strip(cmd::kOpDome, 282), strip(cmd::kOpCaricature, 320), strip(cmd::kOpRadialWave, 358),
+    strip(cmd::kOpPerspective, 396), strip(cmd::kOpRotate, 434),
+    // Patterns
+    strip(cmd::kOpNet3d, 480), strip(cmd::kOpRandomTile, 518), strip(cmd::kOpPixelize, 556),
+    strip(cmd::kOpPointCellular, 594), strip(cmd::kOpLined, 632),
+    // Texture
+    strip(cmd::kOpRelief, 678), strip(cmd::kOpDither, 716), strip(cmd::kOpElevations, 754),
+    // Mathematical
+    strip(cmd::kOpDerivative, 800), strip(cmd::kOpVariance, 838), strip(cmd::kOpAddImages, 876),
+    strip(cmd::kOpSubtractImages, 914),
+    // Collage
+    strip(cmd::kOpClip, 960), strip(cmd::kOpMerge, 998), strip(cmd::kOpPlace, 1036), strip(cmd::kOpEnlarge, 1074),
+    strip(cmd::kOpReduce, 1112), strip(cmd::kOpClipAlpha, 1150),
+    // Standard adjustments
+    strip(cmd::kOpColorFill, 1196), strip(cmd::kOpColorize, 1234), strip(cmd::kOpBrightness, 1272),
+    strip(cmd::kOpContrast, 1310), strip(cmd::kOpGamma, 1348), strip(cmd::kOpBalance, 1386),
+    strip(cmd::kOpHistogram, 1424), strip(cmd::kOpSample, 1462), strip(cmd::kOpMakeAlpha, 1500),
+};
 
 const std::array<int16_t, kButtonBitmapCount> kButtonBitmapIds = {
     3111, 3112, 3113, 3114, 3121, 3122, 3123, 3131, 3132, 3133, 3134, 3135, 3141, 3142, 3143, 3144,
@@ -91,7 +109,7 @@ void select_operation(int16_t previous, int16_t next) {
     if (toolbarHooks.selectOperation) toolbarHooks.selectOperation(previous, next);
 }
 
-void check_show_controls(bool on) { check_menu_item(get_menu(core.mainWindow), kShowOpControlsItem, on); }
+void check_show_controls(bool on) { check_menu_item(get_menu(core.mainWindow), cmd::kShowOperationControls, on); }
 
 // The cursor resource of the name, made from the program's pictures when it is not yet known.
 Hcursor cursor_resource(const char* name) {

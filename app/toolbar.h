@@ -19,7 +19,6 @@ constexpr int16_t kZoomButton = 9718;
 constexpr int16_t kDezoomButton = 9720;
 constexpr int16_t kUndoButton = 9714;
 constexpr int16_t kDeUndoButton = 9716;
-constexpr uint32_t kShowOpControlsItem = 3997;
 constexpr int kStripOperations = 39;
 constexpr int kOperationGroups = 8;
 

@@ -17,6 +17,7 @@
 #include "platform/dialog.h"
 #include "platform/help.h"
 #include "platform/menu.h"
+#include "resources/command_ids.h"
 
 using namespace plat;
 namespace hl = plat::headless;
@@ -31,7 +32,9 @@ protected:
         start();
         set_focus(core.mainWindow);
     }
-    bool controls_checked() const { return (get_menu_state(get_menu(core.mainWindow), 3997) & MF_CHECKED) != 0; }
+    bool controls_checked() const {
+        return (get_menu_state(get_menu(core.mainWindow), cmd::kShowOperationControls) & MF_CHECKED) != 0;
+    }
 };
 
 TEST_F(KeysTest, F2ShowsTheMachineAndItsMemoryInBothForms) {

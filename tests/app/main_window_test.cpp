@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_table.h"
 #include "app/main_window.h"
 #include "app/toolbar.h"
 #include "app_fixture.h"
@@ -20,6 +21,7 @@
 #include "platform/dialog.h"
 #include "platform/help.h"
 #include "platform/menu.h"
+#include "resources/command_ids.h"
 
 using namespace plat;
 namespace hl = plat::headless;
@@ -45,10 +47,11 @@ protected:
 
 TEST_F(MainWindowTest, WhileATaskRunsTheCommandsThatChangeImagesFilesOrTheSequenceAreRefused) {
     // What each command would change or open; none of it may happen.
-    const std::vector<uint32_t> refused = {
-        3030, 3040, 3050, 106, 103, 111, 107, 9898, 201, 395, 396, 397, 398, 104, 302, 305, 309, 361,
-        613,  205,  202,  626, 627, 901, 3010, 3020, 3022, 3024, 3026, 908, 9493, 628, 629, 706, 709, 708,
-        3111, 3135, 3161, 3179, 3184};
+    std::vector<uint32_t> refused;
+    for (const CommandRow& row : command_table())
+        if (row.whileBusy == WhileBusy::Refused) refused.push_back(row.id);
+    // Changing the current operation is one of them.
+    for (const StripButton& b : kStripButtons) EXPECT_TRUE(command_refused_while_busy(uint32_t(b.id))) << b.id;
     const int16_t op = core.currentOp, mode = display.displayMode, accumulate = core.accumulateChanges;
     const int32_t frames = film.totalFrames;
     const Hwnd filmWnd = film.filmWindow;
@@ -72,14 +75,16 @@ TEST_F(MainWindowTest, WhileATaskRunsTheCommandsThatChangeImagesFilesOrTheSequen
     // Settings that change no image, file or sequence still work, and say nothing.
     const size_t notes = notes_shown();
     const int16_t dark = core.darkBack;
-    for (uint32_t id : {615u, 3027u, 115u, 893u, 801u}) EXPECT_FALSE(command_refused_while_busy(id)) << id;
-    hl::choose_menu(core.mainWindow, 615);
+    for (uint32_t id :
+         {cmd::kDarkBackground, cmd::kFilmScrollUpdates, cmd::kAffectRgbOnly, cmd::kPaletteGray, cmd::kOutputBmp24})
+        EXPECT_FALSE(command_refused_while_busy(id)) << id;
+    hl::choose_menu(core.mainWindow, cmd::kDarkBackground);
     EXPECT_EQ(core.darkBack, !dark);
     EXPECT_EQ(notes_shown(), notes);
 
     // Once the task has ended the same command acts.
     core.runBusy = 0;
-    hl::choose_menu(core.mainWindow, 305);
+    hl::choose_menu(core.mainWindow, cmd::kDisplay16Color);
     EXPECT_EQ(display.displayMode, 3);
     EXPECT_EQ(display.nuked[0], 1);
 }
@@ -94,24 +99,29 @@ TEST_F(MainWindowTest, CheckMarksFollowTheSettingsWhenTheMenuOpens) {
     display.keepAspect = 1;
     core.withAlpha = 0;
     core.darkBack = 0;
-    core.currentOp = 3152;
+    core.currentOp = int16_t(cmd::kOpDither);
     ASSERT_TRUE(input_menu_open(core.mainWindow));
-    for (uint32_t id : {306u, 814u, 893u, 116u, 3029u, 202u, 362u, 114u, 901u, 616u, 3152u, 3997u})
+    for (uint32_t id : {cmd::kDisplay16Gray, cmd::kOutputTargaCompressed, cmd::kPaletteGray, cmd::kAffectAlphaOnly,
+                        cmd::kFilmNoUpdate, cmd::kAccumulateChanges, cmd::kMaintainAspect, cmd::kKeepLog,
+                        cmd::kShowFilmstrip, cmd::kAreaToolbox, cmd::kOpDither, cmd::kShowOperationControls})
         EXPECT_TRUE(checked(id)) << id;
-    for (uint32_t id : {302u, 801u, 891u, 892u, 115u, 117u, 3027u, 393u, 615u, 3131u}) EXPECT_FALSE(checked(id)) << id;
+    for (uint32_t id :
+         {cmd::kDisplayRgb24, cmd::kOutputBmp24, cmd::kPaletteDefault, cmd::kPaletteChoose, cmd::kAffectRgbOnly,
+          cmd::kAffectAlphaInView, cmd::kFilmScrollUpdates, cmd::kMaskWithAlpha, cmd::kDarkBackground, cmd::kOpDome})
+        EXPECT_FALSE(checked(id)) << id;
 
     // A command that changes a setting moves or removes the mark itself.
-    hl::choose_menu(core.mainWindow, 202);
+    hl::choose_menu(core.mainWindow, cmd::kAccumulateChanges);
     EXPECT_EQ(core.accumulateChanges, 0);
-    EXPECT_FALSE(checked(202));
-    hl::choose_menu(core.mainWindow, 3027);
+    EXPECT_FALSE(checked(cmd::kAccumulateChanges));
+    hl::choose_menu(core.mainWindow, cmd::kFilmScrollUpdates);
     EXPECT_EQ(core.filmScrolling, 0);
-    EXPECT_TRUE(checked(3027));
-    EXPECT_FALSE(checked(3029));
-    hl::choose_menu(core.mainWindow, 3133);
-    EXPECT_EQ(core.currentOp, 3133);
-    EXPECT_TRUE(checked(3133));
-    EXPECT_FALSE(checked(3152));
+    EXPECT_TRUE(checked(cmd::kFilmScrollUpdates));
+    EXPECT_FALSE(checked(cmd::kFilmNoUpdate));
+    hl::choose_menu(core.mainWindow, cmd::kOpRadialWave);
+    EXPECT_EQ(core.currentOp, int16_t(cmd::kOpRadialWave));
+    EXPECT_TRUE(checked(cmd::kOpRadialWave));
+    EXPECT_FALSE(checked(cmd::kOpDither));
 }
 
 TEST_F(MainWindowTest, AnOutputTypeCarriesItsExtensionExceptTheAviAndUncompressedTargaTypes) {
@@ -120,12 +130,13 @@ TEST_F(MainWindowTest, AnOutputTypeCarriesItsExtensionExceptTheAviAndUncompresse
         const char* extension;
     };
     core.oext = "XYZ";
-    for (const Case c : {Case{814, "TGA"}, Case{818, "TGA"}, Case{813, "FLC"}, Case{816, "FLC"}, Case{817, "FLC"},
-                         Case{815, "TRM"}, Case{805, "TIF"}, Case{810, "PCX"}}) {
+    for (const Case c : {Case{cmd::kOutputTargaCompressed, "TGA"}, Case{cmd::kOutputTarga, "TGA"},
+                         Case{cmd::kOutputFlic, "FLC"}, Case{cmd::kOutputAvi8, "FLC"}, Case{cmd::kOutputAvi24, "FLC"},
+                         Case{cmd::kOutputTrim, "TRM"}, Case{cmd::kOutputTiff, "TIF"}, Case{cmd::kOutputPcx8, "PCX"}}) {
         SCOPED_TRACE(c.id);
-        const uint32_t previous = 801 + uint32_t(formats.saveType);
+        const uint32_t previous = cmd::kFirstOutputType + uint32_t(formats.saveType);
         ASSERT_TRUE(hl::choose_menu(core.mainWindow, c.id));
-        EXPECT_EQ(formats.saveType, int16_t(c.id - 801));
+        EXPECT_EQ(formats.saveType, int16_t(c.id - cmd::kFirstOutputType));
         EXPECT_EQ(core.oext, c.extension);
         EXPECT_TRUE(checked(c.id));
         if (previous != c.id) {
@@ -139,7 +150,7 @@ TEST_F(MainWindowTest, ACommandWhoseDialogCannotBeShownActsOnNothing) {
     if (chooser && apply) GTEST_SKIP() << "the dialogs can be shown now; their own tests cover them";
     if (!apply) {
         film.applyMode = 1;  // the outcome of an earlier Apply to Sequence; no images: message 11
-        ASSERT_TRUE(hl::choose_menu(core.mainWindow, 201));
+        ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kApplyToSequence));
     }
     if (!chooser) {
         // Clone, Save as (a file dialog would find no responder) and Specify Source would take
@@ -147,7 +158,7 @@ TEST_F(MainWindowTest, ACommandWhoseDialogCannotBeShownActsOnNothing) {
         for (int i = 0; i < 2; ++i) image_list_add_and_show(alloc_image(4, 4, "itst"));
         Image* const source = core.theimgs[1];
         core.sourceImage = source;
-        for (uint32_t id : {107u, 111u, 104u}) {
+        for (uint32_t id : {cmd::kCloneImage, cmd::kSaveImageAs, cmd::kSpecifySource}) {
             SCOPED_TRACE(id);
             ASSERT_TRUE(hl::choose_menu(core.mainWindow, id));
         }
@@ -162,21 +173,21 @@ TEST_F(MainWindowTest, SequenceControlsKeepTheBeginAndFinishFramesWithinTheTotal
     film.beginFrame = 0;
     film.finishFrame = 12;
     hl::respond_to_dialog("SeqBox", [](Hwnd d) { hl::press(d, IDOK); });
-    main_command(613);
+    main_command(cmd::kSequenceControls);
     EXPECT_EQ(film.beginFrame, 1);
     EXPECT_EQ(film.finishFrame, 7);
     film.beginFrame = 5;
     film.finishFrame = 3;
-    main_command(613);
+    main_command(cmd::kSequenceControls);
     EXPECT_EQ(film.finishFrame, 5);
 }
 
 TEST_F(MainWindowTest, ResizingWithViewAdjustScalesTheFilmPlaceEvenWhileItIsHidden) {
     display.viewAdjust = 1;
-    ASSERT_TRUE(hl::choose_menu(core.mainWindow, 901));  // film strip off
+    ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kShowFilmstrip));  // film strip off
     ASSERT_EQ(film.filmWindow, 0u);
     EXPECT_EQ(film.filmFrames, nullptr);
-    EXPECT_FALSE(checked(901));
+    EXPECT_FALSE(checked(cmd::kShowFilmstrip));
     core.posFilm = {100, 200, 300, 80};
     const Rect client = get_client_rect(core.mainWindow);
     const Rect outer = get_window_rect(core.mainWindow);
@@ -187,13 +198,13 @@ TEST_F(MainWindowTest, ResizingWithViewAdjustScalesTheFilmPlaceEvenWhileItIsHidd
     EXPECT_EQ(core.posFilm.y, 200);
     EXPECT_EQ(core.posFilm.height, 80);
 
-    ASSERT_TRUE(hl::choose_menu(core.mainWindow, 901));  // and on again, at the scaled place
+    ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kShowFilmstrip));  // and on again, at the scaled place
     ASSERT_NE(film.filmWindow, 0u);
     const Rect filmRect = get_window_rect(film.filmWindow);
     const Point at = screen_to_client(core.mainWindow, Point{filmRect.left, filmRect.top});
     EXPECT_EQ(at.x, 200);
     EXPECT_EQ(filmRect.width(), 600);
-    EXPECT_TRUE(checked(901));
+    EXPECT_TRUE(checked(cmd::kShowFilmstrip));
 }
 
 TEST_F(MainWindowTest, AZoomPickOutsideAViewEndsQuietlyAndADezoomOfAnUnzoomedViewSaysSo) {

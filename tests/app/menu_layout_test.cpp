@@ -1,15 +1,31 @@
 // The main window's menu bar as the program's users know it: the pop-ups in their order, the
-// items of each with their separators and submenus, and the texts whose blanks are easy to lose.
+// items of each with their separators and submenus, the texts whose blanks are easy to lose, and
+// the command table that gives every item its command.
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <string>
 
+#include "app/command_table.h"
+#include "resources/command_ids.h"
 #include "resources/menus.h"
 
 namespace {
 
+using namespace cmd;
 using plat::MenuItemDef;
+
+// A layout written with the ids' names: an id, "|" or "[submenu]".
+struct Token {
+    std::string text;
+    Token(uint32_t id) : text(std::to_string(id)) {}
+    Token(const char* verbatim) : text(verbatim) {}
+};
+std::string items(std::initializer_list<Token> tokens) {
+    std::string text;
+    for (const Token& t : tokens) text += (text.empty() ? "" : " ") + t.text;
+    return text;
+}
 
 // "id id | [submenu] | id": an item by its id, a separator as "|", a submenu by its text.
 std::string layout(const std::vector<MenuItemDef>& items) {
@@ -42,27 +58,41 @@ TEST(MenuLayout, EveryPopupHoldsItsItemsSeparatorsAndSubmenusInOrder) {
     std::map<std::string, std::string> menus;
     collect(bar, menus);
     const std::map<std::string, std::string> expected = {
-        {"&File", "3030 3040 3050 | 106 103 111 107 | [Output File &Type] | [Output &Palette Selection] | 9898"},
-        {"Output File &Type", "801 802 803 804 806 805 814 818 815 807 808 810 811 812 813 816 817"},
-        {"Output &Palette Selection", "891 892 893"},
-        {"&Generate", "201 | 395 396 397 | 398 | 104"},
-        {"&Display", "302 308 303 304 309 305 306 307 | 624 | 615 625 | 361 362 | 387"},
-        {"&Settings", "613 | 117 115 116 | 205 | 202 | 114"},
-        {"&Area", "616 | 626 627 | 619 | 618 621 623 | 911 | 393"},
-        {"F&ilmstrip", "901 | 3010 3020 3022 3024 3026 | 908 902 [A&nimation Settings] | 9493 | 3027 3025 3029"},
-        {"A&nimation Settings", "904 905"},
-        {"&Operations", "3997 | 628 629 | [L&ighting] [&Motion] [&Geometric] [&Patterns] [&Texture] [Mat&hematical] "
-                        "[&Collage] [Standard &Adjustments]"},
-        {"L&ighting", "3111 3112 3113 3114"},
-        {"&Motion", "3121 3122 3123"},
-        {"&Geometric", "3131 3132 3133 3134 3135"},
-        {"&Patterns", "3141 3142 3143 3144 3145"},
-        {"&Texture", "3151 3152 3153"},
-        {"Mat&hematical", "3181 3182 3183 3184"},
-        {"&Collage", "3161 3162 3165 3163 3164 3166"},
-        {"Standard &Adjustments", "3176 3178 3172 3171 3173 3174 3175 3177 3179"},
-        {"&View", "706 709 | 705 708"},
-        {"&Help", "701 702 703 704 | 707"},
+        {"&File", items({kOpenProject, kSaveProjectAs, kCloseProject, "|", kNewImage, kLoadImage, kSaveImageAs,
+                         kCloneImage, "|", "[Output File &Type]", "|", "[Output &Palette Selection]", "|", kExit})},
+        {"Output File &Type",
+         items({kOutputBmp24, kOutputBmp8, kOutputBmp4, kOutputBmp1, kOutputTiffCompressed, kOutputTiff,
+                kOutputTargaCompressed, kOutputTarga, kOutputTrim, kOutputIff24, kOutputGif, kOutputPcx8, kOutputPcx4,
+                kOutputPcx1, kOutputFlic, kOutputAvi8, kOutputAvi24})},
+        {"Output &Palette Selection", items({kPaletteDefault, kPaletteChoose, kPaletteGray})},
+        {"&Generate", items({kApplyToSequence, "|", kSequentialImages, kSequentialAreas, kSequentialOpSettings, "|",
+                             kMaximumOperations, "|", kSpecifySource})},
+        {"&Display",
+         items({kDisplayRgb24, kDisplayRgb16, kDisplay256Color, kDisplay256Gray, kDisplay64Gray, kDisplay16Color,
+                kDisplay16Gray, kDisplayBlackWhite, "|", kDisplayInfo, "|", kDarkBackground, kLightProgressBar, "|",
+                kSizeWindows, kMaintainAspect, "|", kPaletteBeep})},
+        {"&Settings", items({kSequenceControls, "|", kAffectAlphaInView, kAffectRgbOnly, kAffectAlphaOnly, "|",
+                             kUndoLevels, "|", kAccumulateChanges, "|", kKeepLog})},
+        {"&Area", items({kAreaToolbox, "|", kLoadAreaFile, kSaveAreaFile, "|", kFontStyle, "|", kRoundness, kKeyColor,
+                         kKeyRange, "|", kTransparency, "|", kMaskWithAlpha})},
+        {"F&ilmstrip", items({kShowFilmstrip, "|", kLoadFilm, kSaveFilm, kSaveFilmFlic, kSaveFilmAvi8, kSaveFilmAvi24,
+                              "|", kFilmResolution, kAnimateFilm, "[A&nimation Settings]", "|", kFrameRate, "|",
+                              kFilmScrollUpdates, kFilmUpdateCurrent, kFilmNoUpdate})},
+        {"A&nimation Settings", items({kFilmPong, kFilmReverse})},
+        {"&Operations", items({kShowOperationControls, "|", kLoadOpSettings, kSaveOpSettings, "|", "[L&ighting]",
+                               "[&Motion]", "[&Geometric]", "[&Patterns]", "[&Texture]", "[Mat&hematical]",
+                               "[&Collage]", "[Standard &Adjustments]"})},
+        {"L&ighting", items({kOpAsterize, kOpAnnular, kOpRefraction, kOpShine})},
+        {"&Motion", items({kOpMotionBlur, kOpSpiralBlur, kOpExplode})},
+        {"&Geometric", items({kOpDome, kOpCaricature, kOpRadialWave, kOpPerspective, kOpRotate})},
+        {"&Patterns", items({kOpNet3d, kOpRandomTile, kOpPixelize, kOpPointCellular, kOpLined})},
+        {"&Texture", items({kOpRelief, kOpDither, kOpElevations})},
+        {"Mat&hematical", items({kOpDerivative, kOpVariance, kOpAddImages, kOpSubtractImages})},
+        {"&Collage", items({kOpClip, kOpMerge, kOpPlace, kOpEnlarge, kOpReduce, kOpClipAlpha})},
+        {"Standard &Adjustments", items({kOpColorFill, kOpColorize, kOpBrightness, kOpContrast, kOpGamma, kOpBalance,
+                                         kOpHistogram, kOpSample, kOpMakeAlpha})},
+        {"&View", items({kOpenAnotherView, kAlphaView, "|", kImageInfo, kChangeImageInfo})},
+        {"&Help", items({kAbout, kHelpGettingStarted, kHelpDisplayQuality, kHelpManual, "|", kSystemInfo})},
     };
     EXPECT_EQ(menus, expected);
 }
@@ -82,13 +112,47 @@ TEST(MenuLayout, NoIdTwiceAndTheTextsKeepTheirBlanks) {
     };
     walk(walk, tamix_menu());
     for (uint32_t id : ids) EXPECT_EQ(ids.count(id), 1u) << id;
-    EXPECT_EQ(texts[911], "&Transparency Controls...   F3");
-    EXPECT_EQ(texts[708], "&Change Image Info...   F4");
-    EXPECT_EQ(texts[707], "&System and Memory Info...   F2");
-    EXPECT_EQ(texts[3024], "Save filmstrip as  &8-bit AVI...");
-    EXPECT_EQ(texts[817], "24-bit    A&VI");
-    EXPECT_EQ(texts[307], "2 level &B + W");
-    EXPECT_EQ(texts.count(809), 0u);  // 24-bit PCX is not offered
+    EXPECT_EQ(texts[kTransparency], "&Transparency Controls...   F3");
+    EXPECT_EQ(texts[kChangeImageInfo], "&Change Image Info...   F4");
+    EXPECT_EQ(texts[kSystemInfo], "&System and Memory Info...   F2");
+    EXPECT_EQ(texts[kSaveFilmAvi8], "Save filmstrip as  &8-bit AVI...");
+    EXPECT_EQ(texts[kOutputAvi24], "24-bit    A&VI");
+    EXPECT_EQ(texts[kDisplayBlackWhite], "2 level &B + W");
+    EXPECT_EQ(texts.count(kOutputPcx24), 0u);  // 24-bit PCX is not offered
+}
+
+TEST(MenuLayout, EveryItemHasACommandRowAndEveryRowAnItem) {
+    // A command reached some other way, with why it has a row but no item.
+    const std::map<uint32_t, std::string> rowsWithoutItems = {
+        {kOutputPcx24, "a save type the settings may hold, not offered in the menu"},
+    };
+    // An item that is no command, with why.
+    const std::map<uint32_t, std::string> itemsWithoutRows = {};
+
+    std::set<uint32_t> itemIds;
+    const auto walk = [&](const auto& self, const std::vector<MenuItemDef>& items) -> void {
+        for (const MenuItemDef& item : items)
+            if (!item.items.empty())
+                self(self, item.items);
+            else if (item.id != 0)
+                itemIds.insert(item.id);
+    };
+    walk(walk, tamix_menu());
+
+    std::set<uint32_t> rowIds;
+    for (const CommandRow& row : command_table()) {
+        EXPECT_TRUE(rowIds.insert(row.id).second) << row.id << ": a second row would never run";
+        EXPECT_NE(row.run, nullptr) << row.id;
+        EXPECT_EQ(find_command(row.id), &row) << row.id;
+    }
+    for (uint32_t id : itemIds)
+        EXPECT_TRUE(rowIds.count(id) || itemsWithoutRows.count(id)) << id << ": a menu item with no command";
+    for (uint32_t id : rowIds)
+        EXPECT_TRUE(itemIds.count(id) || rowsWithoutItems.count(id)) << id << ": a command with no menu item";
+    // The exceptions stay true, so a stale one is not kept by mistake.
+    for (const auto& [id, why] : rowsWithoutItems) EXPECT_TRUE(rowIds.count(id) && !itemIds.count(id)) << id << why;
+    for (const auto& [id, why] : itemsWithoutRows) EXPECT_TRUE(itemIds.count(id) && !rowIds.count(id)) << id << why;
+    EXPECT_EQ(find_command(0), nullptr);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/headless/test_api.h"
 #include "platform/menu.h"
 #include "platform/window.h"
+#include "resources/command_ids.h"
 #include "resources/pictures.h"
 
 using namespace plat;
@@ -73,7 +74,7 @@ int64_t main_proc(Hwnd h, uint32_t m, uint64_t w, int64_t l) {
 
 std::vector<MenuItemDef> operations_menu() {
     MenuItemDef ops{"&Operations", 0, 0, {}};
-    ops.items.push_back(MenuItemDef{"Show &Operation Controls", kShowOpControlsItem, 0, {}});
+    ops.items.push_back(MenuItemDef{"Show &Operation Controls", cmd::kShowOperationControls, 0, {}});
     for (const StripButton& b : kStripButtons)
         ops.items.push_back(MenuItemDef{"Op " + std::to_string(b.id), uint32_t(b.id), 0, {}});
     return {ops};
@@ -278,7 +279,7 @@ TEST_F(Toolbar, ArrowsStepToTheNeighbourInStripOrder) {
     for (const Case& c : cases) {
         core.currentOp = c.from;
         app.showOpControls = 1;
-        check_menu_item(get_menu(core.mainWindow), kShowOpControlsItem, true);
+        check_menu_item(get_menu(core.mainWindow), cmd::kShowOperationControls, true);
         menu_check_operation(0, c.from);
         calls.selects.clear();
         toolbar_command(core.mainWindow, c.button);
@@ -290,7 +291,7 @@ TEST_F(Toolbar, ArrowsStepToTheNeighbourInStripOrder) {
         }
         EXPECT_EQ(calls.selects, (std::vector<std::pair<int16_t, int16_t>>{{c.from, c.to}}));
         EXPECT_EQ(app.showOpControls, 0) << "stepping closes the controls";
-        EXPECT_FALSE(checked(kShowOpControlsItem));
+        EXPECT_FALSE(checked(cmd::kShowOperationControls));
         EXPECT_TRUE(checked(uint32_t(c.to)));
         EXPECT_FALSE(checked(uint32_t(c.from)));
         EXPECT_TRUE(shown_pressed(c.to));
@@ -450,11 +451,11 @@ TEST_F(Toolbar, ChoosingAnOperationButton) {
     hl::click(core.mainWindow, {90, 20});  // 3113
     EXPECT_EQ(core.currentOp, 3113);
     EXPECT_EQ(app.showOpControls, 1);
-    EXPECT_TRUE(checked(kShowOpControlsItem));
+    EXPECT_TRUE(checked(cmd::kShowOperationControls));
     EXPECT_TRUE(shown_pressed(3113));
     EXPECT_FALSE(shown_pressed(3111));
-    EXPECT_TRUE(checked(3113));
-    EXPECT_FALSE(checked(3111));
+    EXPECT_TRUE(checked(cmd::kOpRefraction));
+    EXPECT_FALSE(checked(cmd::kOpAsterize));
     EXPECT_EQ(calls.selects, (std::vector<std::pair<int16_t, int16_t>>{{3111, 3113}}));
 
     // The current one again with its controls open: only shown pressed again.
@@ -479,21 +480,21 @@ TEST_F(Toolbar, ChoosingAnOperationButton) {
 
 TEST_F(Toolbar, MenuCheckFollowsTheCurrentOperation) {
     open_main();
-    menu_check_operation(0, 3112);
-    EXPECT_TRUE(checked(3112));
-    menu_check_operation(3112, 3184);
-    EXPECT_FALSE(checked(3112));
-    EXPECT_TRUE(checked(3184));
-    menu_check_operation(3184, 3191);  // a sequence step has no item
-    EXPECT_FALSE(checked(3184));
-    menu_check_operation(3190, 3111);
-    EXPECT_TRUE(checked(3111));
-    check_menu_item(get_menu(core.mainWindow), 3111, false);
+    menu_check_operation(0, int16_t(cmd::kOpAnnular));
+    EXPECT_TRUE(checked(cmd::kOpAnnular));
+    menu_check_operation(int16_t(cmd::kOpAnnular), int16_t(cmd::kOpSubtractImages));
+    EXPECT_FALSE(checked(cmd::kOpAnnular));
+    EXPECT_TRUE(checked(cmd::kOpSubtractImages));
+    menu_check_operation(int16_t(cmd::kOpSubtractImages), 3191);  // a sequence step has no item
+    EXPECT_FALSE(checked(cmd::kOpSubtractImages));
+    menu_check_operation(3190, int16_t(cmd::kOpAsterize));
+    EXPECT_TRUE(checked(cmd::kOpAsterize));
+    check_menu_item(get_menu(core.mainWindow), cmd::kOpAsterize, false);
 
     // Opening the menu bar sets the mark of the current operation.
     core.currentOp = 3145;
-    ASSERT_TRUE(hl::choose_menu(core.mainWindow, kShowOpControlsItem));
-    EXPECT_TRUE(checked(3145));
+    ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kShowOperationControls));
+    EXPECT_TRUE(checked(cmd::kOpLined));
 }
 
 TEST_F(Toolbar, ZoomAndDezoomPicks) {

@@ -22,6 +22,7 @@
 #include "platform/profile.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/window.h"
+#include "resources/command_ids.h"
 
 namespace {
 
@@ -56,9 +57,9 @@ TEST(AppOffscreenTest, TheProgramStartsRunsAMenuCommandAndExitsCleanly) {
     plat::qt::after_ms(300, [&] {
         sawWindows = plat::is_window(core.mainWindow) && plat::qt::top_widget(core.mainWindow) != nullptr &&
                      plat::is_window(areas.toolboxWindow) && display.viewCount == 1;
-        choseCommand = plat::qt::trigger_menu_command(core.mainWindow, 615);
+        choseCommand = plat::qt::trigger_menu_command(core.mainWindow, cmd::kDarkBackground);
     });
-    plat::qt::after_ms(600, [] { plat::qt::trigger_menu_command(core.mainWindow, 9898); });
+    plat::qt::after_ms(600, [] { plat::qt::trigger_menu_command(core.mainWindow, cmd::kExit); });
     plat::qt::after_ms(10000, [] { plat::post_quit_message(99); });
     const int code = app_main(argc, argv);
     plat::qt::stop();
