@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/control_internal.h"
+#include "platform/invariant.h"
 
 namespace plat::ctl {
 
@@ -163,7 +164,9 @@ bool item_message(Hwnd h, const ItemClass& cls, uint32_t message, uint64_t wPara
             result = 0;
             break;
         case GETITEMDATA: result = has_item(*l, index) ? l->items[size_t(index)].data : kNoItem; break;
-        case ITEM_MESSAGES: return false;
+        case ITEM_MESSAGES:  // refused above
+            ZOLT_INVARIANT(false && "item message offset past the table");
+            return false;
     }
     return true;
 }
