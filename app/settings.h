@@ -12,9 +12,10 @@
 // The file read and written.
 std::string settings_file_path();
 
-// Measures the screen (plat::system_metrics), then reads every key; a missing key gives its default and every number
-// is brought into a range the program can use. Answers 1.
+// Measures the screen (plat::system_metrics), then reads every key of setting_keys()
+// (app/settings_keys.h); a missing key gives its default and every number is brought into a range
+// the program can use. Answers 1.
 int16_t settings_load();
-// Writes every key back in one go, whether or not it changed; a failed write goes unnoticed
-// (it is logged). Answers 0.
+// Writes every key back in one go, in the table's order, whether or not it changed; a failed
+// write goes unnoticed (it is logged). Answers 0.
 int16_t settings_save();

@@ -122,8 +122,8 @@ struct CoreState {
     int16_t currentOp = 0;
     int16_t runBusy = 0;
     int16_t sequenceRunning = 0;
-    int16_t modAlpha = 0;
-    int16_t withAlpha = 0;
+    int16_t modAlpha = 2;  // Affect: 0 RGB only, 1 alpha only, 2 alpha in view
+    int16_t withAlpha = 1;  // Mask with Alpha
     int16_t accumulateChanges = 0;
     int16_t filmScrolling = 0;
     Image* sourceImage = nullptr;

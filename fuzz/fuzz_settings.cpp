@@ -9,16 +9,15 @@
 
 #include "app/app_reset.h"
 #include "app/settings.h"
+#include "app/settings_keys.h"
 #include "app/state.h"
 #include "areas/state.h"
 #include "core/color.h"
 #include "core/log.h"
 #include "core/state.h"
 #include "display/state.h"
-#include "effects/state.h"
 #include "film/state.h"
 #include "formats/state.h"
-#include "operations/state.h"
 #include "platform/headless/test_api.h"
 #include "platform/profile.h"
 
@@ -51,30 +50,21 @@ void check_child(const WindowPlace& p) {
     need(p.height == 1 || within(p.height, 1, core.posMain.height - 1));
 }
 
-// Every global the file fills, as text.
+// Every value the file fills, as text: the table's rows, and what reading works out from them.
 std::string kept_values() {
     std::ostringstream o;
-    for (const WindowPlace* p : {&core.posMain, &core.posView, &core.posFilm, &core.posProfile, &core.posTrend, &core.posProg})
-        o << p->x << ' ' << p->y << ' ' << p->width << ' ' << p->height << '|';
-    for (const WindowCorner* c : {&core.posTool, &core.posOp}) o << c->x << ' ' << c->y << '|';
-    for (const std::string* t : {&core.imagePath, &core.filmPath, &core.projPath, &core.opat, &core.onam, &core.oext, &core.full, &core.arfl, &core.prfl, &core.opfl,
-                                 &core.sefl, &areas.shapepath, &areas.shapename, &areas.shapeextn})
-        o << *t << '|';
-    for (int64_t v : {int64_t(display.displayMode), int64_t(film.maxOpsPerFrame), int64_t(formats.saveType), int64_t(film.sequenceOutputType),
-                      int64_t(core.undoWant), int64_t(areas.AreaMode), int64_t(film.saveResult), int64_t(film.totalFrames),
-                      int64_t(film.beginFrame), int64_t(film.finishFrame), int64_t(film.currentFrame), int64_t(film.filmCurrentFrame),
-                      int64_t(core.showFilm), int64_t(core.darkBack), int64_t(core.progressLight), int64_t(film.filmSpeed),
-                      int64_t(film.filmPong), int64_t(film.filmReverse), int64_t(film.filmFrameWidth), int64_t(film.filmFrameHeight),
-                      int64_t(display.chooseColors), int64_t(display.viewAdjust), int64_t(core.keepLog), int64_t(core.withAlpha),
-                      int64_t(core.modAlpha == 1 ? 2 : core.modAlpha), int64_t(display.keepAspect), int64_t(core.paletteBeep),
-                      int64_t(film.animMillis), int64_t(core.currentOp), int64_t(core.filmScrolling)})
-        o << v << ' ';
-    const NewImageSettings& n = core.newImageSettings;
-    for (int32_t v : {n.width, n.height, n.xDpi, n.yDpi, n.red, n.green, n.blue}) o << v << ' ';
-    for (int16_t v : areas.FontColor) o << v << ' ';
+    for (const SettingKey& k : setting_keys()) {
+        if (k.format == SettingFormat::text) {
+            o << k.field.getText(SettingFrom::live) << '|';
+            continue;
+        }
+        int32_t values[kMaxSettingNumbers] = {};
+        k.field.get(SettingFrom::live, values);
+        for (int i = 0; i < k.field.count; ++i) o << values[i] << ' ';
+        o << '|';
+    }
+    o << film.filmCurrentFrame << ' ';
     for (plat::Colorref c : core.customColors) o << c << ' ';
-    for (const auto* a : {&core.sampleColor, &effects.sampleRange, &effects.sampleHsvRange})
-        for (int32_t v : *a) o << v << ' ';
     return o.str();
 }
 
@@ -138,12 +128,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t c : core.sampleColor) need(within(c, 0, 255));
 
     // An exit writes the same file back (a value that cannot be stored keeps its old line), and
-    // the next start reads what this one did.
-    const std::string read = kept_values();
+    // the next start reads what this one kept; saving turns Affect Alpha Only into alpha in view.
+    const int16_t modAlpha = core.modAlpha;
     settings_save();
+    need(core.modAlpha == (modAlpha == 1 ? 2 : modAlpha));
+    const std::string kept = kept_values();
     reset_state();
     set_screen(size);
     settings_load();
-    need(kept_values() == read);
+    need(kept_values() == kept);
     return 0;
 }

@@ -1,12 +1,16 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app_reset.h"
 #include "app/settings.h"
+#include "app/settings_keys.h"
 #include "app/state.h"
 #include "areas/state.h"
 #include "core/color.h"
@@ -277,6 +281,71 @@ TEST_F(Settings, EveryKeyComesBackAsWritten) {
     EXPECT_EQ((std::array<int32_t, 7>{n.width, n.height, n.xDpi, n.yDpi, n.red, n.green, n.blue}),
               (std::array<int32_t, 7>{640, 480, 72, 96, 1, 2, 3}));
     EXPECT_EQ(areas.FontColor, (std::array<int16_t, 3>{10, 20, 30}));
+}
+
+// Every section and key of the file, in the order they stand.
+std::vector<std::pair<std::string, std::string>> keys_in(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> keys;
+    std::string section;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > 1 && line.front() == '[' && line.back() == ']')
+            section = line.substr(1, line.size() - 2);
+        else if (const size_t eq = line.find('='); eq != std::string::npos)
+            keys.emplace_back(section, line.substr(0, eq));
+    }
+    return keys;
+}
+
+std::vector<int32_t> numbers_of(const SettingKey& k) {
+    std::vector<int32_t> v(static_cast<size_t>(kMaxSettingNumbers));
+    k.field.get(SettingFrom::live, v.data());
+    v.resize(size_t(k.field.count));
+    return v;
+}
+
+// A row whose writing and reading disagree (another field, another section, a number dropped or
+// moved) loses a value on the way through the file; a value kept outside the table never gets there.
+TEST_F(Settings, EveryRowComesBackThroughTheFile) {
+    settings_load();  // a start without a file
+    std::vector<std::vector<int32_t>> wanted;
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const SettingKey& k : setting_keys()) {
+        rows.emplace_back(k.section, k.key);
+        if (k.format == SettingFormat::text) {
+            k.field.setText(std::string("/kept/") + k.key);
+            wanted.push_back({});
+            continue;
+        }
+        // One step away from the start value, staying inside the row's limits.
+        std::vector<int32_t> v = numbers_of(k);
+        const std::vector<int32_t> start = v;
+        for (int32_t& n : v) n = n < k.high ? n + 1 : n - 1;
+        k.field.set(v.data());
+        wanted.push_back(numbers_of(k));
+        EXPECT_NE(wanted.back(), start) << k.key;
+    }
+    settings_save();
+    // The file keeps each section's keys together, in the order they were written.
+    std::vector<std::string> sections;
+    for (const auto& row : rows)
+        if (std::find(sections.begin(), sections.end(), row.first) == sections.end()) sections.push_back(row.first);
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+        return std::find(sections.begin(), sections.end(), a.first) < std::find(sections.begin(), sections.end(), b.first);
+    });
+    EXPECT_EQ(keys_in(file_text()), rows);
+
+    reset_everything();
+    settings_load();
+    size_t i = 0;
+    for (const SettingKey& k : setting_keys()) {
+        if (k.format == SettingFormat::text)
+            EXPECT_EQ(k.field.getText(SettingFrom::live), std::string("/kept/") + k.key);
+        else
+            EXPECT_EQ(numbers_of(k), wanted[i]) << k.key;
+        ++i;
+    }
 }
 
 TEST_F(Settings, WrittenTextAndSections) {
