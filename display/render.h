@@ -1,0 +1,26 @@
+// Rendering an image into a packed device-independent bitmap in one of the eight display modes.
+#pragma once
+
+#include <cstdint>
+
+#include "core/memory.h"
+#include "platform/types.h"
+
+struct Image;
+
+// Display modes (display.displayMode): 0 RGB 24-bit, 1 256 colour, 2 256 grey, 3 16 colour,
+// 4 16 grey, 5 black and white, 6 RGB 16-bit, 7 64 grey.
+constexpr int16_t kDisplayModes = 8;
+
+// Renders the image into a new packed DIB: a moveable tracked block holding the 40-byte header,
+// the colour table (blue, green, red, 0 per entry) and the bits, bottom scan line first. With a
+// window the DIB is the client size plus one each way and follows the view's zoom box (an alpha
+// view shows the alpha byte as grey); without one (0) it has the image's size. firstRow..lastRow
+// are window rows counted from the top; a band's scan lines are stored from the start of the bits.
+// The previous DIB, when given, is freed. Answers the new DIB's handle, unlocked, or 0 after a
+// message (the caller stores the answer in place of its old handle).
+MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, int16_t mode, int32_t firstRow,
+                           int32_t lastRow);
+
+// The default 256-entry palette: a 7 x 8 x 4 colour cube, then 32 greys. Answers 0.
+int16_t palette_fill_default(uint8_t* red, uint8_t* green, uint8_t* blue);
