@@ -33,6 +33,7 @@
 #include "display/image_list.h"
 #include "display/state.h"
 #include "display/view_dialogs.h"
+#include "display/view_size.h"
 #include "display/views.h"
 #include "effects/perspective_preview.h"
 #include "effects/state.h"

@@ -9,6 +9,7 @@
 #include "core/window_places.h"
 #include "display/image_list.h"
 #include "display/state.h"
+#include "display/view_size.h"
 #include "display/views.h"
 #include "formats/image_load.h"
 #include "platform/cursor.h"

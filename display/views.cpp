@@ -157,5 +157,3 @@ int16_t view_unzoom(plat::Hwnd window) {
 }
 
 int16_t view_zoom_to_rect(plat::Hwnd window, int32_t, int32_t, int32_t, int32_t) { return view_find(window) < 0; }
-
-int16_t view_fit_to_aspect(plat::Hwnd) { return 0; }

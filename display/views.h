@@ -29,6 +29,4 @@ int16_t view_open_another(Image* image);
 // 0, or 1 when the window is no view.
 int16_t view_unzoom(plat::Hwnd window);
 int16_t view_zoom_to_rect(plat::Hwnd window, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-// Gives a view the height that shows its image in the right aspect. Answers 0.
-int16_t view_fit_to_aspect(plat::Hwnd window);
 
