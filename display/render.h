@@ -17,8 +17,9 @@ constexpr int16_t kDisplayModes = 8;
 // window the DIB is the client size plus one each way and follows the view's zoom box (an alpha
 // view shows the alpha byte as grey); without one (0) it has the image's size. firstRow..lastRow
 // are window rows counted from the top; a band's scan lines are stored from the start of the bits.
-// The previous DIB, when given, is freed. Answers the new DIB's handle, unlocked, or 0 after a
-// message (the caller stores the answer in place of its old handle).
+// Rows outside the picture have no scan lines; a mode outside 0..7 renders as mode 0. The
+// previous DIB, when given, is freed. Answers the new DIB's handle, unlocked, or 0 after a
+// message, or for no image (the caller stores the answer in place of its old handle).
 MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, int16_t mode, int32_t firstRow,
                            int32_t lastRow);
 

@@ -1,0 +1,479 @@
+#include "display/render.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/image.h"
+#include "core/messages.h"
+#include "core/progress.h"
+#include "core/state.h"
+#include "display/render_tables.h"
+#include "display/state.h"
+#include "display/views.h"
+#include "platform/gdi.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+
+namespace {
+
+struct ModeInfo {
+    int16_t bits;
+    int16_t colors;
+};
+constexpr ModeInfo kModes[kDisplayModes] = {{24, 0}, {8, 256}, {8, 256}, {4, 16}, {4, 16}, {1, 2}, {24, 0}, {8, 64}};
+
+struct Palette {
+    uint8_t red[256], green[256], blue[256];
+};
+const Palette& default_palette() {
+    static const Palette p = [] {
+        Palette q{};
+        palette_fill_default(q.red, q.green, q.blue);
+        return q;
+    }();
+    return p;
+}
+
+// v + half the error from below and from the previous pixel, limited to a byte.
+inline int diffuse(int v, int row, int carry) {
+    const int d = v + (row + carry) / 2;
+    return d < 0 ? 0 : d > 255 ? 255 : d;
+}
+
+// What a line of pixel work needs; the error rows are passed apart, since they may move between
+// scan lines.
+struct Line {
+    const uint8_t* src;      // the image row
+    const int32_t* columns;  // image column of each output column
+    int32_t width;           // W
+    bool alpha;
+    uint8_t* out;
+};
+
+inline const uint8_t* pixel(const Line& l, int32_t x) { return l.src + int64_t(l.columns[x]) * 4; }
+
+struct Carries {
+    int r = 0, g = 0, b = 0;
+};
+struct Rgb {
+    int r, g, b;
+};
+struct ErrorRows {
+    int16_t *r, *g, *b;
+};
+
+// The three diffused channels of column x; an alpha view diffuses the alpha with the red row
+// and carry and shows it in all three.
+inline Rgb diffused(const Line& l, const ErrorRows& rows, int32_t x, const Carries& c) {
+    const uint8_t* p = pixel(l, x);
+    if (l.alpha) {
+        const int v = diffuse(p[3], rows.r[x], c.r);
+        return {v, v, v};
+    }
+    return {diffuse(p[0], rows.r[x], c.r), diffuse(p[1], rows.g[x], c.g), diffuse(p[2], rows.b[x], c.b)};
+}
+
+// The error against what is shown goes whole into the row and the carry.
+inline void keep_errors(const ErrorRows& rows, int32_t x, Carries& c, Rgb v, Rgb shown) {
+    rows.r[x] = int16_t(c.r = v.r - shown.r);
+    rows.g[x] = int16_t(c.g = v.g - shown.g);
+    rows.b[x] = int16_t(c.b = v.b - shown.b);
+}
+
+// x runs 0 .. W - 1 rightwards, W - 1 .. 0 leftwards.
+template <bool Right>
+inline int32_t column(const Line& l, int32_t i) {
+    return Right ? i : l.width - 1 - i;
+}
+
+void line_rgb24(const Line& l, bool identity) {
+    uint8_t* out = l.out;
+    if (l.alpha) {
+        for (int32_t x = 0; x < l.width; ++x, out += 3) out[0] = out[1] = out[2] = pixel(l, x)[3];
+        return;
+    }
+    int32_t x = 0;
+    if (identity) {
+        // Four pixels at a time: RGBA words into three words of blue, green, red.
+        const uint8_t* p = l.src;
+        for (; x + 4 <= l.width; x += 4, p += 16, out += 12) {
+            uint32_t v[4];
+            std::memcpy(v, p, 16);
+            const uint32_t t0 = __builtin_bswap32(v[0]) >> 8, t1 = __builtin_bswap32(v[1]) >> 8;
+            const uint32_t t2 = __builtin_bswap32(v[2]) >> 8, t3 = __builtin_bswap32(v[3]) >> 8;
+            const uint32_t w[3] = {t0 | t1 << 24, t1 >> 8 | t2 << 16, t2 >> 16 | t3 << 8};
+            std::memcpy(out, w, 12);
+        }
+    }
+    for (; x < l.width; ++x, out += 3) {
+        const uint8_t* p = pixel(l, x);
+        out[0] = p[2];
+        out[1] = p[1];
+        out[2] = p[0];
+    }
+}
+
+template <bool Right>
+void line_256(const Line& l, const ErrorRows& rows) {
+    const Palette& pal = default_palette();
+    Carries c;
+    for (int32_t i = 0; i < l.width; ++i) {
+        const int32_t x = column<Right>(l, i);
+        const Rgb v = diffused(l, rows, x, c);
+        int index;
+        if (((v.r ^ v.g) & 224) == 0 && ((v.g ^ v.b) & 224) == 0)
+            index = greyIndexBySum[size_t(v.r + v.g + v.b)];
+        else
+            index = cubeIndexRed[size_t(v.r)] + cubeIndexGreen[size_t(v.g)] + cubeIndexBlue[size_t(v.b)];
+        keep_errors(rows, x, c, v, {pal.red[index], pal.green[index], pal.blue[index]});
+        l.out[x] = uint8_t(index);
+    }
+}
+
+void line_grey256(const Line& l) {
+    for (int32_t x = 0; x < l.width; ++x) {
+        const uint8_t* p = pixel(l, x);
+        l.out[x] = uint8_t(l.alpha ? p[3] : luma(p[0], p[1], p[2]));
+    }
+}
+
+// Two pixels a byte, the left one in the high nibble; a byte is stored when its second pixel in
+// the direction of travel is done, a half byte left at the end of a rightward line after it.
+template <bool Right>
+struct NibblePacker {
+    uint8_t held = 0;
+    bool pending = false;
+    inline void put(uint8_t* out, int32_t x, int index) {
+        if (Right) {
+            if ((x & 1) == 0) {
+                held = uint8_t(index << 4);
+                pending = true;
+            } else {
+                out[x / 2] = uint8_t(held | index);
+                pending = false;
+            }
+        } else {
+            if (x & 1) {
+                held = uint8_t(index);
+            } else {
+                out[x / 2] = uint8_t(index << 4 | held);
+                held = 0;
+            }
+        }
+    }
+    inline void finish(uint8_t* out, int32_t width) {
+        if (pending) out[(width - 1) / 2] = held;
+    }
+};
+
+template <bool Right>
+void line_16(const Line& l, const ErrorRows& rows) {
+    NibblePacker<Right> pack;
+    Carries c;
+    for (int32_t i = 0; i < l.width; ++i) {
+        const int32_t x = column<Right>(l, i);
+        const Rgb v = diffused(l, rows, x, c);
+        const int index = color16Index[size_t(64 * (v.r >> 5) + 8 * (v.g >> 5) + (v.b >> 5))];
+        const Rgb8 shown = palette16[size_t(index)];
+        keep_errors(rows, x, c, v, {shown.r, shown.g, shown.b});
+        pack.put(l.out, x, index);
+    }
+    pack.finish(l.out, l.width);
+}
+
+inline int grey_of(const Line& l, const uint8_t* p) { return l.alpha ? p[3] : luma(p[0], p[1], p[2]); }
+
+template <bool Right>
+void line_grey16(const Line& l, int16_t* row) {
+    NibblePacker<Right> pack;
+    int carry = 0;
+    for (int32_t i = 0; i < l.width; ++i) {
+        const int32_t x = column<Right>(l, i);
+        const int v = diffuse(grey_of(l, pixel(l, x)), row[x], carry);
+        const int index = v >> 4;
+        row[x] = int16_t(carry = v - 17 * index);
+        pack.put(l.out, x, index);
+    }
+    pack.finish(l.out, l.width);
+}
+
+template <bool Right>
+void line_mono(const Line& l, int16_t* row) {
+    int carry = 0;
+    uint8_t bits = 0;
+    bool pending = false;
+    for (int32_t i = 0; i < l.width; ++i) {
+        const int32_t x = column<Right>(l, i);
+        const int v = diffuse(grey_of(l, pixel(l, x)), row[x], carry);
+        const bool on = v > 127;
+        row[x] = int16_t(carry = on ? v - 255 : v);
+        if (on) bits |= uint8_t(128 >> (x & 7));
+        pending = true;
+        if ((x & 7) == (Right ? 7 : 0)) {
+            l.out[x / 8] = bits;
+            bits = 0;
+            pending = false;
+        }
+    }
+    // A partial byte left at the line's end; a byte just stored is not stored again as 0.
+    if (pending) l.out[(Right ? l.width - 1 : 0) / 8] = bits;
+}
+
+// What a 5-6-5 display would show of a diffused value.
+inline int shown5(int v) { return (v & 248) + ((v & 248) >> 5); }
+inline int shown6(int v) { return (v & 252) + ((v & 252) >> 6); }
+
+void line_rgb16(const Line& l, const ErrorRows& rows, Carries& c) {
+    uint8_t* out = l.out;
+    for (int32_t x = 0; x < l.width; ++x, out += 3) {
+        // Each channel diffused on its own, also from the alpha byte.
+        const uint8_t* p = pixel(l, x);
+        const int sr = l.alpha ? p[3] : p[0], sg = l.alpha ? p[3] : p[1], sb = l.alpha ? p[3] : p[2];
+        const Rgb v{diffuse(sr, rows.r[x], c.r), diffuse(sg, rows.g[x], c.g), diffuse(sb, rows.b[x], c.b)};
+        keep_errors(rows, x, c, v, {shown5(v.r), shown6(v.g), shown5(v.b)});
+        out[0] = uint8_t(v.b);
+        out[1] = uint8_t(v.g);
+        out[2] = uint8_t(v.r);
+    }
+}
+
+inline int grey64(int index) { return index * 4 + index / 16; }
+
+void line_grey64(const Line& l, int16_t* row) {
+    int carry = 0;
+    for (int32_t x = 0; x < l.width; ++x) {
+        const int grey = grey_of(l, pixel(l, x));
+        const int index = diffuse(grey, row[x], carry) >> 2;
+        // Against the value before diffusion, unlike the other modes.
+        row[x] = int16_t(carry = grey - grey64(index));
+        l.out[x] = uint8_t(index);
+    }
+}
+
+void write_color_table(int16_t mode, uint8_t* table) {
+    auto put = [&](int i, int r, int g, int b) {
+        table[i * 4] = uint8_t(b);
+        table[i * 4 + 1] = uint8_t(g);
+        table[i * 4 + 2] = uint8_t(r);
+        table[i * 4 + 3] = 0;
+    };
+    switch (mode) {
+    case 1: {
+        const Palette& p = default_palette();
+        for (int i = 0; i < 256; ++i) put(i, p.red[i], p.green[i], p.blue[i]);
+        break;
+    }
+    case 2:
+        for (int i = 0; i < 256; ++i) put(i, i, i, i);
+        break;
+    case 3: {
+        // One below the palette, 0 staying 0 (255 shows as 254, 128 as 127).
+        auto less = [](int v) { return v ? v - 1 : 0; };
+        for (int i = 0; i < 16; ++i) put(i, less(palette16[size_t(i)].r), less(palette16[size_t(i)].g), less(palette16[size_t(i)].b));
+        break;
+    }
+    case 4:
+        for (int i = 0; i < 16; ++i) put(i, i * 17, i * 17, i * 17);
+        break;
+    case 5:
+        put(0, 0, 0, 0);
+        put(1, 255, 255, 255);
+        break;
+    case 7:
+        for (int i = 0; i < 64; ++i) put(i, grey64(i), grey64(i), grey64(i));
+        break;
+    default:
+        break;
+    }
+}
+
+// Makes the three error rows at least `width` wide (W rounded up to 32 when they grow).
+// False, after the note, when they cannot all be had.
+bool ensure_error_rows(int32_t width) {
+    if (width > display.ditherRowWidth) {
+        display.rdith = static_cast<int16_t*>(mem_free(display.rdith));
+        display.gdith = static_cast<int16_t*>(mem_free(display.gdith));
+        display.bdith = static_cast<int16_t*>(mem_free(display.bdith));
+        display.ditherRowWidth = int32_t((int64_t(width) + 31) / 32 * 32);
+    }
+    const int64_t bytes = 2 * int64_t(display.ditherRowWidth);
+    if (!display.rdith) display.rdith = static_cast<int16_t*>(mem_alloc(bytes, "rdith"));
+    if (!display.gdith) display.gdith = static_cast<int16_t*>(mem_alloc(bytes, "gdith"));
+    if (!display.bdith) display.bdith = static_cast<int16_t*>(mem_alloc(bytes, "bdith"));
+    if (display.rdith && display.gdith && display.bdith) return true;
+    show_note("Not enough memory to render", nullptr);
+    return false;
+}
+
+// entry i = from + i * span / count, within 0 .. limit - 1; 64-bit so large pictures do not
+// overflow, and limited so a zoom box outside the picture cannot read outside it.
+std::vector<int32_t> make_map(int32_t count, int64_t from, int64_t span, int32_t limit) {
+    std::vector<int32_t> map(static_cast<size_t>(count), 0);
+    for (int32_t i = 0; i < count; ++i) {
+        const int64_t v = from + int64_t(i) * span / count;
+        map[size_t(i)] = int32_t(std::clamp<int64_t>(v, 0, limit - 1));
+    }
+    return map;
+}
+
+}  // namespace
+
+int16_t palette_fill_default(uint8_t* red, uint8_t* green, uint8_t* blue) {
+    int n = 0;
+    for (int i = 0; i <= 6; ++i)
+        for (int j = 0; j <= 7; ++j)
+            for (int k = 0; k <= 3; ++k, ++n) {
+                red[n] = uint8_t(i * 255 / 6);
+                green[n] = uint8_t(j * 255 / 7);
+                blue[n] = uint8_t(k * 85);
+            }
+    for (; n < 256; ++n) red[n] = green[n] = blue[n] = uint8_t((n - 224) * 255 / 31);
+    return 0;
+}
+
+MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, int16_t mode, int32_t firstRow,
+                           int32_t lastRow) {
+    if (!image) return 0;
+    if (mode < 0 || mode >= kDisplayModes) mode = 0;
+
+    int32_t width, height;
+    bool alpha = false;
+    int32_t view = -1;
+    if (window) {
+        const plat::Rect client = plat::get_client_rect(window);
+        width = client.right - client.left + 1;
+        height = client.bottom - client.top + 1;
+        view = view_find(window);
+        if (view >= 0 && size_t(view) < display.vtype.size() && display.vtype[size_t(view)] == 1) {
+            alpha = true;
+            image_make_alpha_opaque(image);
+        }
+    } else {
+        width = image->width;
+        height = image->height;
+    }
+    const plat::Hwnd owner = window ? window : core.mainWindow;
+
+    const int32_t bottom = height - 1;
+    int32_t scanFirst = bottom - lastRow;
+    int32_t scanLast = bottom - firstRow;
+
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (!ensure_error_rows(width)) return 0;
+    // Rows outside the picture have no scan lines.
+    scanFirst = std::max(scanFirst, 0);
+    scanLast = std::min(scanLast, height - 1);
+
+    // Maps sized to this render, local: a render nested in progress_update may map the same image.
+    std::vector<int32_t> columns, rows;
+    const bool zoomed = view >= 0 && size_t(view) < display.vzoom.size() && display.vzoom[size_t(view)] &&
+                        size_t(view) < display.zoomx1.size() && size_t(view) < display.zoomy1.size() &&
+                        size_t(view) < display.zoomx2.size() && size_t(view) < display.zoomy2.size();
+    if (zoomed) {
+        const size_t v = size_t(view);
+        columns = make_map(width, display.zoomx1[v], int64_t(display.zoomx2[v]) - display.zoomx1[v], image->width);
+        rows = make_map(height, display.zoomy1[v], int64_t(display.zoomy2[v]) - display.zoomy1[v], image->height);
+    } else {
+        columns = make_map(width, 0, image->width, image->width);
+        rows = make_map(height, 0, image->height, image->height);
+    }
+    bool identity = true;
+    for (int32_t i = 0; i < width && identity; ++i) identity = columns[size_t(i)] == i;
+
+    const ModeInfo info = kModes[mode];
+    const int64_t stride = plat::dib_stride(width, info.bits);
+    const int64_t tableBytes = int64_t(info.colors) * 4;
+    if (previous) vmem_free(previous);
+    const MemHandle dib = vmem_alloc(int64_t(plat::kDibHeaderBytes) + tableBytes + stride * height, "dib");
+    uint8_t* block = dib ? static_cast<uint8_t*>(vmem_lock(dib)) : nullptr;
+    if (!block) {
+        if (dib) vmem_free(dib);
+        message_box(0);
+        return 0;
+    }
+    plat::DibHeader header;
+    header.width = width;
+    header.height = height;
+    header.bit_count = uint16_t(info.bits);
+    header.size_image = uint32_t(stride * height);
+    header.x_pels_per_meter = 1000;
+    header.y_pels_per_meter = 1000;
+    header.colors_used = header.colors_important = uint32_t(info.colors);
+    plat::dib_write_header(header, block);
+
+    if (lock_image(image) != 0) {
+        vmem_unlock(dib);
+        vmem_free(dib);  // not left behind for a caller that stores the 0
+        plat::message_box(owner, "Cannot get real image memory", "Error", plat::MB_OK | plat::MB_ICONSTOP);
+        return 0;
+    }
+    // Kept here: a nested render of the same image unlocks it, but the block stays where it is.
+    const uint8_t* pixels = image->pixels;
+    const int64_t imageWidth = image->width;
+
+    progress_begin("Render", scanLast - scanFirst + 1, 10);
+    write_color_table(mode, block + plat::kDibHeaderBytes);
+    uint8_t* bits = block + plat::kDibHeaderBytes + tableBytes;
+
+    const bool usesRows = mode != 0 && mode != 2;
+    const bool threeRows = mode == 1 || mode == 3 || mode == 6;
+    if (usesRows) std::fill_n(display.rdith, width, int16_t(0));
+    if (threeRows) {
+        std::fill_n(display.gdith, width, int16_t(0));
+        std::fill_n(display.bdith, width, int16_t(0));
+    }
+
+    // Progress every 16 scan lines, or after a quarter or a twentieth of H since the last.
+    int32_t every = 0;
+    if (mode == 2 || mode == 4 || mode == 7) every = height / 4;
+    if (mode == 3 || mode == 5) every = height / 20;
+    int32_t counted = 0;
+    Carries carries;
+    bool failed = false;
+
+    for (int32_t s = scanFirst; s <= scanLast; ++s) {
+        bool update = false;
+        if (mode == 0 || mode == 1 || mode == 6) {
+            update = s % 16 == 0;
+        } else if (counted >= every) {
+            update = true;
+            counted = 0;
+        }
+        if (update) {
+            progress_update(s - scanFirst);
+            // A nested render may have widened (moved) the rows.
+            if (!ensure_error_rows(width)) {
+                failed = true;
+                break;
+            }
+        }
+        ++counted;
+
+        const int64_t row = rows[size_t(height - 1 - s)];
+        const Line line{pixels + row * imageWidth * 4, columns.data(), width, alpha, bits + int64_t(s - scanFirst) * stride};
+        const bool right = (s & 1) == 0;
+        const ErrorRows er{display.rdith, display.gdith, display.bdith};
+        int16_t* rr = er.r;
+        switch (mode) {
+        case 0: line_rgb24(line, identity); break;
+        case 1: right ? line_256<true>(line, er) : line_256<false>(line, er); break;
+        case 2: line_grey256(line); break;
+        case 3: right ? line_16<true>(line, er) : line_16<false>(line, er); break;
+        case 4: right ? line_grey16<true>(line, rr) : line_grey16<false>(line, rr); break;
+        case 5: right ? line_mono<true>(line, rr) : line_mono<false>(line, rr); break;
+        case 6: line_rgb16(line, er, carries); break;
+        case 7: line_grey64(line, rr); break;
+        }
+    }
+
+    progress_end();
+    unlock_image(image);
+    vmem_unlock(dib);
+    if (failed) {
+        vmem_free(dib);
+        return 0;
+    }
+    return dib;
+}
