@@ -5,12 +5,14 @@
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "resources/dialogs_core.h"
+#include "resources/dialogs_display.h"
 #include "resources/menus.h"
 #include "resources/pictures.h"
 
 void register_program_resources() {
     register_menus();
     register_core_dialogs();
+    register_display_dialogs();
     for (const PictureResource* picture : all_pictures()) {
         if (picture->kind == PictureKind::Cursor) {
             plat::register_cursor(picture->name, plat::CursorShape{picture->width, picture->height, picture->hotspot_x,

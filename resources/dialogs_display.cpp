@@ -1,0 +1,56 @@
+#include "resources/dialogs_display.h"
+
+namespace {
+using namespace plat;
+
+constexpr uint32_t kNoId = 0xFFFF;
+constexpr uint32_t kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+DialogTemplate window_sizes() {
+    DialogTemplate t{"WinSize", "Set Window Sizes", 276, 150, kModal, {}, 8, {}};
+    t.items = {
+        ltext(kNoId, "Views:", 8, 6, 60, 8),
+        list_box(388, 8, 16, 140, 62),
+        ltext(kNoId, "X:", 156, 18, 10, 8),
+        edit_text(10012, 168, 16, 36, 12),
+        ltext(kNoId, "Y:", 156, 34, 10, 8),
+        edit_text(10014, 168, 32, 36, 12),
+        push_button(10016, "Match Image", 210, 15, 58, 14),
+        push_button(10018, "Match Aspect", 210, 31, 58, 14),
+        ltext(kNoId, "Film window:", 8, 86, 60, 8),
+        ltext(kNoId, "X:", 8, 100, 10, 8),
+        edit_text(10020, 20, 98, 36, 12),
+        ltext(kNoId, "Y:", 62, 100, 10, 8),
+        edit_text(10022, 74, 98, 36, 12),
+        push_button(10024, "Match Frame", 118, 97, 58, 14),
+        check_box(10028, "Rescale with Main window", 8, 118, 140, 10),
+        check_box(10029, "Maintain Aspect Ratio", 8, 132, 140, 10),
+        def_push_button(IDOK, "OK", 210, 128, 58, 14),
+    };
+    return t;
+}
+
+DialogTemplate display_info() {
+    DialogTemplate t{"DispInfo", "Display Information", 190, 122, kModal, {}, 8, {}};
+    struct Row {
+        const char* label;
+        uint32_t id;
+    };
+    const Row rows[] = {{"Bits per pixel:", 630}, {"Palette depth:", 632}, {"Colors:", 634},
+                        {"Width:", 638},          {"Height:", 640},        {"Recommended mode:", 636}};
+    int32_t y = 10;
+    for (const Row& row : rows) {
+        t.items.push_back(ltext(kNoId, row.label, 10, y, 80, 8));
+        t.items.push_back(ltext(row.id, "", 94, y, 86, 8));
+        y += 12;
+    }
+    t.items.push_back(def_push_button(IDOK, "OK", 70, 98, 50, 14));
+    return t;
+}
+}  // namespace
+
+std::vector<DialogTemplate> display_dialog_templates() { return {window_sizes(), display_info()}; }
+
+void register_display_dialogs() {
+    for (DialogTemplate& t : display_dialog_templates()) register_dialog_template(std::move(t));
+}
