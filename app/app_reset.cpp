@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "core/window_places.h"
+#include "display/palette_select.h"
 #include "display/state.h"
 #include "effects/state.h"
 #include "film/state.h"
@@ -26,6 +27,7 @@ void app_state_reset() {
     mem_reset();
     // Working state private to a file.
     text_reset();
+    palette_select_reset();
     random_reset();
     // Every folder's state, from the top down.
     app = AppState{};

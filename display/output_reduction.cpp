@@ -1,0 +1,174 @@
+#include "display/output_reduction.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/image.h"
+#include "core/memory.h"
+#include "core/messages.h"
+#include "core/progress.h"
+#include "display/palette_select.h"
+#include "display/render.h"
+#include "display/render_tables.h"
+
+namespace {
+
+struct FormInfo {
+    int16_t colors;
+    const char* title;
+};
+constexpr FormInfo kForms[kOutputForms] = {{0, "- Conversion -"}, {256, "Color Render"}, {256, "Gray Render"},
+                                           {16, "Color Render"},  {16, "Gray Render"},  {2, "B & W Render"}};
+
+inline int32_t diffuse(int32_t v, int32_t row, int32_t carry) { return clamp_to_byte(v + (row + carry) / 2); }
+
+struct Rows {
+    int16_t* r = nullptr;
+    int16_t* g = nullptr;
+    int16_t* b = nullptr;
+    void free() {
+        r = static_cast<int16_t*>(mem_free_numbered(r));
+        g = static_cast<int16_t*>(mem_free_numbered(g));
+        b = static_cast<int16_t*>(mem_free_numbered(b));
+    }
+};
+
+// One row of forms 1 and 3: three channels diffused, the index chosen by `pick`.
+template <bool Right, typename Pick>
+void colour_row(const uint8_t* src, uint8_t* out, int32_t width, Rows& rows, const uint8_t* red, const uint8_t* green,
+                const uint8_t* blue, Pick pick) {
+    int32_t cr = 0, cg = 0, cb = 0;
+    for (int32_t i = 0; i < width; ++i) {
+        const int32_t x = Right ? i : width - 1 - i;
+        const uint8_t* p = src + int64_t(x) * 4;
+        const int32_t r = diffuse(p[0], rows.r[x], cr);
+        const int32_t g = diffuse(p[1], rows.g[x], cg);
+        const int32_t b = diffuse(p[2], rows.b[x], cb);
+        const int32_t index = pick(r, g, b);
+        rows.r[x] = int16_t(cr = r - red[index]);
+        rows.g[x] = int16_t(cg = g - green[index]);
+        rows.b[x] = int16_t(cb = b - blue[index]);
+        out[x] = uint8_t(index);
+    }
+}
+
+// One row of forms 4 (16 greys) and 5 (black and white).
+template <bool Right>
+void grey_row(const uint8_t* src, uint8_t* out, int32_t width, int16_t* row, bool mono) {
+    int32_t carry = 0;
+    for (int32_t i = 0; i < width; ++i) {
+        const int32_t x = Right ? i : width - 1 - i;
+        const uint8_t* p = src + int64_t(x) * 4;
+        const int32_t v = diffuse(luma(p[0], p[1], p[2]), row[x], carry);
+        const int32_t index = mono ? (v > 127 ? 1 : 0) : v >> 4;
+        row[x] = int16_t(carry = v - (mono ? 255 : 17) * index);
+        out[x] = uint8_t(index);
+    }
+}
+
+int32_t default_256(int32_t r, int32_t g, int32_t b) {
+    if (((r ^ g) & 224) == 0 && ((g ^ b) & 224) == 0) return greyIndexBySum[size_t(r + g + b)];
+    return cubeIndexRed[size_t(r)] + cubeIndexGreen[size_t(g)] + cubeIndexBlue[size_t(b)];
+}
+int32_t default_16(int32_t r, int32_t g, int32_t b) {
+    return color16Index[size_t(64 * (r >> 5) + 8 * (g >> 5) + (b >> 5))];
+}
+int32_t chosen(int32_t r, int32_t g, int32_t b) { return palette_nearest_index(r, g, b); }
+
+}  // namespace
+
+uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uint8_t* blue, int16_t form,
+                                 int16_t chooseColors) {
+    if (!image || !image->pixels || form < 0 || form >= kOutputForms) return nullptr;
+    if (chooseColors == 1 && (form == 1 || form == 3)) ++form;
+    const bool chosenColours = (form == 1 || form == 3) && chooseColors != 0 && chooseColors != 1;
+    const int32_t width = image->width;
+    const int32_t height = image->height;
+    const int64_t rowBytes = (int64_t(width) * 3 + 3) / 4 * 4;
+
+    Rows rows;
+    rows.r = static_cast<int16_t*>(mem_alloc_numbered(2 * int64_t(width), 12044));
+    rows.g = static_cast<int16_t*>(mem_alloc_numbered(2 * int64_t(width), 12045));
+    rows.b = static_cast<int16_t*>(mem_alloc_numbered(2 * int64_t(width), 12046));
+    uint8_t* out = static_cast<uint8_t*>(form == 0 ? mem_alloc_numbered(rowBytes * height, 12047)
+                                                   : mem_alloc_numbered((int64_t(width) + 4) * height, 12048));
+    if (!rows.r || !rows.g || !rows.b || !out) {
+        show_note("Not enough memory to render", nullptr);
+        rows.free();
+        mem_free_numbered(out);
+        return nullptr;
+    }
+
+    if (chosenColours) {
+        const int32_t n = form == 1 ? 256 : 16;
+        // Entries past the chosen count are black: nothing chose them and no pixel uses them.
+        SelectedPalette selection;
+        if (palette_select_from_image(image, &selection, n, 0) != 0) {
+            rows.free();
+            mem_free_numbered(out);
+            return nullptr;
+        }
+        std::memcpy(red, selection.red, size_t(n));
+        std::memcpy(green, selection.green, size_t(n));
+        std::memcpy(blue, selection.blue, size_t(n));
+    } else if (form == 1) {
+        palette_fill_default(red, green, blue);
+    } else if (form == 3) {
+        for (int i = 0; i < 16; ++i) {
+            red[i] = palette16[size_t(i)].r;
+            green[i] = palette16[size_t(i)].g;
+            blue[i] = palette16[size_t(i)].b;
+        }
+    } else if (form == 2 || form == 4 || form == 5) {
+        const int32_t step = form == 2 ? 1 : form == 4 ? 17 : 255;
+        for (int i = 0; i < kForms[form].colors; ++i) red[i] = green[i] = blue[i] = uint8_t(i * step);
+    }
+
+    progress_begin(kForms[form].title, height, 10);
+    std::fill_n(rows.r, width, int16_t(0));
+    std::fill_n(rows.g, width, int16_t(0));
+    std::fill_n(rows.b, width, int16_t(0));
+    const uint8_t* pixels = image->pixels;
+    for (int32_t y = 0; y < height; ++y) {
+        if (y % 8 == 0) progress_update(y);
+        const uint8_t* src = pixels + int64_t(y) * width * 4;
+        const bool right = (y & 1) == 0;
+        if (form == 0) {
+            uint8_t* o = out + int64_t(y) * rowBytes;
+            for (int32_t x = 0; x < width; ++x, o += 3) {
+                o[0] = src[x * 4 + 2];
+                o[1] = src[x * 4 + 1];
+                o[2] = src[x * 4];
+            }
+            continue;
+        }
+        uint8_t* o = out + int64_t(y) * width;
+        switch (form) {
+        case 1:
+        case 3: {
+            // Each palette its own instance, so the index is no call through a pointer.
+            auto run = [&](auto pick) {
+                right ? colour_row<true>(src, o, width, rows, red, green, blue, pick)
+                      : colour_row<false>(src, o, width, rows, red, green, blue, pick);
+            };
+            if (chosenColours)
+                run([](int32_t r, int32_t g, int32_t b) { return chosen(r, g, b); });
+            else if (form == 1)
+                run([](int32_t r, int32_t g, int32_t b) { return default_256(r, g, b); });
+            else
+                run([](int32_t r, int32_t g, int32_t b) { return default_16(r, g, b); });
+            break;
+        }
+        case 2:
+            for (int32_t x = 0; x < width; ++x) o[x] = uint8_t(luma(src[x * 4], src[x * 4 + 1], src[x * 4 + 2]));
+            break;
+        default:
+            right ? grey_row<true>(src, o, width, rows.r, form == 5) : grey_row<false>(src, o, width, rows.r, form == 5);
+            break;
+        }
+    }
+    progress_end();
+    if (chosenColours && form == 1) palette_free_tables();
+    rows.free();
+    return out;
+}
