@@ -18,9 +18,11 @@
 #include "core/window_places.h"
 #include "display/state.h"
 #include "display/views.h"
+#include "effects/state.h"
 #include "film/film_window.h"
 #include "film/state.h"
 #include "formats/file_commands.h"
+#include "operations/controls.h"
 #include "operations/controls_window.h"
 #include "operations/state.h"
 #include "platform/common_dialogs.h"
@@ -78,6 +80,16 @@ int32_t count_zoomed_views(Hwnd* first) {
 }
 
 // The operation's name from the string table, as the toolbar caption shows it.
+void set_resize_reference(int32_t width, int32_t height) {
+    effects.resizeOldWidth = width;
+    effects.resizeOldHeight = height;
+}
+
+void free_film_dib() {
+    if (film.filmDib) vmem_free(film.filmDib);
+    film.filmDib = 0;
+}
+
 const char* operation_name(int16_t id) {
     const char* name = string_resource(id);
     return *name ? name : nullptr;
@@ -92,6 +104,10 @@ void app_install_services() {
     settingsWindowRects = kept_window_rects;
     hooks.commonKey = handle_common_key;
     hooks.saveImage = save_image_cmd;
+    hooks.refreshOperationControls = refresh_operation_controls;
+    hooks.setResizeReference = set_resize_reference;
+    hooks.filmWindow = []() -> Hwnd { return film.filmWindow; };
+    hooks.filmFreeRender = free_film_dib;
     toolbarHooks.selectOperation = select_operation;
     toolbarHooks.showBusyNote = show_busy_note;
     toolbarHooks.undoChoose = undo_choose;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/types.h"
+
 struct Image;
 
 struct Hooks {
@@ -11,5 +13,18 @@ struct Hooks {
     int16_t (*commonKey)(uint32_t key, int16_t flag) = [](uint32_t, int16_t) -> int16_t { return 0; };
     // Saves the image as the output file type says, after a file dialog: 0 saved, 1 not.
     int16_t (*saveImage)(Image* image) = [](Image*) -> int16_t { return 1; };
+    // Fills the open operation controls again (Perspective follows the views, Enlarge and
+    // Reduce the resize reference). Answers 0.
+    int16_t (*refreshOperationControls)() = []() -> int16_t { return 0; };
+    // The size Enlarge and Reduce start from: that of the image last clicked in a view.
+    void (*setResizeReference)(int32_t width, int32_t height) = [](int32_t, int32_t) {};
+    // The film window, 0 while it is not shown: the painting functions hand it to the film strip.
+    plat::Hwnd (*filmWindow)() = []() -> plat::Hwnd { return 0; };
+    // Renders the strip into the film's own DIB.
+    void (*filmRenderStrip)() = [] {};
+    // Paints the film window from its DIB or thumbnails (and restarts an animation's view).
+    void (*filmPaint)() = [] {};
+    // At exit: frees the film's DIB.
+    void (*filmFreeRender)() = [] {};
 };
 extern Hooks hooks;
