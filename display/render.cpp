@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "core/image.h"
 #include "core/messages.h"
 #include "core/progress.h"
@@ -87,7 +91,33 @@ inline int32_t column(const Line& l, int32_t i) {
     return Right ? i : l.width - 1 - i;
 }
 
-void line_rgb24(const Line& l, bool identity) {
+// The 24-bit blue, green, red of an RGBA word, in its low three bytes.
+inline uint64_t bgr(uint32_t rgba) { return __builtin_bswap32(rgba) >> 8; }
+
+// Writes eight pixels' 24 bytes as three words; streamed past the cache for large pictures,
+// which would only push the picture out of it (a copy of that size does the same).
+inline void put_bgr8(uint8_t* out, const uint8_t* p, bool stream) {
+    uint32_t v[8];
+    std::memcpy(v, p, 32);
+    const uint64_t t0 = bgr(v[0]), t1 = bgr(v[1]), t2 = bgr(v[2]), t3 = bgr(v[3]);
+    const uint64_t t4 = bgr(v[4]), t5 = bgr(v[5]), t6 = bgr(v[6]), t7 = bgr(v[7]);
+    const uint64_t q[3] = {t0 | t1 << 24 | t2 << 48, t2 >> 16 | t3 << 8 | t4 << 32 | t5 << 56,
+                           t5 >> 8 | t6 << 16 | t7 << 40};
+#if defined(__x86_64__)
+    if (stream) {
+        for (int i = 0; i < 3; ++i) {
+            long long w;
+            std::memcpy(&w, &q[i], 8);
+            _mm_stream_si64(reinterpret_cast<long long*>(out + 8 * i), w);
+        }
+        return;
+    }
+#endif
+    (void)stream;
+    std::memcpy(out, q, 24);
+}
+
+void line_rgb24(const Line& l, bool identity, bool stream) {
     uint8_t* out = l.out;
     if (l.alpha) {
         for (int32_t x = 0; x < l.width; ++x, out += 3) out[0] = out[1] = out[2] = pixel(l, x)[3];
@@ -95,16 +125,8 @@ void line_rgb24(const Line& l, bool identity) {
     }
     int32_t x = 0;
     if (identity) {
-        // Four pixels at a time: RGBA words into three words of blue, green, red.
         const uint8_t* p = l.src;
-        for (; x + 4 <= l.width; x += 4, p += 16, out += 12) {
-            uint32_t v[4];
-            std::memcpy(v, p, 16);
-            const uint32_t t0 = __builtin_bswap32(v[0]) >> 8, t1 = __builtin_bswap32(v[1]) >> 8;
-            const uint32_t t2 = __builtin_bswap32(v[2]) >> 8, t3 = __builtin_bswap32(v[3]) >> 8;
-            const uint32_t w[3] = {t0 | t1 << 24, t1 >> 8 | t2 << 16, t2 >> 16 | t3 << 8};
-            std::memcpy(out, w, 12);
-        }
+        for (; x + 8 <= l.width; x += 8, p += 32, out += 24) put_bgr8(out, p, stream);
     }
     for (; x < l.width; ++x, out += 3) {
         const uint8_t* p = pixel(l, x);
@@ -379,6 +401,8 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
         columns = make_map(width, 0, image->width, image->width);
         rows = make_map(height, 0, image->height, image->height);
     }
+    // Streamed stores pay only where the DIB is far larger than the cache.
+    const bool stream = int64_t(width) * height * 3 >= (int64_t(8) << 20);
     bool identity = true;
     for (int32_t i = 0; i < width && identity; ++i) identity = columns[size_t(i)] == i;
 
@@ -457,7 +481,7 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
         const ErrorRows er{display.rdith, display.gdith, display.bdith};
         int16_t* rr = er.r;
         switch (mode) {
-        case 0: line_rgb24(line, identity); break;
+        case 0: line_rgb24(line, identity, stream); break;
         case 1: right ? line_256<true>(line, er) : line_256<false>(line, er); break;
         case 2: line_grey256(line); break;
         case 3: right ? line_16<true>(line, er) : line_16<false>(line, er); break;
@@ -468,6 +492,9 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
         }
     }
 
+#if defined(__x86_64__)
+    if (stream) _mm_sfence();  // the streamed stores are seen before the DIB is handed over
+#endif
     progress_end();
     unlock_image(image);
     vmem_unlock(dib);

@@ -354,6 +354,16 @@ TEST_F(Render, WideRenderWithoutWindowMapsEveryColumn) {
         EXPECT_EQ(d.scans[0][size_t(x) * 3 + 2], uint8_t(x)) << x;
         EXPECT_EQ(d.scans[0][size_t(x) * 3 + 1], uint8_t(x >> 8)) << x;
     }
+    // A picture large enough for the streamed stores gives the same bytes.
+    Image* large = keep(make_image(2048, 1366, [](int32_t x, int32_t y) {
+        return std::array<uint8_t, 4>{uint8_t(x), uint8_t(y), uint8_t(x + y), 255};
+    }));
+    const Dib l = render(large, 0, 0, 0, 1365, 2048);
+    for (int32_t y : {0, 700, 1365})
+        for (int32_t x : {0, 7, 8, 1001, 2047}) {
+            const uint8_t* p = &l.scans[size_t(1365 - y)][size_t(x) * 3];
+            EXPECT_EQ((Bytes{p[0], p[1], p[2]}), (Bytes{uint8_t(x + y), uint8_t(y), uint8_t(x)})) << x << "," << y;
+        }
 }
 
 TEST_F(Render, SizesModesAndThePreviousDib) {
