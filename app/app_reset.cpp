@@ -15,6 +15,7 @@
 #include "core/window_places.h"
 #include "display/palette_select.h"
 #include "display/state.h"
+#include "display/view_dialogs.h"
 #include "effects/state.h"
 #include "film/state.h"
 #include "formats/state.h"
@@ -44,4 +45,5 @@ void app_state_reset() {
     messagePresenter = MessagePresenter{};
     colorChooser = ColorChooser{};
     settingsWindowRects = nullptr;
+    filmSizeFacts = film_size_facts_by_class;
 }
