@@ -5,8 +5,21 @@
 #include <cstdint>
 #include <string>
 
+#include "areas/point_list.h"
 #include "core/memory.h"
 #include "platform/types.h"
+
+// A rectangle in view client pixels (or image pixels, as its user says): left, top, right, bottom.
+struct AreaRect {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    friend bool operator==(const AreaRect&, const AreaRect&) = default;
+};
+
+// The Area Edit box: its edges and centre; its nine handles sit at the corners, the edge middles
+// and the centre, numbered 1..9 row by row (5 moves the whole box).
+struct HandleBox {
+    int32_t left = 0, top = 0, right = 0, bottom = 0, centreX = 0, centreY = 0;
+};
 
 struct AreasState {
     // Kept by color_key.cpp
@@ -23,8 +36,56 @@ struct AreasState {
     uint8_t* oldm = nullptr;  // the previous build's mask, kept for combining; null for none
 
     // Read across the folder and above
-    // The current area tool, 1..14; any other value selects no tool.
+    // The current area tool, 1..14 (areas/area_tools.h); any other value selects no tool.
     int16_t AreaMode = 6;
+
+    // The toolbox's options; none is kept in the settings file.
+    int16_t areaEditMode = 0;     // Area Edit is on
+    int16_t maskCombineMode = 0;  // 0 replace; 1, 2, 3 combine with the previous mask
+    int16_t maskInvert = 0;
+    int16_t areaConstraint = 0;   // 0 free; 1 equal half width and height; 2 the view's aspect
+    int16_t Roundness = 50;       // Round Rect corners, percent of the box's width and height
+
+    // Mouse engine and view window flags (areaButtonDown is in core/state.h: every modal dialog
+    // clears it).
+    int16_t areaMoving = 0;          // a right or middle press moves the whole shape
+    int16_t areaClickArmed = 0;      // a click tool saw its left press; the release completes it
+    int32_t areaPickedHandle = 0;    // Area Edit: 1-based handle or vertex picked, 0 none
+    int16_t areaSelectionDone = 1;   // the selection went to the operation runner
+    int16_t areaSelectionPending = 0;  // an area file replaces the drawn selection at the next build
+
+    // The selection in view client pixels. Box tools keep the corners as dragged (for an I-shape
+    // the order carries the mirroring); the centre is the press point, the first outline point,
+    // the Flood Fill click or the Num Rect centre.
+    AreaRect areaViewRect;
+    int32_t areaViewCenterX = 0;
+    int32_t areaViewCenterY = 0;
+
+    // Area Edit.
+    HandleBox handleBox;
+    AreaRect outlineBounds;     // inclusive, in the outline points' own coordinates
+    int32_t linkedVertex = 0;   // 1-based vertex that follows the picked one, 0 none
+
+    // The mouse engine's working state, view client pixels.
+    AreaRect rubberBox;  // the box being dragged; for line tools x1, y1 is the last fixed point
+    int32_t moveLastX = 0;
+    int32_t moveLastY = 0;
+    int16_t polyArcPending = 0;
+    int16_t polyArcClosing = 0;
+
+    // Num Rect: the rectangle in image pixels (kept for the run, not saved), the view the dialog
+    // works on and the preview box it draws.
+    int16_t numRectLeft = 10, numRectRight = 100, numRectTop = 10, numRectBottom = 100;
+    int32_t numRectView = 0;
+    int16_t numRectAccepted = 0;
+    int16_t numRectShown = 0;
+    plat::Hwnd numRectWindow = 0;
+    AreaRect numRectBox;
+
+    // The outline (Freehand and Polygon points, I-shape and curve outlines) and the control points
+    // of Poly-arc and Spline.
+    PointList outline{nullptr, nullptr, nullptr, 0, 0, "xline", "yline", "mline"};
+    PointList spline{nullptr, nullptr, nullptr, 0, 0, "xspline", "yspline", "mspline"};
     // The last I-shape file: directory, name without extension, extension. The file dialogs start here.
     std::string shapepath;
     std::string shapename;
