@@ -10,3 +10,6 @@ int16_t mask_free_all() {
     areas.maskHandle = 0;
     return 0;
 }
+
+// Until the mask builder exists no selection gives a mask.
+int16_t mask_build(plat::Hwnd, int16_t) { return 1; }
