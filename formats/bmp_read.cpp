@@ -155,16 +155,18 @@ bool read_header(plat::ByteReader& in, Header& h) {
 }  // namespace
 
 int64_t bmp_read_huge(void* buffer, int64_t itemSize, int64_t count, std::FILE* file) {
-    if (!buffer || !file || itemSize <= 0) return 0;
+    if (!buffer || !file || itemSize <= 0 || count <= 0) return 0;
+    // Pieces run across item boundaries, so small items do not cost a read each.
     auto* out = static_cast<uint8_t*>(buffer);
-    for (int64_t item = 0; item < count; ++item)
-        for (int64_t done = 0; done < itemSize;) {
-            const size_t piece = size_t(std::min<int64_t>(itemSize - done, 16384));
-            const size_t got = std::fread(out + item * itemSize + done, 1, piece, file);
-            if (got != piece) return item;
-            done += int64_t(got);
-        }
-    return count;
+    const int64_t total = itemSize * count;
+    int64_t done = 0;
+    while (done < total) {
+        const size_t piece = size_t(std::min<int64_t>(total - done, 16384));
+        const size_t got = std::fread(out + done, 1, piece, file);
+        done += int64_t(got);
+        if (got != piece) break;
+    }
+    return done / itemSize;
 }
 
 bool bmp_read_stream(std::FILE* file, int64_t limit, int32_t number, uint8_t** data, size_t* size) {
@@ -229,22 +231,24 @@ Image* read_bmp_bytes(std::span<const uint8_t> bytes) {
         RunWriter out(image, red, green, blue);
         ok = decode_runs(data, out, coding == Coding::Rle4);
     } else {
-        std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
+        std::vector<uint8_t> shortRow(static_cast<size_t>(rowBytes));
         for (int32_t k = 0; k < h.height; ++k) {
-            const std::span<const uint8_t> have = data.range(size_t(k) * size_t(rowBytes), size_t(rowBytes)).rest();
-            std::fill(std::copy(have.begin(), have.end(), row.begin()), row.end(), 0);
+            std::span<const uint8_t> row = data.range(size_t(k) * size_t(rowBytes), size_t(rowBytes)).rest();
+            if (row.size() < size_t(rowBytes)) {
+                std::fill(std::copy(row.begin(), row.end(), shortRow.begin()), shortRow.end(), 0);
+                row = shortRow;
+            }
             uint8_t* p = image_pixel(image, 0, h.height - 1 - k);
-            for (int32_t x = 0; x < h.width; ++x, p += 4) {
-                uint8_t index;
-                switch (coding) {
-                    case Coding::Bits1: index = (row[size_t(x) / 8] >> (7 - x % 8)) & 1; break;
-                    case Coding::Bits4: index = (x & 1) ? row[size_t(x) / 2] & 15 : row[size_t(x) / 2] >> 4; break;
-                    case Coding::Bits8: index = row[size_t(x)]; break;
-                    default:
-                        p[0] = row[size_t(x) * 3 + 2], p[1] = row[size_t(x) * 3 + 1], p[2] = row[size_t(x) * 3];
-                        continue;
+            if (coding == Coding::Bits24) {
+                for (size_t x = 0; x < size_t(h.width); ++x, p += 4)
+                    p[0] = row[x * 3 + 2], p[1] = row[x * 3 + 1], p[2] = row[x * 3];
+            } else {
+                for (int32_t x = 0; x < h.width; ++x, p += 4) {
+                    const uint8_t index = coding == Coding::Bits8   ? row[size_t(x)]
+                                          : coding == Coding::Bits4 ? ((x & 1) ? row[size_t(x) / 2] & 15 : row[size_t(x) / 2] >> 4)
+                                                                    : (row[size_t(x) / 8] >> (7 - x % 8)) & 1;
+                    p[0] = red[index], p[1] = green[index], p[2] = blue[index];
                 }
-                p[0] = red[index], p[1] = green[index], p[2] = blue[index];
             }
             if (coding != Coding::Bits24 || k % 8 == 0) progress_update(k + 1);
         }
