@@ -49,8 +49,10 @@
 #include "formats/file_commands.h"
 #include "formats/state.h"
 #include "operations/controls_window.h"
+#include "operations/new_image.h"
 #include "operations/project_files.h"
 #include "operations/state.h"
+#include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "resources/command_ids.h"
@@ -243,7 +245,7 @@ std::vector<CommandRow> build() {
              char name[32];
              std::snprintf(name, sizeof name, "NEW_%d", int(++core.newImageCounter));
              core.newImageName = name;
-             run_main_dialog("NewImage", NEWIMGPROC);
+             if (run_main_dialog("NewImage", NEWIMGPROC) == plat::IDOK) create_new_image();
          },
          kRefused},
         {kLoadImage,

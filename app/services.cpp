@@ -16,6 +16,7 @@
 #include "core/state.h"
 #include "core/undo.h"
 #include "core/window_places.h"
+#include "display/paint.h"
 #include "display/state.h"
 #include "display/views.h"
 #include "effects/state.h"
@@ -94,6 +95,24 @@ const char* operation_name(int16_t id) {
     const char* name = string_resource(id);
     return *name ? name : nullptr;
 }
+
+bool is_view(int32_t v) { return v >= 0 && v < display.viewCount && size_t(v) < display.viewWnds.size(); }
+
+void rerender_views_of(Image* image) {
+    for (int32_t v = 0; v < display.viewCount; ++v) {
+        if (display.viewimgs[size_t(v)] != image) continue;
+        const Rect client = get_client_rect(display.viewWnds[size_t(v)]);
+        view_rerender_rect(v, 0, 0, client.width(), client.height());
+    }
+}
+
+void set_view_type(int32_t v, int16_t type) {
+    if (!is_view(v)) return;
+    display.vtype[size_t(v)] = type;
+    display.nuked[size_t(v)] = 1;
+    invalidate_rect(display.viewWnds[size_t(v)], nullptr, false);
+    view_update_titles(display.viewimgs[size_t(v)]);
+}
 }  // namespace
 
 void app_install_services() {
@@ -108,6 +127,13 @@ void app_install_services() {
     hooks.setResizeReference = set_resize_reference;
     hooks.filmWindow = []() -> Hwnd { return film.filmWindow; };
     hooks.filmFreeRender = free_film_dib;
+    hooks.rerenderViewsOf = rerender_views_of;
+    hooks.viewUpdateTitles = [](Image* image) { view_update_titles(image); };
+    hooks.viewCount = []() -> int32_t { return display.viewCount; };
+    hooks.viewWindow = [](int32_t v) -> Hwnd { return is_view(v) ? display.viewWnds[size_t(v)] : 0; };
+    hooks.viewType = [](int32_t v) -> int16_t { return is_view(v) ? display.vtype[size_t(v)] : 0; };
+    hooks.setViewType = set_view_type;
+    hooks.setNewViewAlpha = [](int16_t on) { display.newViewAlpha = on; };
     toolbarHooks.selectOperation = select_operation;
     toolbarHooks.showBusyNote = show_busy_note;
     toolbarHooks.undoChoose = undo_choose;

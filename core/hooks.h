@@ -26,5 +26,18 @@ struct Hooks {
     void (*filmPaint)() = [] {};
     // At exit: frees the film's DIB.
     void (*filmFreeRender)() = [] {};
+    // The views, for the undo history and the image dialogs (display/ keeps them).
+    // Renders every view of the image again, whole, over its cached bitmap.
+    void (*rerenderViewsOf)(Image* image) = [](Image*) {};
+    // Re-titles the views of the image.
+    void (*viewUpdateTitles)(Image* image) = [](Image*) {};
+    // The number of views, and view v's window and kind (1 alpha view, else 0); 0 for no view v.
+    int32_t (*viewCount)() = []() -> int32_t { return 0; };
+    plat::Hwnd (*viewWindow)(int32_t v) = [](int32_t) -> plat::Hwnd { return 0; };
+    int16_t (*viewType)(int32_t v) = [](int32_t) -> int16_t { return 0; };
+    // Makes view v an alpha view (1) or an image view (0), rendered at its next paint and re-titled.
+    void (*setViewType)(int32_t v, int16_t type) = [](int32_t, int16_t) {};
+    // The New View chooser's "Display Alpha" box, read by the next view_open_another.
+    void (*setNewViewAlpha)(int16_t on) = [](int16_t) {};
 };
 extern Hooks hooks;

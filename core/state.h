@@ -61,6 +61,25 @@ struct CoreState {
     int16_t newImageCounter = 0;  // New Image names its image "NEW_%d" with the next value
     int16_t chooserMode = 0;  // 0 save, 1 clone, 2 view, 3 source
     int32_t chooserIndex = 0;  // preset and answer of the chooser; -1 after a cancel
+    Image* askSaveImage = nullptr;  // the changed image whose last view is closing
+    int16_t askSaveAnswer = -1;  // 1 save, 0 close without saving, -1 keep it
+    plat::Rect newImageSwatch;  // the New Image colour swatch; left 0 until laid out
+    uint32_t dialogLastFocus = 0;  // the control focused at the open dialog's previous command
+
+    // Kept by undo.cpp
+    Image** undo = nullptr;  // "undo": the history, newest first; null until the first save
+    int32_t undoCapacity = 0;  // its slots
+    Image* newestUndoEntry = nullptr;  // made by the last undo_save
+    // Published by undo_save for the engines: the locked owner and the locked copy of the region.
+    uint8_t* targetPixels = nullptr;
+    int32_t* targetRows = nullptr;
+    int32_t targetWidth = 0, targetHeight = 0;
+    uint8_t* snapshotPixels = nullptr;
+    int32_t* snapshotRows = nullptr;
+    int32_t snapshotX = 0, snapshotY = 0, snapshotWidth = 0, snapshotHeight = 0;
+    int16_t undoChoicePosition = 0;  // the line chosen in the undo and de-undo choosers
+    int16_t undoChoiceCancelled = 0;
+    int32_t undoLevelsBefore = 0;  // the levels when the levels dialog opened
 
     // Kept by log.cpp
     int16_t keepLog = 0;  // the "Keep a log file" setting

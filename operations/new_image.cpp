@@ -1,6 +1,7 @@
 #include "operations/new_image.h"
 
 #include "core/image.h"
+#include "core/image_dialogs.h"
 #include "core/state.h"
 #include "display/image_list.h"
 #include "effects/state.h"
@@ -10,6 +11,7 @@
 int16_t create_new_image() {
     const int32_t w = core.newImageSettings.width == 0 ? 1 : core.newImageSettings.width;
     const int32_t h = core.newImageSettings.height == 0 ? 1 : core.newImageSettings.height;
+    if (!new_image_fits()) return 1;
     Image* image = alloc_image(w, h, "inew");
     if (!image) return 1;
     if (lock_image(image) != 0) {

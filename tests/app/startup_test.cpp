@@ -222,10 +222,15 @@ TEST_F(StartupTest, CancellingTheExitAtTheAskSaveStepKeepsEverything) {
     image_list_add_and_show(image);
     const int64_t blocks = memPlacesInUse;
 
-    hl::respond_to_message_box(IDCANCEL);
+    std::string question;
+    hl::respond_to_dialog("AskSave", [&](Hwnd d) {
+        question = get_dlg_item_text(d, 10012);
+        hl::press(d, 10028);  // "Cancel, do not close"
+    });
     ASSERT_TRUE(hl::choose_menu(core.mainWindow, 9898));
     ASSERT_EQ(hl::dialogs_shown().size(), 1u);
-    EXPECT_EQ(hl::dialogs_shown()[0].text, "Save changes to clip?");
+    EXPECT_EQ(hl::dialogs_shown()[0].name, "AskSave");
+    EXPECT_EQ(question, "The image:  clip  has changed.");
     EXPECT_FALSE(hl::quit_seen());
     EXPECT_EQ(app.appClosing, 0);
     EXPECT_TRUE(is_window(core.mainWindow));
@@ -237,7 +242,7 @@ TEST_F(StartupTest, CancellingTheExitAtTheAskSaveStepKeepsEverything) {
     EXPECT_EQ(memPlacesInUse, blocks);
 
     // Closing the main window is the same Exit; this time the image goes without saving.
-    hl::respond_to_message_box(IDNO);
+    hl::respond_to_dialog("AskSave", [](Hwnd d) { hl::press(d, 10029); });  // "Close Without saving"
     ASSERT_TRUE(hl::close(core.mainWindow));
     EXPECT_TRUE(hl::quit_seen());
     EXPECT_EQ(core.imageCount, 0);
@@ -256,11 +261,12 @@ TEST_F(StartupTest, AnExitArrivingWhileTheExitAsksToSaveIsIgnored) {
     // The menu's Exit and the close box both queued before the loop takes either; the ask-save
     // box pumps the queue as every modal box does, so the close reaches the main window there.
     int asked = 0;
-    hl::respond_to_message_box(
-        [&](const MessageBoxRequest&) {
+    hl::respond_to_dialog(
+        "AskSave",
+        [&](Hwnd d) {
             ++asked;
             hl::run_until_idle();
-            return IDNO;
+            hl::press(d, 10029);
         },
         hl::kAlways);
     ASSERT_TRUE(post_message(core.mainWindow, WM_COMMAND, 9898, 0));
@@ -287,11 +293,12 @@ TEST_F(StartupTest, ClosesStartedFromTheAskSaveBoxAreRefused) {
     // image the box is asking about.
     int16_t nestedCloseAll = -1;
     int asked = 0;
-    hl::respond_to_message_box(
-        [&](const MessageBoxRequest&) {
+    hl::respond_to_dialog(
+        "AskSave",
+        [&](Hwnd d) {
             if (++asked == 1) nestedCloseAll = image_list_close_all();
             EXPECT_EQ(core.imageCount, 1);
-            return IDNO;
+            hl::press(d, 10029);
         },
         hl::kAlways);
     EXPECT_EQ(image_list_close_all(), 0);

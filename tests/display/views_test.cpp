@@ -283,13 +283,13 @@ TEST_F(Views, TitlesCountTheViewsOfAnImageAndCloseOfOneOfSeveralAsksNothing) {
     EXPECT_EQ(titles(), (std::vector<std::string>{"View - other", "Alpha - clip"}));
     EXPECT_TRUE(hl::dialogs_shown().empty());
 
-    // The last view of the changed image asks: Cancel keeps it, No frees it.
-    hl::respond_to_message_box(IDCANCEL);
+    // The last view of the changed image asks: Cancel keeps it, Close Without saving frees it.
+    hl::respond_to_dialog("AskSave", [](Hwnd d) { hl::press(d, 10028); });
     ASSERT_TRUE(hl::close(display.viewWnds[1]));
     ASSERT_EQ(hl::dialogs_shown().size(), 1u);
     EXPECT_EQ(display.viewCount, 2);
     EXPECT_EQ(image_list_find(clip), 0);
-    hl::respond_to_message_box(IDNO);
+    hl::respond_to_dialog("AskSave", [](Hwnd d) { hl::press(d, 10029); });
     ASSERT_TRUE(hl::close(display.viewWnds[1]));
     EXPECT_EQ(display.viewCount, 1);
     EXPECT_EQ(core.imageCount, 1);
