@@ -30,6 +30,13 @@ constexpr int64_t kMaxBlock = int64_t(1) << 40;
 // recently freed large blocks are kept for the next uncleared block that fits. The sanitizer
 // build keeps none, so a use after free is still caught.
 #if defined(__SANITIZE_ADDRESS__)
+#define ZOLT_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZOLT_ASAN 1
+#endif
+#endif
+#if defined(ZOLT_ASAN)
 constexpr int64_t kCacheLimit = 0;
 #else
 constexpr int64_t kCacheLimit = int64_t(256) << 20;
