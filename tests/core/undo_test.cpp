@@ -161,6 +161,14 @@ TEST_F(UndoHistory, UndoingOneImagesOlderEntryLeavesTheOtherImagesEntriesApplied
     // A new change of A drops its undone entry; B's entry stays.
     change(a, 7);
     EXPECT_EQ(history(), (std::vector<std::string>{"A", "B", "A"}));
+
+    // The sequence run's step back takes the image's newest applied entry only.
+    EXPECT_EQ(undo_latest(b), 0);
+    EXPECT_EQ(red_at(b), 0);
+    EXPECT_EQ(red_at(a), 7);
+    EXPECT_EQ(history(), (std::vector<std::string>{"A", "B*", "A"}));
+    EXPECT_EQ(undo_latest(b), 0);  // nothing left of B to undo
+    EXPECT_EQ(red_at(b), 0);
 }
 
 TEST_F(UndoHistory, EntriesGoWithTheirImageAndWithLoweredLevels) {
