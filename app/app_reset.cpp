@@ -5,6 +5,7 @@
 #include "areas/state.h"
 #include "core/color.h"
 #include "core/hooks.h"
+#include "core/image.h"
 #include "core/log.h"
 #include "core/memory.h"
 #include "core/messages.h"
@@ -12,6 +13,7 @@
 #include "core/random.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "core/undo.h"
 #include "core/window_places.h"
 #include "display/palette_select.h"
 #include "display/state.h"
@@ -25,6 +27,10 @@ void app_state_reset() {
     // What owns resources first: they read the state they free.
     log_close();
     progress_reset();
+    // Image records hold strings of their own: they are freed as records, not only as blocks.
+    undo_free_all();
+    for (Image* image : core.theimgs) free_image(image);
+    core.theimgs.clear();
     mem_reset();
     // Working state private to a file.
     text_reset();
