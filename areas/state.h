@@ -34,6 +34,20 @@ struct AreasState {
     int32_t maskWidth = 0;
     int32_t maskHeight = 0;
     uint8_t* oldm = nullptr;  // the previous build's mask, kept for combining; null for none
+    int32_t oldmWidth = 0;
+    int32_t oldmHeight = 0;
+    // The selection in image pixels: its bounds (inclusive, within the image after a build), its
+    // centre and its half extents.
+    AreaRect areaRect;
+    int32_t areaCenterX = 0;
+    int32_t areaCenterY = 0;
+    int32_t areaRadiusX = 0;
+    int32_t areaRadiusY = 0;
+    // What the last build was made from, for the area file writer: the tool and the image size.
+    int16_t storedAreaMode = 0;
+    int32_t storedAreaWidth = 0;
+    int32_t storedAreaHeight = 0;
+    int32_t targetViewIndex = 0;  // the view the last build was for
 
     // Read across the folder and above
     // The current area tool, 1..14 (areas/area_tools.h); any other value selects no tool.
@@ -100,8 +114,11 @@ struct AreasState {
     plat::Hwnd toolboxWindow = 0;  // 0 while the toolbox is closed
 
     // Kept by transparency.cpp
-    int32_t TranLevel = 0;  // 0..255
+    int32_t TranLevel = 255;  // 0..255
     int32_t TranEdge = 0;  // 0..100
-    int32_t TranGrow = 0;  // 0..100
+    int32_t TranGrow = 100;  // 0..100
+    int32_t makeAlphaWithExisting = 0;  // Make Alpha's "Mask with Existing Alpha"; read by the shaping
+    int16_t tranLastFocus = 0;  // the Transparency dialog's control focused at its previous command
+    int32_t tranPreviewLeft = 0, tranPreviewTop = 0, tranPreviewRight = 0, tranPreviewBottom = 0;
 };
 extern AreasState areas;

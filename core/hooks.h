@@ -26,6 +26,11 @@ struct Hooks {
     void (*filmPaint)() = [] {};
     // At exit: frees the film's DIB.
     void (*filmFreeRender)() = [] {};
+    // Shows the trend window of a setting (made when it has none): 0, or 1 when none can be had.
+    int16_t (*openTrendWindow)(int32_t* setting, const char* name, int32_t minimum, int32_t maximum,
+                               int16_t switchFlag) = [](int32_t*, const char*, int32_t, int32_t, int16_t) -> int16_t {
+        return 1;
+    };
     // The views, for the undo history and the image dialogs (display/ keeps them).
     // Renders every view of the image again, whole, over its cached bitmap.
     void (*rerenderViewsOf)(Image* image) = [](Image*) {};

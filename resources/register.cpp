@@ -6,6 +6,7 @@
 #include "platform/cursor.h"
 #include "resources/dialogs_core.h"
 #include "resources/dialogs_display.h"
+#include "resources/dialogs_mask.h"
 #include "resources/dialogs_images.h"
 #include "resources/menus.h"
 #include "resources/pictures.h"
@@ -14,6 +15,7 @@ void register_program_resources() {
     register_menus();
     register_core_dialogs();
     register_display_dialogs();
+    register_mask_dialogs();
     register_image_dialogs();
     for (const PictureResource* picture : all_pictures()) {
         if (picture->kind == PictureKind::Cursor) {

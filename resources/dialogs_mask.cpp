@@ -1,0 +1,43 @@
+#include "resources/dialogs_mask.h"
+
+namespace {
+using namespace plat;
+
+constexpr uint32_t kNoId = 0xFFFF;
+constexpr uint32_t kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+DialogTemplate transparency() {
+    DialogTemplate t{"TranDlg", "Transparency Control", 220, 138, kModal, {}, 8, {}};
+    // The profile is painted by the dialog itself where the frame sits, so the frame stays hidden.
+    DialogItem frame = static_shape(101, SS_BLACKFRAME, 7, 5, 94, 56);
+    frame.style &= ~WS_VISIBLE;
+    t.items = {
+        frame,
+        push_button(10012, "Flat", 110, 6, 102, 12),
+        push_button(10020, "Soft Edges", 110, 20, 102, 12),
+        push_button(10028, "Broad Edge Fade", 110, 34, 102, 12),
+        push_button(10042, "Conical Fade", 110, 48, 102, 12),
+    };
+    struct Row {
+        const char* label;
+        uint32_t bar, edit, trend;
+    };
+    const Row rows[] = {{"Level", 10054, 10056, 10058}, {"Edge Fade", 10064, 10066, 10068}, {"Grow", 10074, 10075, 10076}};
+    int32_t y = 68;
+    for (const Row& row : rows) {
+        t.items.push_back(ltext(kNoId, row.label, 7, y + 2, 40, 8));
+        t.items.push_back(scroll_bar(row.bar, 48, y + 1, 88, 10));
+        t.items.push_back(edit_text(row.edit, 140, y, 28, 12));
+        t.items.push_back(push_button(row.trend, "Trend", 172, y, 40, 12));
+        y += 16;
+    }
+    t.items.push_back(def_push_button(IDOK, "&OK", 85, 118, 50, 14));
+    return t;
+}
+}  // namespace
+
+std::vector<DialogTemplate> mask_dialog_templates() { return {transparency()}; }
+
+void register_mask_dialogs() {
+    for (DialogTemplate& t : mask_dialog_templates()) register_dialog_template(std::move(t));
+}
