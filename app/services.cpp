@@ -127,6 +127,7 @@ void app_install_services() {
     hooks.setResizeReference = set_resize_reference;
     hooks.filmWindow = []() -> Hwnd { return film.filmWindow; };
     hooks.filmFreeRender = free_film_dib;
+    hooks.buttonBitmap = button_bitmap;
     hooks.rerenderViewsOf = rerender_views_of;
     hooks.viewUpdateTitles = [](Image* image) { view_update_titles(image); };
     hooks.viewCount = []() -> int32_t { return display.viewCount; };

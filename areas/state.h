@@ -95,11 +95,15 @@ struct AreasState {
     int16_t numRectShown = 0;
     plat::Hwnd numRectWindow = 0;
     AreaRect numRectBox;
+    uint32_t numRectLastFocus = 0;  // the dialog's control focused at its previous command
 
     // The outline (Freehand and Polygon points, I-shape and curve outlines) and the control points
     // of Poly-arc and Spline.
     PointList outline{nullptr, nullptr, nullptr, 0, 0, "xline", "yline", "mline"};
     PointList spline{nullptr, nullptr, nullptr, 0, 0, "xspline", "yspline", "mspline"};
+    // The current I-shape, 0..1000 on both axes, and its displayed name ("" for none).
+    PointList shape{nullptr, nullptr, nullptr, 0, 0, "xshape", "yshape", "mshape"};
+    std::string shapetext;
     // The last I-shape file: directory, name without extension, extension. The file dialogs start here.
     std::string shapepath;
     std::string shapename;
@@ -111,6 +115,8 @@ struct AreasState {
 
     // Kept by toolbox.cpp
     int16_t toolboxButtonsMade = 0;  // the toolbox's drawn buttons exist
+    int16_t toolboxPressed = -1;  // the button of the press being tracked, -1 for none
+    int16_t toolboxCaptionTop = 193;  // top of the caption strip naming the tool
     plat::Hwnd toolboxWindow = 0;  // 0 while the toolbox is closed
 
     // Kept by transparency.cpp

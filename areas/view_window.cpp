@@ -1,10 +1,12 @@
-// The view window's procedure: size, paint, close, scrolling, the zoom box and dropped files.
-// The area tools' own mouse handling and the overlays drawn after a view's picture (the Font
-// preview, the numbered rectangle, the Perspective outline, the edit handles) arrive with them.
+// The view window's procedure: size, paint, close, scrolling, the zoom box, the area tools' mouse
+// and dropped files. Of the overlays drawn after a view's picture, the Font preview and the
+// Perspective outline arrive with their tools.
 #include "areas/view_window.h"
 
+#include "areas/area_mouse.h"
 #include "areas/font_tool.h"
 #include "areas/rubber.h"
+#include "areas/state.h"
 #include "core/hooks.h"
 #include "core/image.h"
 #include "core/messages.h"
@@ -28,9 +30,14 @@ constexpr size_t kDropPathChars = 255;
 
 void draw_zoom_box(Hwnd window) { rubber_draw_rect(window, display.zoomDragX1, display.zoomDragY1, display.zoomDragX2, display.zoomDragY2); }
 
-// Erases the zoom box, moves its moving corner and draws it again.
+// Erases the zoom box, moves its moving corner and draws it again. While areaMoving the anchor
+// moves with it, so the box follows the mouse whole.
 void move_zoom_box(Hwnd window, int32_t x, int32_t y) {
     draw_zoom_box(window);
+    if (areas.areaMoving) {
+        display.zoomDragX1 += x - display.zoomDragX2;
+        display.zoomDragY1 += y - display.zoomDragY2;
+    }
     display.zoomDragX2 = x;
     display.zoomDragY2 = y;
     draw_zoom_box(window);
@@ -52,6 +59,18 @@ int32_t ready_view(Hwnd window) {
     return v >= 0 && display.viewimgs[size_t(v)] && !display.nuked[size_t(v)] ? v : -1;
 }
 
+// What is drawn over a view's picture: the Num Rect preview box, else the shape being edited.
+void draw_overlay(Hwnd window) {
+    const int32_t v = view_find(window);
+    if (v < 0) return;
+    if (areas.numRectShown && areas.numRectWindow == window) {
+        const AreaRect& b = areas.numRectBox;
+        rubber_draw_rect_handles(window, b.x1, b.y1, b.x2, b.y2);
+    } else if (areas.areaEditMode && v == display.mouseViewIndex && !areas.areaSelectionDone) {
+        area_handle_mouse(window, int16_t(v), kAreaRepaint, 0, 0);
+    }
+}
+
 int64_t paint(Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam) {
     int32_t v = view_find(window);
     if (v < 0) return def_window_proc(window, message, wParam, lParam);
@@ -65,6 +84,7 @@ int64_t paint(Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam) {
     }
     if (!display.nuked[size_t(v)]) {
         view_repaint_from_cache(window);
+        draw_overlay(window);
         return 0;
     }
     if (display.keepAspect) {
@@ -87,10 +107,12 @@ int64_t paint(Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam) {
         else
             view_repaint_from_cache(window);
     }
+    draw_overlay(window);
     return 0;
 }
 
 void left_down(Hwnd window, int32_t x, int32_t y) {
+    areas.areaClickArmed = 0;
     core.areaButtonDown = 0;
     bring_window_to_top(window);
     set_focus(window);
@@ -112,6 +134,8 @@ void left_down(Hwnd window, int32_t x, int32_t y) {
         display.zoomDragX2 = x + 2;
         display.zoomDragY2 = y + 2;
         draw_zoom_box(window);
+    } else {
+        area_handle_mouse(window, int16_t(v), kAreaLeftDown, x, y);
     }
 }
 
@@ -124,7 +148,10 @@ void left_up(Hwnd window, int32_t x, int32_t y) {
             display.zoomPicking = 0;
             display.zoomDragging = 0;
             view_zoom_to_rect(window, display.zoomDragX1, display.zoomDragY1, display.zoomDragX2, display.zoomDragY2);
+            areas.areaMoving = 0;
         }
+    } else if (core.areaButtonDown || areas.areaClickArmed) {
+        area_handle_mouse(window, int16_t(display.mouseViewIndex), kAreaLeftUp, x, y);
     }
     release_capture();
 }
@@ -166,7 +193,10 @@ int64_t DRAWWNDPROC(Hwnd window, uint32_t message, uint64_t wParam, int64_t lPar
             left_down(window, x, y);
             return 0;
         case WM_MOUSEMOVE:
-            if (display.zoomDragging) move_zoom_box(window, x, y);
+            if (display.zoomDragging)
+                move_zoom_box(window, x, y);
+            else if (core.areaButtonDown || areas.areaMoving || areas.areaPickedHandle)
+                area_handle_mouse(window, int16_t(display.mouseViewIndex), kAreaMove, x, y);
             return 0;
         case WM_LBUTTONUP:
             left_up(window, x, y);
@@ -174,11 +204,20 @@ int64_t DRAWWNDPROC(Hwnd window, uint32_t message, uint64_t wParam, int64_t lPar
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
             display.mouseViewIndex = view_find(window);
+            if (display.zoomDragging)
+                areas.areaMoving = 1;
+            else
+                area_handle_mouse(window, int16_t(display.mouseViewIndex), kAreaOtherDown, x, y);
             return 0;
         case WM_RBUTTONUP:
         case WM_MBUTTONUP:
             set_focus(window);
-            if (display.zoomDragging) move_zoom_box(window, x, y);
+            if (display.zoomDragging) {
+                move_zoom_box(window, x, y);
+                areas.areaMoving = 0;
+            } else {
+                area_handle_mouse(window, int16_t(display.mouseViewIndex), kAreaOtherUp, x, y);
+            }
             return 0;
         case WM_DROPFILES:
             // A load dispatches messages and lists images: not while a task works on them.

@@ -26,6 +26,8 @@ struct Hooks {
     void (*filmPaint)() = [] {};
     // At exit: frees the film's DIB.
     void (*filmFreeRender)() = [] {};
+    // The loaded face of a drawn button's bitmap resource, 0 when there is none.
+    plat::Hbitmap (*buttonBitmap)(int32_t id) = [](int32_t) -> plat::Hbitmap { return 0; };
     // Shows the trend window of a setting (made when it has none): 0, or 1 when none can be had.
     int16_t (*openTrendWindow)(int32_t* setting, const char* name, int32_t minimum, int32_t maximum,
                                int16_t switchFlag) = [](int32_t*, const char*, int32_t, int32_t, int16_t) -> int16_t {

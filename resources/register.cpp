@@ -4,6 +4,7 @@
 
 #include "platform/controls.h"
 #include "platform/cursor.h"
+#include "resources/dialogs_areas.h"
 #include "resources/dialogs_core.h"
 #include "resources/dialogs_display.h"
 #include "resources/dialogs_mask.h"
@@ -15,6 +16,7 @@ void register_program_resources() {
     register_menus();
     register_core_dialogs();
     register_display_dialogs();
+    register_area_dialogs();
     register_mask_dialogs();
     register_image_dialogs();
     for (const PictureResource* picture : all_pictures()) {

@@ -1,0 +1,305 @@
+#include "areas/area_mouse.h"
+
+#include <algorithm>
+
+#include "areas/area_tools.h"
+#include "areas/box_tools.h"
+#include "areas/mask.h"
+#include "areas/point_list.h"
+#include "areas/rubber.h"
+#include "areas/state.h"
+#include "core/image.h"
+#include "core/messages.h"
+#include "core/state.h"
+#include "display/coords.h"
+#include "display/state.h"
+#include "platform/window.h"
+#include "resources/command_ids.h"
+
+namespace {
+using namespace plat;
+
+constexpr int16_t kNoSelectionMessage = 72;
+
+// W and H of the view's image; 0 for an empty view or one out of range.
+struct Size {
+    int64_t w = 0, h = 0;
+};
+Size image_size(int16_t view) {
+    if (view < 0 || view >= display.viewCount) return {};
+    const Image* image = display.viewimgs[size_t(view)];
+    return image ? Size{image->width, image->height} : Size{};
+}
+
+int64_t divisor(int32_t d) { return d == 0 ? 1 : d; }
+
+// A coordinate of the mask's image in view client pixels of this view's image.
+int32_t mask_to_view_x(int64_t x, int16_t view) {
+    return image_to_view_x(int32_t(x * image_size(view).w / divisor(areas.maskWidth)), view);
+}
+int32_t mask_to_view_y(int64_t y, int16_t view) {
+    return image_to_view_y(int32_t(y * image_size(view).h / divisor(areas.maskHeight)), view);
+}
+
+void shift_outline(int32_t dx, int32_t dy) {
+    PointList& list = areas.outline;
+    for (int32_t i = 0; i < list.count; ++i) list.x[i] += dx, list.y[i] += dy;
+}
+
+// A move drag of an outline tool: the shape, its rubber box and its centre follow the pointer.
+void move_outline_shape(Hwnd window, int32_t x, int32_t y, bool rubberLine) {
+    AreaRect& r = areas.rubberBox;
+    const int32_t dx = x - areas.moveLastX, dy = y - areas.moveLastY;
+    outline_draw(window, 0);
+    if (rubberLine) rubber_draw_line(window, r.x1, r.y1, r.x2, r.y2);
+    shift_outline(dx, dy);
+    r.x1 += dx, r.y1 += dy, r.x2 += dx, r.y2 += dy;
+    areas.areaViewCenterX += dx, areas.areaViewCenterY += dy;
+    outline_draw(window, 0);
+    if (rubberLine) rubber_draw_line(window, r.x1, r.y1, r.x2, r.y2);
+    areas.moveLastX = x, areas.moveLastY = y;
+}
+
+void start_at(int32_t x, int32_t y) {
+    areas.areaViewRect = {x, y, x, y};
+    areas.rubberBox = {x, y, x, y};
+    areas.areaViewCenterX = x, areas.areaViewCenterY = y;
+}
+
+void end_left_drag() {
+    areas.areaMoving = 0;
+    core.areaButtonDown = 0;
+    release_capture();
+}
+
+void freehand(Hwnd window, int16_t view, int16_t event, int32_t x, int32_t y) {
+    const bool edit = areas.areaEditMode != 0;
+    switch (event) {
+        case kAreaLeftDown:
+            set_capture(window);
+            core.areaButtonDown = 1;
+            if (edit) return;
+            start_at(x, y);
+            areas.outline.count = 0;
+            outline_add_point(x, y, 0);
+            return;
+        case kAreaMove:
+            if (edit) {
+                if (!areas.areaPickedHandle) return;
+                outline_draw(window, 1);
+                rectangle_drag_handle(x, y);
+                outline_draw(window, 1);
+            } else if (areas.areaMoving) {
+                move_outline_shape(window, x, y, false);
+            } else if (core.areaButtonDown) {
+                outline_add_point(x, y, 255);
+                rubber_draw_line(window, areas.rubberBox.x1, areas.rubberBox.y1, x, y);
+                areas.rubberBox.x1 = x, areas.rubberBox.y1 = y;
+            }
+            return;
+        case kAreaLeftUp: {
+            end_left_drag();
+            if (!edit) {
+                const int32_t cx = areas.areaViewCenterX, cy = areas.areaViewCenterY;
+                outline_add_point(cx, cy, 255);  // closed even when the drag ended where it began
+                rubber_draw_line(window, areas.rubberBox.x1, areas.rubberBox.y1, cx, cy);
+                areas.rubberBox.x1 = cx, areas.rubberBox.y1 = cy;
+                area_selection_finished(window, view);
+                areas.areaSelectionDone = 1;
+                return;
+            }
+            if (areas.outline.count <= 0) {
+                message_box(kNoSelectionMessage);
+                return;
+            }
+            if (areas.areaSelectionDone) {
+                area_bounds_from_outline();
+                area_handle_box_from_bounds(view);
+                outline_draw(window, 1);
+                areas.areaSelectionDone = 0;
+                return;
+            }
+            PointList& list = areas.outline;
+            const AreaRect& from = areas.outlineBounds;
+            const HandleBox& to = areas.handleBox;
+            for (int32_t i = 0; i < list.count; ++i) {
+                list.x[i] = outline_map(list.x[i], from.x1, from.x2, to.left, to.right);
+                list.y[i] = outline_map(list.y[i], from.y1, from.y2, to.top, to.bottom);
+            }
+            area_selection_finished(window, view);
+            areas.areaSelectionDone = 1;
+            return;
+        }
+        case kAreaOtherDown:
+            area_other_press(x, y, rectangle_hit_handle);
+            return;
+        case kAreaOtherUp:
+            area_other_release();
+            return;
+        case kAreaRepaint:
+            outline_draw(window, 1);
+            return;
+        default:
+            return;
+    }
+}
+
+void polygon(Hwnd window, int16_t view, int16_t event, int32_t x, int32_t y) {
+    const bool edit = areas.areaEditMode != 0;
+    AreaRect& r = areas.rubberBox;
+    switch (event) {
+        case kAreaLeftDown:
+            if (!edit) {
+                if (areas.areaSelectionDone) {
+                    areas.outline.count = 0;
+                    r = {x, y, x, y};
+                    areas.areaViewCenterX = x, areas.areaViewCenterY = y;
+                } else {
+                    r.x2 = x, r.y2 = y;
+                    rubber_draw_line(window, r.x1, r.y1, r.x2, r.y2);
+                }
+            }
+            set_capture(window);
+            core.areaButtonDown = 1;
+            return;
+        case kAreaMove:
+            if (edit) {
+                const int32_t picked = areas.areaPickedHandle - 1, linked = areas.linkedVertex - 1;
+                PointList& list = areas.outline;
+                if (picked < 0 || picked >= list.count) return;
+                outline_draw(window, 2);
+                list.x[picked] = x, list.y[picked] = y;
+                if (linked >= 0 && linked < list.count) list.x[linked] = x, list.y[linked] = y;
+                outline_draw(window, 2);
+                return;
+            }
+            if (!core.areaButtonDown) return;
+            if (areas.areaMoving) {
+                move_outline_shape(window, x, y, true);
+                return;
+            }
+            rubber_draw_line(window, r.x1, r.y1, r.x2, r.y2);
+            r.x2 = x, r.y2 = y;
+            rubber_draw_line(window, r.x1, r.y1, r.x2, r.y2);
+            areas.moveLastX = x, areas.moveLastY = y;
+            return;
+        case kAreaLeftUp:
+            end_left_drag();
+            if (!edit) {
+                outline_add_point(x, y, areas.areaSelectionDone ? 0 : 255);
+                rubber_draw_line(window, r.x1, r.y1, r.x2, r.y2);
+                rubber_draw_line(window, r.x1, r.y1, x, y);
+                r.x1 = x, r.y1 = y;
+                areas.areaSelectionDone = 0;
+                return;
+            }
+            if (areas.outline.count <= 0) {
+                message_box(kNoSelectionMessage);
+                return;
+            }
+            if (areas.areaSelectionDone) {
+                PointList& list = areas.outline;
+                for (int32_t i = 0; i < list.count; ++i) {
+                    list.x[i] = mask_to_view_x(list.x[i], view);
+                    list.y[i] = mask_to_view_y(list.y[i], view);
+                }
+                outline_draw(window, 2);
+                areas.areaSelectionDone = 0;
+                return;
+            }
+            areas.areaSelectionDone = 1;
+            area_selection_finished(window, view);
+            return;
+        case kAreaOtherDown:
+            area_other_press(x, y, outline_pick_vertex);
+            return;
+        case kAreaOtherUp:
+            area_other_release();
+            // Closing needs a polygon under way: with the last one applied, a right click would
+            // apply its stale outline again with one more point.
+            if (core.areaButtonDown || edit || areas.areaSelectionDone) return;
+            areas.areaSelectionDone = 1;
+            outline_add_point(areas.areaViewCenterX, areas.areaViewCenterY, 255);
+            rubber_draw_line(window, r.x1, r.y1, areas.areaViewCenterX, areas.areaViewCenterY);
+            area_selection_finished(window, view);
+            return;
+        case kAreaRepaint:
+            outline_draw(window, 2);
+            return;
+        default:
+            return;
+    }
+}
+
+// Num Rect, Flood Fill, Color Key, Entire and Redo: a press arms, the release completes.
+void click_tool(Hwnd window, int16_t view, int16_t event, int16_t tool) {
+    if (event == kAreaLeftDown) {
+        areas.areaClickArmed = 1;
+        return;
+    }
+    if (event != kAreaLeftUp) return;
+    core.areaButtonDown = 0;
+    if (!areas.areaClickArmed) return;
+    areas.areaClickArmed = 0;
+    // The whole image and the repeated selection need nothing from the click; the others come
+    // with their own builders.
+    if (tool == kToolEntire || tool == kToolRedo) area_selection_finished(window, view);
+}
+}  // namespace
+
+bool area_bounds_from_outline() {
+    const PointList& list = areas.outline;
+    if (list.count <= 0) return false;
+    AreaRect b{list.x[0], list.y[0], list.x[0], list.y[0]};
+    for (int32_t i = 1; i < list.count; ++i) {
+        b.x1 = std::min(b.x1, list.x[i]), b.x2 = std::max(b.x2, list.x[i]);
+        b.y1 = std::min(b.y1, list.y[i]), b.y2 = std::max(b.y2, list.y[i]);
+    }
+    if (b.x2 == b.x1) ++b.x2;
+    if (b.y2 == b.y1) ++b.y2;
+    areas.outlineBounds = b;
+    return true;
+}
+
+void area_handle_box_from_bounds(int16_t view) {
+    const AreaRect& b = areas.outlineBounds;
+    HandleBox& h = areas.handleBox;
+    h.left = mask_to_view_x(b.x1, view);
+    h.top = mask_to_view_y(b.y1, view);
+    h.right = mask_to_view_x(int64_t(b.x2) + 1, view);
+    h.bottom = mask_to_view_y(int64_t(b.y2) + 1, view);
+    h.centreX = (h.left + h.right) / 2;
+    h.centreY = (h.top + h.bottom) / 2;
+}
+
+void area_other_press(int32_t x, int32_t y, void (*pick)(int32_t x, int32_t y)) {
+    if (areas.areaEditMode) {
+        pick(x, y);
+    } else if (core.areaButtonDown) {
+        areas.areaMoving = 1;
+        areas.moveLastX = x, areas.moveLastY = y;
+    }
+}
+
+void area_other_release() {
+    areas.areaMoving = 0;
+    areas.areaPickedHandle = 0;
+}
+
+void area_selection_finished(Hwnd window, int16_t view) { mask_build(window, view); }
+
+void area_handle_mouse(Hwnd window, int16_t view, int16_t event, int32_t x, int32_t y) {
+    if (core.runBusy) return;
+    // While Perspective is current the mouse grabs its settings whatever the tool; that grab
+    // comes with the Perspective controls, and the tools stay out of its way meanwhile.
+    if (core.currentOp == int16_t(cmd::kOpPerspective)) return;
+    const int16_t tool = areas.AreaMode;
+    if (tool == kToolFreehand)
+        freehand(window, view, event, x, y);
+    else if (tool == kToolPolygon)
+        polygon(window, view, event, x, y);
+    else if (is_box_tool(tool))
+        box_tool_mouse(window, view, event, x, y);
+    else if (is_click_tool(tool))
+        click_tool(window, view, event, tool);
+}

@@ -1,0 +1,9 @@
+// Dialog templates of the area tools: the Round Rect roundness and the numeric rectangle.
+#pragma once
+
+#include <vector>
+
+#include "platform/dialog.h"
+
+std::vector<plat::DialogTemplate> area_dialog_templates();
+void register_area_dialogs();
