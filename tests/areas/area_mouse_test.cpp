@@ -205,11 +205,14 @@ TEST_F(AreaMouse, ARepaintDrawsTheShapeBeingEditedAgainOverThePicture) {
 TEST_F(AreaMouse, NothingHappensWhileATaskRunsOrWithoutATool) {
     const std::vector<uint32_t> before = pixels();
     struct Case {
-        int16_t tool, busy;
+        int16_t tool, busy, op;
     };
-    for (Case c : {Case{kToolFreehand, 1}, Case{kToolEllipse, 1}, Case{0, 0}, Case{15, 0}, Case{-3, 0}}) {
+    // Perspective takes the mouse for its own grab whatever the tool.
+    for (Case c : {Case{kToolFreehand, 1, 0}, Case{kToolEllipse, 1, 0}, Case{0, 0, 0}, Case{15, 0, 0}, Case{-3, 0, 0},
+                   Case{kToolPolygon, 0, 3134}}) {
         use(c.tool);
         core.runBusy = c.busy;
+        core.currentOp = c.op;
         hl::drag(view, {20, 20}, {80, 70});
         EXPECT_EQ(areas.outline.count, 0) << c.tool;
         EXPECT_EQ(areas.areaViewRect, AreaRect{}) << c.tool;
@@ -217,6 +220,14 @@ TEST_F(AreaMouse, NothingHappensWhileATaskRunsOrWithoutATool) {
         EXPECT_EQ(pixels(), before) << c.tool;
     }
     core.runBusy = 0;
+}
+
+TEST_F(AreaMouse, AFinishedSelectionHasItsMaskBuiltForTheView) {
+    use(kToolEntire);
+    hl::click(view, {30, 30});
+    EXPECT_NE(areas.maskHandle, 0u);
+    EXPECT_EQ(areas.maskWidth, kImageWidth);
+    EXPECT_EQ(areas.maskHeight, kImageHeight);
 }
 
 TEST_F(AreaMouse, AClickToolIsArmedByThePressAndCompletedByTheRelease) {
