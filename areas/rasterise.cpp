@@ -98,10 +98,13 @@ public:
 
     // Every run of one column here is a single interval: the shapes' runs at one column nest.
     void write(uint8_t* mask) const {
+        const int32_t* top = top_.data();
+        const int32_t* bottom = bottom_.data();
         for (int32_t y = rowFirst_; y <= rowLast_; ++y) {
             uint8_t* row = mask + int64_t(y) * width_;
+            // One unsigned compare tells top <= y <= bottom, and the loop stays branch-free.
             for (int32_t x = first_; x <= last_; ++x)
-                row[x] = uint8_t(row[x] | (top_[size_t(x)] <= y && y <= bottom_[size_t(x)] ? 255 : 0));
+                row[x] |= uint8_t(uint32_t(y - top[x]) <= uint32_t(bottom[x] - top[x]) ? 255 : 0);
         }
     }
 
