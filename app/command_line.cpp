@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "app/startup.h"
+#include "core/messages.h"
 #include "display/image_list.h"
 #include "film/film_files.h"
 #include "formats/image_load.h"
@@ -11,11 +12,11 @@
 #include "operations/state.h"
 
 int16_t open_command_line_file(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return 1;
-    struct stat st {};
-    if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {  // a folder opens here, but is no file
-        std::fclose(file);
+    std::FILE* file = open_regular_file(path);
+    if (!file) {
+        // Something that is there but is no file (a folder, a FIFO, a device) is said so.
+        struct stat st {};
+        if (path && ::stat(path, &st) == 0 && !S_ISREG(st.st_mode)) message_box(6);
         return 1;
     }
     unsigned char first[20] = {};  // a shorter file leaves the rest zero

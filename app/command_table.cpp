@@ -104,12 +104,9 @@ bool no_images(int16_t message) {
 }
 
 void choose_output_type(uint32_t id) {
-    static const char* const kExtensions[] = {"BMP", "BMP", "BMP", "BMP", "TIF", "TIF", "IFF", "GIF",
-                                              "PCX", "PCX", "PCX", "PCX", "FLC", "TGA", "TRM"};
     check(kFirstOutputType + uint32_t(std::clamp<int16_t>(formats.saveType, 0, 17)), false);
     check(id, true);
-    formats.saveType = int16_t(id - kFirstOutputType);
-    if (formats.saveType < int16_t(std::size(kExtensions))) core.oext = kExtensions[formats.saveType];
+    set_output_type(int16_t(id - kFirstOutputType));
 }
 
 void choose_display_mode(uint32_t id) {

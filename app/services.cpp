@@ -127,6 +127,8 @@ void app_install_services() {
     hooks.setResizeReference = set_resize_reference;
     hooks.filmWindow = []() -> Hwnd { return film.filmWindow; };
     hooks.filmFreeRender = free_film_dib;
+    hooks.sequenceOutputType = []() -> int16_t { return film.sequenceOutputType; };
+    hooks.currentFrame = []() -> int32_t { return film.currentFrame; };
     hooks.buttonBitmap = button_bitmap;
     hooks.rerenderViewsOf = rerender_views_of;
     hooks.viewUpdateTitles = [](Image* image) { view_update_titles(image); };

@@ -26,6 +26,13 @@ struct Hooks {
     void (*filmPaint)() = [] {};
     // At exit: frees the film's DIB.
     void (*filmFreeRender)() = [] {};
+    // The sequence run's output file type and its frame counter (the 0-based frame being
+    // generated while a sequence runs), read by the file saves and the frame choice.
+    int16_t (*sequenceOutputType)() = []() -> int16_t { return 15; };
+    int32_t (*currentFrame)() = []() -> int32_t { return 0; };
+    // Writes a generated frame into the sequence's AVI file at 8 or 24 bits: 0 written, 1 not.
+    int16_t (*seqAviWriteFrame)(Image* image, const char* path, int16_t bits) =
+        [](Image*, const char*, int16_t) -> int16_t { return 1; };
     // The loaded face of a drawn button's bitmap resource, 0 when there is none.
     plat::Hbitmap (*buttonBitmap)(int32_t id) = [](int32_t) -> plat::Hbitmap { return 0; };
     // Shows the trend window of a setting (made when it has none): 0, or 1 when none can be had.

@@ -1,5 +1,215 @@
 #include "formats/file_commands.h"
 
-// The readers and writers arrive with the image formats; until then nothing is loaded or saved.
-int16_t load_image_cmd() { return 1; }
-int16_t save_image_cmd(Image*) { return 1; }
+#include <cerrno>
+#include <cstdlib>
+#include <cstdio>
+#include <fcntl.h>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/file_dialog.h"
+#include "core/hooks.h"
+#include "core/image.h"
+#include "core/log.h"
+#include "core/messages.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "display/image_list.h"
+#include "formats/bmp.h"
+#include "formats/image_load.h"
+#include "formats/state.h"
+
+namespace {
+constexpr const char* kImageFilter = "All Images (*.*)|*.*";
+constexpr int16_t kEnlarge = 3163;
+constexpr int16_t kReduce = 3164;
+constexpr int16_t kFlicType = 12;
+
+using Writer = int16_t (*)(Image* image, const char* path, int16_t variant);
+
+// AVI frames go into the sequence's open animation; outside a run there is none.
+int16_t write_avi_frame(Image* image, const char* path, int16_t bits) {
+    if (!core.sequenceRunning) {
+        message_box(57);
+        return 1;
+    }
+    return hooks.seqAviWriteFrame(image, path, bits);
+}
+
+struct OutputType {
+    const char* name;  // its string-table text
+    Writer write;  // null while the program has no writer for it
+    int16_t variant;
+    bool wholeFile;  // written afresh each time; FLIC and AVI writers add to the file they find
+};
+
+const OutputType kOutputTypes[kOutputTypeCount] = {
+    {"Full color Windows Bitmap", write_bmp, 24, true},
+    {"256 color Windows Bitmap", write_bmp, 8, true},
+    {"16 color Windows Bitmap", write_bmp, 4, true},
+    {"2 color Windows Bitmap", write_bmp, 1, true},
+    {"TIFF (full color) uncompressed", nullptr, 0, true},
+    {"TIFF (full color) compressed", nullptr, 1, true},
+    {"Amiga IFF24/ILBM (full color)", nullptr, 0, true},
+    {"GIF (256 color)", nullptr, 0, true},
+    {"24-bit PCX", nullptr, 24, true},
+    {"256 color PCX", nullptr, 8, true},
+    {"16 color PCX", nullptr, 4, true},
+    {"2 color PCX", nullptr, 1, true},
+    {"Animator FLIC animation", nullptr, 0, false},
+    {"Targa 24/32 bit compressed", nullptr, 1, true},
+    {"TRIM (full color)", nullptr, 1, true},
+    {"256 color AVI", write_avi_frame, 8, false},
+    {"24-bit    AVI", write_avi_frame, 24, false},
+    {"Targa 24/32 bit uncompressed", nullptr, 0, true},
+};
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+// The byte length of the first n characters of UTF-8 text, so a cut never splits a character.
+size_t utf8_prefix(const std::string& text, size_t from, size_t n) {
+    size_t at = from;
+    for (size_t chars = 0; at < text.size() && chars < n; ++chars)
+        do ++at;
+        while (at < text.size() && (uint8_t(text[at]) & 0xC0) == 0x80);
+    return at - from;
+}
+
+// The file a save replaces: a link's target, so the link stays a link.
+std::string replaced_file(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* target = ::realpath(path.c_str(), nullptr);
+    if (!target) return path;
+    std::string out(target);
+    std::free(target);
+    return out;
+}
+
+// A new empty file beside path to write into; empty when none can be made.
+std::string make_temporary_beside(const std::string& path) {
+    static uint32_t counter = 0;
+    const size_t start = file_name_start(path);
+    const std::string directory = path.substr(0, start);
+    const std::string leaf = path.substr(start);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp =
+            directory + "." + leaf + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return temp;
+        }
+        if (errno != EEXIST) break;
+    }
+    return {};
+}
+
+bool flush_to_disk(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    return (::close(fd) == 0) && ok;
+}
+
+// The writer writes a temporary file, which replaces the file at path only once complete.
+int16_t write_whole_file(const OutputType& type, Image* image, const std::string& path) {
+    const std::string target = replaced_file(path);
+    const std::string temp = make_temporary_beside(target);
+    if (temp.empty()) {
+        log_printf("No temporary file could be made beside \"%s\"\n", target.c_str());
+        message_box(37);
+        return 1;
+    }
+    if (type.write(image, temp.c_str(), type.variant) != 0) {
+        ::unlink(temp.c_str());
+        return 1;
+    }
+    struct stat old {};
+    bool ok = true;
+    if (::stat(target.c_str(), &old) == 0) ok = ::chmod(temp.c_str(), old.st_mode & 07777) == 0;
+    ok = ok && flush_to_disk(temp) && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        log_printf("Could not put the saved file in place of \"%s\"\n", target.c_str());
+        ::unlink(temp.c_str());
+        message_box(26);
+        return 1;
+    }
+    return 0;
+}
+}  // namespace
+
+void set_output_type(int16_t type) {
+    if (type < 0 || type >= kOutputTypeCount) return;
+    formats.saveType = type;
+    if (type < int16_t(std::size(outputExtensions))) core.oext = outputExtensions[type];
+}
+
+int16_t load_image_cmd() {
+    std::string path;
+    if (run_file_dialog(path, core.imagePath, formats.loadName, formats.loadExtension, "Load Image", kImageFilter, 0) !=
+        0)
+        return 1;
+    Image* image = load_image_file(nullptr, path.c_str());
+    if (!image) return 0;
+    if (image_list_add_and_show(image) != 0) {
+        free_image(image);
+        return 0;
+    }
+    hooks.setResizeReference(image->width, image->height);
+    if (core.currentOp == kEnlarge || core.currentOp == kReduce) hooks.refreshOperationControls();
+    return 0;
+}
+
+int16_t save_image_cmd(Image* image) {
+    std::string path;
+    if (run_file_dialog(path, core.opat, core.onam, core.oext, "Save Image", kImageFilter, 0) == 0)
+        save_image_as_type(image, path.c_str());
+    return 0;
+}
+
+int16_t save_image_as_type(Image* image, const char* path) {
+    const int16_t typeIndex = core.sequenceRunning ? hooks.sequenceOutputType() : formats.saveType;
+    if (typeIndex < 0 || typeIndex >= kOutputTypeCount || !image || !path || !*path) return 1;
+    const OutputType& type = kOutputTypes[typeIndex];
+    if (!type.write) {
+        show_note("Files of this output type cannot be written yet:", type.name);
+        return 1;
+    }
+    int16_t result = 0;
+    if (type.wholeFile) {
+        result = write_whole_file(type, image, path);
+    } else {
+        const int16_t variant = typeIndex == kFlicType ? int16_t(hooks.currentFrame()) : type.variant;
+        result = type.write(image, path, variant);
+    }
+    if (result == 0) {
+        image->modified = 0;
+        image->path = path;
+    }
+    return result;
+}
+
+std::string sequence_frame_path(int32_t frame) {
+    const int16_t type = hooks.sequenceOutputType();
+    if (type == kFlicType || type == 15 || type == 16) return build_path(core.opat, core.onam, core.oext);
+    std::string path = core.opat;
+    if (!path.empty() && !is_separator(path.back())) path += '/';
+    path += core.onam;
+    // Only the file's own name is cut: a '.' in a folder's name stays.
+    const size_t start = file_name_start(path);
+    const size_t dot = path.find('.', start);
+    if (dot != std::string::npos) path.resize(dot);
+    path.resize(start + utf8_prefix(path, start, 4));
+    char number[24];
+    std::snprintf(number, sizeof number, "%04lld", static_cast<long long>(frame) + 1);
+    path += number;
+    if (core.oext.empty() || core.oext.front() != '.') path += '.';
+    path += core.oext;
+    return path;
+}
+
+int16_t save_sequence_frame(Image* image) {
+    return save_image_as_type(image, sequence_frame_path(hooks.currentFrame()).c_str()) != 0 ? 1 : 0;
+}

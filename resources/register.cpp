@@ -7,6 +7,7 @@
 #include "resources/dialogs_areas.h"
 #include "resources/dialogs_core.h"
 #include "resources/dialogs_display.h"
+#include "resources/dialogs_formats.h"
 #include "resources/dialogs_mask.h"
 #include "resources/dialogs_images.h"
 #include "resources/menus.h"
@@ -16,6 +17,7 @@ void register_program_resources() {
     register_menus();
     register_core_dialogs();
     register_display_dialogs();
+    register_formats_dialogs();
     register_area_dialogs();
     register_mask_dialogs();
     register_image_dialogs();

@@ -2,6 +2,8 @@
 // line, and an exit that frees every tracked block and can be cancelled at the ask-save step.
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "app/main_window.h"
@@ -195,11 +197,27 @@ TEST_F(StartupTest, TheCommandLineFileIsRecognisedByItsFirstBytes) {
         }
         EXPECT_EQ(operations.projectModified, std::string(c.bytes, 0, 6) == "ZTPROJ" ? 0 : 1);
     }
-    // Neither a missing file nor a folder can be opened as a file: nothing is said.
+    // A missing file is passed over in silence.
     const size_t before = hl::dialogs_shown().size();
     EXPECT_EQ(open_command_line_file((dir_ / "missing.bmp").c_str()), 1);
-    EXPECT_EQ(open_command_line_file(dir_.c_str()), 1);
     EXPECT_EQ(hl::dialogs_shown().size(), before);
+    EXPECT_EQ(core.imageCount, 0);
+}
+
+TEST_F(StartupTest, AFolderOrFifoOnTheCommandLineIsRefusedAtOnce) {
+    // Opening a FIFO for reading waited for a writer that never came: start-up hung.
+    start();
+    hl::respond_to_dialog("MessRC", [](Hwnd d) { hl::press(d, IDOK); }, hl::kAlways);
+    const std::string fifo = (dir_ / "pipe.bmp").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ::alarm(20);  // a wait ends the test program instead of hanging it
+    for (const std::string& path : {dir_.string(), fifo}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(open_command_line_file(path.c_str()), 1);
+        EXPECT_EQ(core.messageHeading, "Message 006");
+        core.messageHeading.clear();
+    }
+    ::alarm(0);
     EXPECT_EQ(core.imageCount, 0);
 }
 
