@@ -42,7 +42,16 @@ struct Writing {
     int16_t finish(int16_t answer) {
         if (row) row = static_cast<uint8_t*>(mem_free_numbered(row));
         if (progress) progress_end();
-        if (file) std::fclose(file);
+        if (file) {
+            // The last bytes reach the disk only at the close: a full disk shows there.
+            const bool written = std::fflush(file) == 0 && !std::ferror(file);
+            const bool closed = std::fclose(file) == 0;
+            file = nullptr;
+            if (answer == 0 && !(written && closed)) {
+                message_box(26);
+                answer = 1;
+            }
+        }
         unlock_image(image);
         return answer;
     }

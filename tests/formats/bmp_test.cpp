@@ -212,6 +212,10 @@ TEST_F(Bmp, WriterRefusals) {
     if (access("/dev/full", W_OK) == 0) {
         EXPECT_EQ(write_bmp(picture(300, 300, std::vector<Rgb>(90000, Rgb{1, 2, 3})), "/dev/full", 24), 1);
         EXPECT_EQ(core.messageText, load_message_text(26));
+        // Small enough to sit in the stream's buffer: only the close finds the disk full.
+        core.messageText.clear();
+        EXPECT_EQ(write_bmp(picture(2, 2, std::vector<Rgb>(4, Rgb{1, 2, 3})), "/dev/full", 24), 1);
+        EXPECT_EQ(core.messageText, load_message_text(26));
     }
 }
 
