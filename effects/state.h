@@ -27,5 +27,24 @@ struct EffectsState {
     // blue; hue, saturation, value.
     std::array<int32_t, 3> sampleRange{20, 20, 20};
     std::array<int32_t, 3> sampleHsvRange{30, 20, 20};
+
+    // Operation settings, by family: the values the controls, files and trends set and the
+    // set-ups read. The ranges and controls are rows of operations/catalogue.cpp.
+
+    // Tone adjustments: Contrast, Brightness, Gamma, Balance, Histogram, Color Fill
+    int32_t contrastAmount = 100;
+    int32_t brightnessAmount = 100;
+    int32_t gammaAmount = 100;
+    int32_t balanceRed = 0;
+    int32_t balanceGreen = 0;
+    int32_t balanceBlue = 0;
+    int32_t balanceForceRange = 0;
+    int32_t histogramBrightness = 0;
+    int32_t histogramContrast = 0;
+    int32_t histogramGather = 0;
+    int16_t histogramIndependent = 1;  // the one 16-bit setting; settings files do not keep it
+    int32_t colorFillRed = 0;
+    int32_t colorFillGreen = 0;
+    int32_t colorFillBlue = 255;
 };
 extern EffectsState effects;
