@@ -1,10 +1,10 @@
 #include "resources/dialogs_areas.h"
 
+#include "resources/dialog_style.h"
+
 namespace {
 using namespace plat;
-
-constexpr uint32_t kNoId = 0xFFFF;
-constexpr uint32_t kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+using namespace dialog_style;
 
 DialogTemplate roundness() {
     DialogTemplate t{"ROUNDNESS", "Rounded Rectangle Roundness", 180, 62, kModal, {}, 8, {}};

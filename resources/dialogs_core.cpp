@@ -1,10 +1,10 @@
 #include "resources/dialogs_core.h"
 
+#include "resources/dialog_style.h"
+
 namespace {
 using namespace plat;
-
-constexpr uint32_t kNoId = 0xFFFF;
-constexpr uint32_t kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+using namespace dialog_style;
 
 DialogTemplate message_box_template(const char* name, bool extraLine) {
     DialogTemplate t{name, "Note !", 281, 74, kModal, {}, 8, {}};

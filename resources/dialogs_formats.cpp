@@ -1,9 +1,10 @@
 #include "resources/dialogs_formats.h"
 
+#include "resources/dialog_style.h"
+
 namespace {
 using namespace plat;
-
-constexpr uint32_t kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+using namespace dialog_style;
 
 // Neither button is the default one: Enter takes the typed number and keeps the dialog open.
 DialogTemplate select_frame() {

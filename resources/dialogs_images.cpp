@@ -2,11 +2,11 @@
 
 #include <iterator>
 
+#include "resources/dialog_style.h"
+
 namespace {
 using namespace plat;
-
-constexpr uint32_t kNoId = 0xFFFF;
-constexpr uint32_t kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+using namespace dialog_style;
 constexpr uint32_t kCancel = 9490;
 
 // The facts block of an image: a label and its value, one row each.

@@ -1,10 +1,10 @@
 #include "resources/dialogs_mask.h"
 
+#include "resources/dialog_style.h"
+
 namespace {
 using namespace plat;
-
-constexpr uint32_t kNoId = 0xFFFF;
-constexpr uint32_t kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+using namespace dialog_style;
 
 DialogTemplate transparency() {
     DialogTemplate t{"TranDlg", "Transparency Control", 220, 138, kModal, {}, 8, {}};
