@@ -1,9 +1,8 @@
 // The mask build on a shown view: each tool's selection becomes the image's mask and geometry,
 // drags in either direction agree, Redo rescales, tools without a builder refuse, and selections
 // reaching outside the image, empty outlines and masks of another size stay inside the mask.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "areas/area_tools.h"
@@ -18,6 +17,7 @@
 #include "platform/window.h"
 #include "resources/command_ids.h"
 #include "tests/app/app_fixture.h"
+#include "tests/display/view_test_support.h"
 
 using namespace plat;
 namespace hl = plat::headless;
@@ -30,14 +30,6 @@ Image* make_image(int32_t width, int32_t height) {
     image->name = "mask";
     unlock_image(image);
     return image;
-}
-
-// Gives the window a client area of w x h.
-void set_client(Hwnd window, int32_t w, int32_t h) {
-    const Rect outer = get_window_rect(window);
-    const Rect client = get_client_rect(window);
-    const Point at = screen_to_client(get_parent(window), Point{outer.left, outer.top});
-    move_window(window, at.x, at.y, w + outer.width() - client.width(), h + outer.height() - client.height());
 }
 
 class MaskBuild : public AppFixture {

@@ -16,6 +16,7 @@
 #include "platform/gdi.h"
 #include "platform/metrics.h"
 #include "tests/app/app_fixture.h"
+#include "tests/display/view_test_support.h"
 
 using namespace plat;
 namespace hl = plat::headless;
@@ -33,14 +34,6 @@ Image* make_image(int32_t width, int32_t height, const char* name, uint8_t r = 4
     }
     unlock_image(image);
     return image;
-}
-
-// Gives the window a client area of w x h, whatever its frame and shown bars take.
-void set_client(Hwnd window, int32_t w, int32_t h) {
-    const Rect outer = get_window_rect(window);
-    const Rect client = get_client_rect(window);
-    const Point at = screen_to_client(get_parent(window), Point{outer.left, outer.top});
-    move_window(window, at.x, at.y, w + outer.width() - client.width(), h + outer.height() - client.height());
 }
 
 struct Box {
