@@ -46,5 +46,149 @@ struct EffectsState {
     int32_t colorFillRed = 0;
     int32_t colorFillGreen = 0;
     int32_t colorFillBlue = 255;
+
+    // Colour analysis and Colorize: Color Sample (its colour is core.sampleColor, its range
+    // sampleRange above), Colorize
+    int32_t sampleMakeKey = 1;
+    int32_t sampleIncludeExtremes = 0;
+    int32_t colorizeHue = 0;
+    int32_t colorizeSaturation = 255;
+    int32_t colorizeLightness = 200;
+    int32_t colorizeApplySaturation = 1;
+
+    // Asterize and Annular
+    int32_t asterizeRed = 64;
+    int32_t asterizeGreen = 64;
+    int32_t asterizeBlue = 255;
+    int32_t asterizeSaturation = 0;
+    int32_t asterizeWidth = 10;
+    int32_t asterizeRotate = 0;
+    int32_t asterizeArms = 4;
+    int32_t asterizeCenterGlow = 0;
+    int32_t asterizeAdditive = 0;
+    int32_t asterizeTaper = 1;
+    int32_t annularRed = 64;
+    int32_t annularGreen = 64;
+    int32_t annularBlue = 255;
+    int32_t annularSaturation = 0;
+    int32_t annularAdditive = 0;
+
+    // Refraction
+    int32_t refractionRotate = 180;
+
+    // Path blurs: Shine, Motion Blur, Spiral Blur, Explode
+    int32_t shineWidth = 5;
+    int32_t shineHeight = 20;
+    int32_t shineAmount = 100;
+    int32_t shineThreshold = 80;
+    int32_t motionBlurLength = 50;
+    int32_t motionBlurDirection = 0;
+    int32_t motionBlurAmount = 70;
+    int32_t spiralBlurRadius = 50;
+    int32_t spiralBlurRotation = 120;
+    int32_t spiralBlurAmount = 70;
+    int32_t explodeLength = 25;
+    int32_t explodeAmount = 80;
+
+    // Warps: Dome, Caricature, Radial Wave
+    int32_t domeDistortion = 200;
+    int32_t caricatureDistortion = 95;
+    int32_t radialWaveDistortion = 25;
+    int32_t radialWaveFrequency = 5;
+    int32_t radialWaveHalfWaves = 10;
+    int32_t radialWaveRadius = 0;
+    int32_t radialWavePhase = 0;
+    int32_t radialWaveShading = 20;
+
+    // Perspective
+    int32_t perspectiveRotX = 0;
+    int32_t perspectiveRotY = 0;
+    int32_t perspectiveRotZ = 0;
+    int32_t perspectivePosX = 0;
+    int32_t perspectivePosY = 0;
+    int32_t perspectivePosZ = 480;
+    int32_t perspectiveZoomH = 200;
+    int32_t perspectiveZoomV = 200;
+
+    // Rotate
+    int32_t rotateAngle = 45;
+    int32_t rotateInPlace = 1;
+
+    // Lines: 3-D Net, Lined
+    int32_t net3dRed = 0;
+    int32_t net3dGreen = 255;
+    int32_t net3dBlue = 255;
+    int32_t net3dSpacingX = 20;
+    int32_t net3dSpacingY = 20;
+    int32_t net3dMoveX = 30;
+    int32_t net3dMoveY = 30;
+    int32_t net3dLineWidth = 2;
+    int32_t linedRed = 255;
+    int32_t linedGreen = 255;
+    int32_t linedBlue = 255;
+    int32_t linedPlaceBackground = 1;
+    int32_t linedHeight = 20;
+    int32_t linedBackRed = 0;
+    int32_t linedBackGreen = 0;
+    int32_t linedBackBlue = 0;
+
+    // Tiles: Random Tile, Pixelize, Point Cellular
+    int32_t randomTileRed = 0;
+    int32_t randomTileGreen = 0;
+    int32_t randomTileBlue = 127;
+    int32_t randomTileSizeX = 20;
+    int32_t randomTileSizeY = 20;
+    int32_t randomTileMoveX = 30;
+    int32_t randomTileMoveY = 30;
+    int32_t randomTileSizeChange = 50;
+    int32_t randomTileLineWidth = 2;
+    int32_t pixelizeRed = 0;
+    int32_t pixelizeGreen = 0;
+    int32_t pixelizeBlue = 127;
+    int32_t pixelizeWidth = 20;
+    int32_t pixelizeHeight = 20;
+    int32_t pixelizeEdgeWidth = 2;
+    int32_t cellularRed = 127;
+    int32_t cellularGreen = 127;
+    int32_t cellularBlue = 230;
+    int32_t cellularDiscreteEdge = 0;
+    int32_t cellularTransparent = 0;
+    int32_t cellularWidth = 20;
+    int32_t cellularHeight = 20;
+    int32_t cellularFadeIn = 50;
+
+    // Dither and Make Alpha
+    int32_t ditherWidth = 8;
+    int32_t ditherHeight = 8;
+    int32_t ditherAmount = 40;
+    int32_t ditherKeepGray = 0;
+    int32_t ditherFrFlag = 0;  // no control: only a settings file sets it
+    int32_t makeAlphaWithExisting = 0;
+    int32_t makeAlphaWithSourceLuminance = 0;
+
+    // Neighbourhood filters: Relief, Elevations, Derivative, Variance
+    int32_t reliefDepth = 4;
+    int32_t elevationsSeaLevel = 127;
+    int32_t elevationsShading = 50;
+    int32_t derivativeMultiply = 1;
+    int32_t derivativeSignedOnGray = 0;
+    int32_t derivativeAddToImage = 0;
+    int32_t varianceRadius = 2;
+    int32_t varianceMultiply = 4;
+    int32_t varianceAddToImage = 0;
+
+    // Enlarge, Reduce, Clip and Clip Alpha
+    int32_t enlargeWidthPercent = 200;
+    int32_t enlargeHeightPercent = 200;
+    int32_t reduceWidthPercent = 50;
+    int32_t reduceHeightPercent = 50;
+    int32_t clipAssignSource = 1;
+    int32_t clipAlphaAssignSource = 0;
+
+    // Two-image collage: Merge, Place, Add Images, Subtract
+    int32_t mergeWarp = 0;
+    int32_t placeOnlyInArea = 0;
+    int32_t addImagesAbsolute = 0;
+    int32_t subtractSignedOnGray = 0;
 };
 extern EffectsState effects;
