@@ -19,6 +19,7 @@
 #include "effects/level_tables.h"
 #include "effects/state.h"
 #include "effects/tone.h"
+#include "operations/catalogue.h"
 
 namespace {
 
@@ -320,6 +321,46 @@ TEST_F(Tone, SettingsBeyondTheirRangesCountAsTheNearestEnd) {
         EXPECT_EQ(std::vector<int32_t>(effects.rhist, effects.rhist + 256), expected[0]);
         EXPECT_EQ(std::vector<int32_t>(effects.ghist, effects.ghist + 256), expected[1]);
         EXPECT_EQ(std::vector<int32_t>(effects.bhist, effects.bhist + 256), expected[2]);
+    }
+}
+
+TEST_F(Tone, TheSetUpsCutSettingsToTheCataloguesRanges) {
+    // Cut to a narrower range, the ends and their neighbours would give the same tables; cut to a
+    // wider one, a value beyond an end would give other tables than the end.
+    struct Op {
+        int16_t id;
+        std::function<int16_t()> setup;
+    };
+    const Op ops[] = {
+        {3171, [] { return level_tables_setup(kLevelContrast, effects.contrastAmount); }},
+        {3172, [] { return level_tables_setup(kLevelBrightness, effects.brightnessAmount); }},
+        {3173, [] { return gamma_setup(); }},
+        {3174, [] { return balance_setup(); }},
+        {3176, [] { return level_tables_setup(kLevelColorFill, 0); }},
+    };
+    auto tables_with = [](const Op& op, const SettingRow& row, int32_t value) {
+        row.set(value);
+        EXPECT_EQ(op.setup(), 0) << row.name << " " << value;
+        std::vector<int32_t> all(effects.rhist, effects.rhist + 256);
+        all.insert(all.end(), effects.ghist, effects.ghist + 256);
+        all.insert(all.end(), effects.bhist, effects.bhist + 256);
+        return all;
+    };
+    for (const Op& op : ops) {
+        const Operation* entry = find_operation(op.id);
+        ASSERT_NE(entry, nullptr) << op.id;
+        for (const SettingRow& row : entry->settings) {
+            if (row.kind != ControlKind::slider) continue;
+            SCOPED_TRACE(row.name);
+            core.sampleColor = {100, 100, 100};  // Balance never lands on its sample
+            const int32_t saved = row.get();
+            const auto high = tables_with(op, row, row.high), low = tables_with(op, row, row.low);
+            EXPECT_EQ(tables_with(op, row, row.high + 1000), high);
+            EXPECT_EQ(tables_with(op, row, row.low - 1000), low);
+            EXPECT_NE(tables_with(op, row, row.high - 1), high);
+            EXPECT_NE(tables_with(op, row, row.low + 1), low);
+            row.set(saved);
+        }
     }
 }
 
