@@ -1,26 +1,16 @@
 // Cloning a large picture against a plain copy of the same bytes, in the same run.
 #include <benchmark/benchmark.h>
-
 #include <cstring>
 #include <vector>
 
+#include "bench/copy_baseline.h"
 #include "core/image.h"
 #include "display/image_list.h"
 
 namespace {
-constexpr int32_t kWidth = 4000;
-constexpr int32_t kHeight = 3000;
+constexpr int32_t kWidth = kBenchWidth;
+constexpr int32_t kHeight = kBenchHeight;
 
-void BM_MemcpyPixels(benchmark::State& state) {
-    std::vector<uint8_t> from(size_t(kWidth) * kHeight * 4, 7);
-    std::vector<uint8_t> to(from.size());
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(from.size()));
-}
 BENCHMARK(BM_MemcpyPixels)->Unit(benchmark::kMillisecond);
 
 // Like the copy above, the clone writes into memory it has touched before: the allocator
