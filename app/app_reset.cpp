@@ -17,7 +17,6 @@
 #include "core/window_places.h"
 #include "display/palette_select.h"
 #include "display/state.h"
-#include "display/view_dialogs.h"
 #include "effects/state.h"
 #include "film/state.h"
 #include "formats/state.h"
@@ -51,5 +50,4 @@ void app_state_reset() {
     messagePresenter = MessagePresenter{};
     colorChooser = ColorChooser{};
     settingsWindowRects = nullptr;
-    filmSizeFacts = film_size_facts_by_class;
 }

@@ -8,6 +8,18 @@
 
 struct Image;
 
+// What the window-size dialog reads of the film strip.
+struct FilmSizeFacts {
+    plat::Hwnd window = 0;     // the film window; 0 while the film strip is not shown
+    int32_t frameHeight = 0;   // the height of the film's frames
+    int32_t thumbHeight = 0;   // the height of the thumbnails the film window shows now
+    int32_t panelHeight = 50;  // the control panel below the strip
+    int32_t stripHeight = 0;   // the strip height of the last film layout
+};
+// Until the film strip tells its heights, only its window is known (from hooks.filmWindow), so
+// "Match Frame" keeps the window's height.
+FilmSizeFacts film_window_only();
+
 struct Hooks {
     // The keys every window shares, passed on at their release (F1 help, F2 memory, ...).
     int16_t (*commonKey)(uint32_t key, int16_t flag) = [](uint32_t, int16_t) -> int16_t { return 0; };
@@ -20,6 +32,8 @@ struct Hooks {
     void (*setResizeReference)(int32_t width, int32_t height) = [](int32_t, int32_t) {};
     // The film window, 0 while it is not shown: the painting functions hand it to the film strip.
     plat::Hwnd (*filmWindow)() = []() -> plat::Hwnd { return 0; };
+    // The film strip's sizes for the window-size dialog.
+    FilmSizeFacts (*filmSizeFacts)() = film_window_only;
     // Renders the strip into the film's own DIB.
     void (*filmRenderStrip)() = [] {};
     // Paints the film window from its DIB or thumbnails (and restarts an animation's view).

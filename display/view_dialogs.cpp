@@ -4,22 +4,15 @@
 #include <cstdio>
 #include <string>
 
+#include "core/hooks.h"
 #include "core/image.h"
 #include "core/state.h"
 #include "display/state.h"
 #include "display/view_size.h"
+#include "display/views.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
-
-FilmSizeFacts film_size_facts_by_class() {
-    FilmSizeFacts facts;
-    for (plat::Hwnd child : plat::get_children(core.mainWindow))
-        if (plat::get_class_name(child) == "filmClass") facts.window = child;
-    return facts;
-}
-
-FilmSizeFacts (*filmSizeFacts)() = film_size_facts_by_class;
 
 namespace {
 using namespace plat;
@@ -102,45 +95,29 @@ void store_typed_film_size(Hwnd dialog) {
 }
 
 void apply_typed_film_size(Hwnd dialog) {
-    const FilmSizeFacts film = filmSizeFacts();
+    const FilmSizeFacts film = hooks.filmSizeFacts();
     if (is_window(film.window))
         apply_typed_size(dialog, film.window, kFilmX, kFilmY);
     else
         store_typed_film_size(dialog);
 }
 
-std::string view_line(int32_t v) {
-    const Image* image = display.viewimgs[size_t(v)];
-    if (!image) return "View";
-    int32_t count = 0, ordinal = 1;
-    for (int32_t u = 0; u < display.viewCount && size_t(u) < display.viewimgs.size(); ++u) {
-        if (display.viewimgs[size_t(u)] != image) continue;
-        ++count;
-        if (u < v) ++ordinal;
-    }
-    const bool alpha = size_t(v) < display.vtype.size() && display.vtype[size_t(v)] == 1;
-    const std::string kind = alpha ? "Alpha" : "View";
-    if (count == 1) return kind + " - " + image->name;
-    return kind + "[" + std::to_string(ordinal) + "] - " + image->name;
-}
-
 void init_window_sizes(Hwnd dialog) {
     sizes = WindowSizesDialog{};
-    const int32_t views = std::min<int32_t>(display.viewCount, int32_t(display.viewimgs.size()));
-    for (int32_t v = 0; v < views; ++v) {
-        const std::string line = view_line(v);
+    for (int32_t v = 0; v < display.viewCount; ++v) {
+        const std::string line = view_title(v);
         send_dlg_item_message(dialog, kViewList, LB_ADDSTRING, 0, int64_t(line.c_str()));
     }
     send_dlg_item_message(dialog, kViewList, LB_SETCURSEL, 0);
     show_view_size(dialog);
-    const FilmSizeFacts film = filmSizeFacts();
+    const FilmSizeFacts film = hooks.filmSizeFacts();
     show_size(dialog, kFilmX, kFilmY, is_window(film.window) ? window_render_size(film.window) : stored_film_size());
     check_dlg_button(dialog, kViewAdjust, display.viewAdjust != 0);
     check_dlg_button(dialog, kKeepAspect, display.keepAspect != 0);
 }
 
 void match_frame(Hwnd dialog) {
-    const FilmSizeFacts film = filmSizeFacts();
+    const FilmSizeFacts film = hooks.filmSizeFacts();
     if (is_window(film.window)) {
         const Point now = window_render_size(film.window);
         window_set_render_size(film.window, now.x, now.y + film.frameHeight - film.thumbHeight);
@@ -196,7 +173,7 @@ void window_sizes_command(Hwnd dialog, uint32_t id, uint32_t code) {
             display.viewAdjust = is_dlg_button_checked(dialog, kViewAdjust);
             display.keepAspect = is_dlg_button_checked(dialog, kKeepAspect);
             apply_typed_size(dialog, chosen_view_window(), kViewX, kViewY);
-            const FilmSizeFacts film = filmSizeFacts();
+            const FilmSizeFacts film = hooks.filmSizeFacts();
             if (is_window(film.window)) apply_typed_size(dialog, film.window, kFilmX, kFilmY);
             end_dialog(dialog, IDOK);
             break;

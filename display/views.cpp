@@ -159,18 +159,21 @@ int32_t view_find(plat::Hwnd window) {
     return -1;
 }
 
+std::string view_title(int32_t v) {
+    if (v < 0 || v >= display.viewCount) return "View";
+    const Image* image = display.viewimgs[size_t(v)];
+    if (!image) return "View";
+    int32_t ordinal = 1;
+    for (int32_t u = 0; u < v; ++u) ordinal += display.viewimgs[size_t(u)] == image;
+    std::string title = display.vtype[size_t(v)] == 1 ? "Alpha" : "View";
+    if (views_of(image) > 1) title += "[" + std::to_string(ordinal) + "]";
+    return title + " - " + image->name;
+}
+
 int16_t view_update_titles(Image* image) {
     if (!image) return 0;
-    const int32_t n = views_of(image);
-    int32_t k = 0;
-    for (int32_t v = 0; v < display.viewCount; ++v) {
-        if (display.viewimgs[size_t(v)] != image) continue;
-        ++k;
-        std::string title = display.vtype[size_t(v)] == 1 ? "Alpha" : "View";
-        if (n > 1) title += "[" + std::to_string(k) + "]";
-        title += " - " + image->name;
-        plat::set_window_text(display.viewWnds[size_t(v)], title);
-    }
+    for (int32_t v = 0; v < display.viewCount; ++v)
+        if (display.viewimgs[size_t(v)] == image) plat::set_window_text(display.viewWnds[size_t(v)], view_title(v));
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "display/zoom.h"  // a view's zoom and scrolling, which the views' users call with them
 #include "platform/types.h"
@@ -19,6 +20,9 @@ int16_t view_tables_free();
 int16_t view_create_window();
 // The view number of a window, or -1.
 int32_t view_find(plat::Hwnd window);
+// The caption of view v: "View" while empty, "View - name", or with several views of its image
+// "View[k] - name", k counting that image's views in view order ("Alpha" for alpha views).
+std::string view_title(int32_t v);
 // Sets the caption of every view of the image: "View - name", or with several views of it
 // "View[k] - name", k counting its views in view order ("Alpha" for alpha views). Answers 0.
 int16_t view_update_titles(Image* image);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hooks.h"
 #include "core/image.h"
 #include "core/state.h"
 #include "display/state.h"
@@ -31,7 +32,6 @@ protected:
         display.keepAspect = 0;  // no fitting behind the test's back when views paint
     }
     void TearDown() override {
-        filmSizeFacts = film_size_facts_by_class;
         std::vector<Image*> images = core.theimgs;
         for (Image*& image : display.viewimgs) image = nullptr;
         core.theimgs.clear();
@@ -274,7 +274,7 @@ TEST_F(ViewDialogsTest, AFilmSizeTypedWithoutTheFilmStripIsStoredAndComesBackAsT
 
 TEST_F(ViewDialogsTest, MatchFrameGrowsTheFilmWindowByWhatTheThumbnailsLackAndTypedSizesApply) {
     ASSERT_NE(film.filmWindow, 0u);
-    filmSizeFacts = [] {
+    hooks.filmSizeFacts = [] {
         FilmSizeFacts facts;
         facts.window = film.filmWindow;
         facts.frameHeight = 72;
