@@ -35,7 +35,7 @@
 #include "display/view_dialogs.h"
 #include "display/view_size.h"
 #include "display/views.h"
-#include "effects/perspective_preview.h"
+#include "effects/outline_preview.h"
 #include "effects/state.h"
 #include "film/animation.h"
 #include "film/film_files.h"

@@ -12,7 +12,7 @@ struct EffectsState {
     int32_t* ghist = nullptr;
     int32_t* bhist = nullptr;
 
-    // Kept by perspective_preview.cpp
+    // Kept by outline_preview.cpp
     int32_t perspectiveTargetView = 0;  // view index of the Perspective target view
 
     // Kept by refraction_profiles.cpp

@@ -1,4 +1,4 @@
-#include "effects/perspective_preview.h"
+#include "effects/outline_preview.h"
 
 // No outline is drawn until the Perspective engine exists, so there is nothing to set up or erase.
 int16_t perspective_preview_setup() { return 1; }
