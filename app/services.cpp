@@ -21,10 +21,12 @@
 #include "display/views.h"
 #include "effects/state.h"
 #include "film/film_window.h"
+#include "film/sequence_run.h"
 #include "film/state.h"
 #include "formats/file_commands.h"
 #include "operations/controls.h"
 #include "operations/controls_window.h"
+#include "operations/runner.h"
 #include "operations/state.h"
 #include "platform/common_dialogs.h"
 #include "platform/help.h"
@@ -124,6 +126,8 @@ void app_install_services() {
     hooks.commonKey = handle_common_key;
     hooks.saveImage = save_image_cmd;
     hooks.refreshOperationControls = refresh_operation_controls;
+    hooks.runOperation = run_operation;
+    hooks.sequenceTakesSelection = seq_take_selection;
     hooks.setResizeReference = set_resize_reference;
     hooks.filmWindow = []() -> Hwnd { return film.filmWindow; };
     hooks.filmFreeRender = free_film_dib;

@@ -8,6 +8,7 @@
 #include "areas/point_list.h"
 #include "areas/rubber.h"
 #include "areas/state.h"
+#include "core/hooks.h"
 #include "core/image.h"
 #include "core/messages.h"
 #include "core/state.h"
@@ -286,7 +287,12 @@ void area_other_release() {
     areas.areaPickedHandle = 0;
 }
 
-void area_selection_finished(Hwnd window, int16_t view) { mask_build(window, view); }
+void area_selection_finished(Hwnd window, int16_t view) {
+    if (hooks.runOperation)
+        hooks.runOperation(window, view);
+    else
+        mask_build(window, view);
+}
 
 void area_handle_mouse(Hwnd window, int16_t view, int16_t event, int32_t x, int32_t y) {
     if (core.runBusy) return;

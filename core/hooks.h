@@ -54,6 +54,16 @@ struct Hooks {
                                int16_t switchFlag) = [](int32_t*, const char*, int32_t, int32_t, int16_t) -> int16_t {
         return 1;
     };
+    // A selection finished in view v (its window): runs the current operation on it. 0 done,
+    // 1 failed or cancelled, 2 refused. Null until the runner is installed: the selection then
+    // only builds its mask.
+    int16_t (*runOperation)(plat::Hwnd window, int16_t view) = nullptr;
+    // An operation changed the image in place outside a sequence run: the film strip takes the
+    // result as its update mode says.
+    void (*filmTakeRunResult)(Image* image) = [](Image*) {};
+    // When Apply To Sequence waits for the next selection, the sequence run takes view v instead
+    // of the operation: 1 when it did, 0 when nothing waits.
+    int16_t (*sequenceTakesSelection)(int32_t view) = [](int32_t) -> int16_t { return 0; };
     // The views, for the undo history and the image dialogs (display/ keeps them).
     // Renders every view of the image again, whole, over its cached bitmap.
     void (*rerenderViewsOf)(Image* image) = [](Image*) {};

@@ -427,13 +427,16 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
     header.colors_used = header.colors_important = uint32_t(info.colors);
     plat::dib_write_header(header, block);
 
-    if (lock_image(image) != 0) {
+    // An image that came locked stays so: a paint inside an operation's run must not take its
+    // pixels away from the driver.
+    const bool lockedHere = !image->pixels;
+    if (lockedHere && lock_image(image) != 0) {
+        unlock_image(image);
         vmem_unlock(dib);
         vmem_free(dib);  // not left behind for a caller that stores the 0
         plat::message_box(owner, "Cannot get real image memory", "Error", plat::MB_OK | plat::MB_ICONSTOP);
         return 0;
     }
-    // Kept here: a nested render of the same image unlocks it, but the block stays where it is.
     const uint8_t* pixels = image->pixels;
     const int64_t imageWidth = image->width;
 
@@ -496,7 +499,7 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
     if (stream) _mm_sfence();  // the streamed stores are seen before the DIB is handed over
 #endif
     progress_end();
-    unlock_image(image);
+    if (lockedHere) unlock_image(image);
     vmem_unlock(dib);
     if (failed) {
         vmem_free(dib);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "areas/state.h"
 #include "effects/refraction_profiles.h"
 
 struct EffectsState {
@@ -19,7 +20,16 @@ struct EffectsState {
     // Each curve is 201 signed values, null until first needed.
     std::array<int16_t*, kRefractionCurveCount> refractionCurves{};
 
+    // The run of an operation, set by the runner (operations/runner.cpp) and read by the engines
+    int16_t opOnAlpha = 0;  // the run changes the alpha byte only
+    // An area operation's set-up sets it: the inclusive rectangle its engine reads, which the
+    // driver saves as the snapshot, so it lies inside the image.
+    AreaRect opExtent;
+    int16_t opFullRedraw = 0;  // the engine made a new image: only the run's view is repainted
+
     // Read across the folder and above
+    // The peak colour of Asterize and Annular, red, green, blue: whichever computed it last owns it.
+    std::array<int32_t, 3> lightPeakColor{};
     // The reference size that Enlarge and Reduce show their sizes against.
     int32_t resizeOldWidth = 0;
     int32_t resizeOldHeight = 0;

@@ -7,6 +7,9 @@
 
 // Runs the operation list over the frames from beginFrame to finishFrame. Answers 0.
 int16_t seq_run();
+// When Apply To Sequence waits for the next selection (applyMode 2): view becomes the sequence's
+// target and the run starts; 1. Otherwise 0.
+int16_t seq_take_selection(int32_t view);
 
 // The dialog procedure of "ApplyDlg".
 int64_t APPLYPROC(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam);

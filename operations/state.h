@@ -1,6 +1,7 @@
 // Operation state read across the subsystems.
 #pragma once
 
+#include "operations/dispatch.h"
 #include "platform/types.h"
 
 struct OperationsState {
@@ -14,7 +15,16 @@ struct OperationsState {
     // Kept by project_files.cpp
     int16_t projectModified = 0;  // the project changed since it was saved or loaded
 
+    // Kept by runner.cpp
+    // The driver and workers of the last run; each run overwrites what it uses.
+    OpDriver opDriver = OpDriver::none;
+    OpWorkers opWorkers;
+
     // Read across the folder and above
     plat::Hwnd opDialog = 0;  // the operation-controls window, 0 while closed
+    // The sequence run's target view, and how many changing operations the current frame has
+    // had (the run takes that many undo steps back after the frame).
+    int32_t sequenceTargetView = 0;
+    int32_t opsThisFrame = 0;
 };
 extern OperationsState operations;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "areas/state.h"
+#include "core/hooks.h"
 #include "core/image.h"
 #include "core/state.h"
 #include "display/image_list.h"
@@ -24,6 +25,8 @@ protected:
         AppFixture::SetUp();
         start();
         display.keepAspect = 0;  // the client size below is the test's own
+        // The tools alone: a finished selection only builds its mask, no operation repaints.
+        hooks.runOperation = nullptr;
         Image* image = alloc_image(kImageWidth, kImageHeight, "itst");
         ASSERT_NE(image, nullptr);
         image->name = "area";

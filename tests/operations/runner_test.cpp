@@ -1,0 +1,293 @@
+// The operation runner through a view: a tone adjustment chosen from the menu and run by dragging
+// a selection, its undo step, the mask weight, cancel part-way at 0 and 3 undo levels, a paint
+// during the run, the refusals, and the sequence-only steps.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "areas/area_tools.h"
+#include "core/buttons.h"
+#include "core/hooks.h"
+#include "core/log.h"
+#include "core/progress.h"
+#include "core/undo.h"
+#include "display/views.h"
+#include "effects/state.h"
+#include "operations/runner.h"
+#include "operations/state.h"
+#include "platform/headless/test_api.h"
+#include "resources/command_ids.h"
+#include "tests/areas/area_view_fixture.h"
+
+namespace hl = plat::headless;
+
+namespace {
+
+class Runner : public AreaView {
+protected:
+    void SetUp() override {
+        AreaView::SetUp();
+        hooks.runOperation = run_operation;
+        log_open(0);
+        image = display.viewimgs[0];
+        original = bytes();
+    }
+    void TearDown() override {
+        hl::on_idle({});
+        AreaView::TearDown();
+    }
+
+    // The image's bytes as they are now.
+    std::vector<uint8_t> bytes() const {
+        const bool locked = image->pixels != nullptr;
+        if (!locked) lock_image(image);
+        std::vector<uint8_t> out(image->pixels, image->pixels + size_t(image->width) * image->height * 4);
+        if (!locked) unlock_image(image);
+        return out;
+    }
+    static uint8_t at(const std::vector<uint8_t>& b, int32_t x, int32_t y, int c) {
+        return b[(size_t(y) * kImageWidth + size_t(x)) * 4 + size_t(c)];
+    }
+
+    // A rectangle selection as the Rectangle tool leaves it, then the run.
+    int16_t run_on_box(AreaRect box) {
+        areas.AreaMode = kToolRectangle;
+        areas.areaViewRect = box;
+        areas.areaViewCenterX = (box.x1 + box.x2) / 2;
+        areas.areaViewCenterY = (box.y1 + box.y2) / 2;
+        return run_operation(view, 0);
+    }
+
+    // Presses CANCEL at the given look of the run's progress at its rows.
+    void cancel_after(int looks) {
+        hl::on_idle([this, looks, n = 0]() mutable {
+            if (++n != looks || !core.progressWindow) return;
+            const int16_t i = button_find(core.progressWindow, kProgressCancelId);
+            if (i < 0) return;
+            hl::click(core.progressWindow, {(core.bx1[i] + core.bx2[i]) / 2, (core.by1[i] + core.by2[i]) / 2});
+            cancelPressed = true;
+        });
+    }
+
+    Image* image = nullptr;
+    std::vector<uint8_t> original;
+    bool cancelPressed = false;
+};
+
+// Brightness by amount a: min(v * (a + 100) / 100, 255).
+uint8_t brighter(uint8_t v, int32_t a) { return uint8_t(std::min(255, v * (a + 100) / 100)); }
+
+TEST_F(Runner, BrightnessChosenFromTheMenuChangesTheDraggedBoxAndUndoesAsOneStep) {
+    plat::send_message(core.mainWindow, plat::WM_COMMAND, cmd::kOpBrightness, 0);
+    hl::run_until_idle();
+    ASSERT_EQ(core.currentOp, int16_t(cmd::kOpBrightness));
+    effects.brightnessAmount = 50;
+    areas.AreaMode = kToolRectangle;
+    hl::drag(view, {25, 25}, {40, 30});  // a box grows from its centre
+    hl::run_until_idle();
+
+    const std::vector<uint8_t> after = bytes();
+    for (int32_t y = 0; y < kImageHeight; ++y)
+        for (int32_t x = 0; x < kImageWidth; ++x) {
+            const bool inside = x >= 10 && x <= 40 && y >= 20 && y <= 30;
+            for (int c = 0; c < 3; ++c) {
+                const uint8_t was = at(original, x, y, c);
+                ASSERT_EQ(at(after, x, y, c), inside ? brighter(was, 50) : was) << x << "," << y << " " << c;
+            }
+            ASSERT_EQ(at(after, x, y, 3), 255);
+        }
+    EXPECT_EQ(image->modified, 1);
+    EXPECT_EQ(image->pixels, nullptr) << "unlocked after the run";
+    EXPECT_EQ(areas.maskPixels, nullptr);
+    EXPECT_EQ(core.runBusy, 0);
+    EXPECT_EQ(core.progressDepth, 0);
+    // The view shows the change (the surface is 0xAARRGGBB of the picture).
+    EXPECT_EQ(hl::pixel(view, 20, 25) >> 16 & 0xff, at(after, 20, 25, 0));
+
+    ASSERT_NE(core.undo[0], nullptr);
+    EXPECT_EQ(core.undo[0]->path, "Brightness");
+    EXPECT_EQ(core.undo[0]->originX, 10);
+    EXPECT_EQ(undo_latest(image), 0);
+    EXPECT_EQ(bytes(), original);
+}
+
+TEST_F(Runner, AHalfWeightMaskBlendsTheResultWithThePixelAsItWas) {
+    core.currentOp = int16_t(cmd::kOpContrast);
+    effects.contrastAmount = 100;  // doubles the distance from 128
+    areas.TranLevel = 128;
+    ASSERT_EQ(run_on_box({0, 0, 9, 9}), 0);
+    const std::vector<uint8_t> after = bytes();
+    for (int32_t x = 0; x < 10; ++x) {
+        const int32_t was = at(original, x, 5, 0);
+        const int32_t full = std::clamp(2 * (was - 128) + 128, 0, 255);
+        EXPECT_EQ(at(after, x, 5, 0), (128 * full + 127 * was) / 255) << x;
+    }
+}
+
+TEST_F(Runner, CancelPartWayPutsTheRegionBackAtAnyUndoLevels) {
+    for (int32_t levels : {0, 3}) {
+        SCOPED_TRACE(levels);
+        core.undoWant = levels;
+        core.currentOp = int16_t(cmd::kOpBrightness);
+        effects.brightnessAmount = 80;
+        cancelPressed = false;
+        cancel_after(20);
+        EXPECT_EQ(run_on_box({0, 0, 150, 150}), 1);
+        hl::on_idle({});
+        EXPECT_TRUE(cancelPressed);
+        EXPECT_EQ(bytes(), original) << "every row done before the cancel is back";
+        EXPECT_EQ(image->pixels, nullptr);
+        EXPECT_EQ(core.runBusy, 0);
+        EXPECT_EQ(core.progressCancelled, 0);
+    }
+}
+
+TEST_F(Runner, WithNoUndoLevelsAColourRunLeavesNoEntry) {
+    core.undoWant = 0;
+    core.currentOp = int16_t(cmd::kOpBrightness);
+    effects.brightnessAmount = 20;
+    ASSERT_EQ(run_on_box({5, 5, 20, 20}), 0);
+    EXPECT_EQ(core.undo[0], nullptr);
+    EXPECT_NE(bytes(), original);
+}
+
+TEST_F(Runner, APaintDuringTheRunLeavesTheDriverItsPixels) {
+    core.currentOp = int16_t(cmd::kOpBrightness);
+    effects.brightnessAmount = 40;
+    bool lockedAfterPaint = false;
+    int paints = 0;
+    hl::on_idle([&, n = 0]() mutable {
+        ++n;
+        if (n == 3) {
+            display.nuked[0] = 1;  // the paint renders the image afresh
+            plat::invalidate_rect(view, nullptr, false);
+        } else if (n == 10) {
+            paints = display.nuked[0] == 0;
+            lockedAfterPaint = image->pixels != nullptr;
+        }
+    });
+    ASSERT_EQ(run_on_box({0, 0, 150, 150}), 0);
+    hl::on_idle({});
+    EXPECT_EQ(paints, 1) << "the view was painted during the run";
+    EXPECT_TRUE(lockedAfterPaint);
+    EXPECT_EQ(image->pixels, nullptr);
+    EXPECT_EQ(at(bytes(), 100, 100, 0), brighter(at(original, 100, 100, 0), 40));
+    EXPECT_EQ(log_text().find("Unlock again"), std::string::npos) << log_text();
+}
+
+TEST_F(Runner, RefusalsAnswer2AndChangeNothing) {
+    struct Case {
+        const char* what;
+        int16_t op;
+        int32_t amount;
+        int16_t busy;
+    };
+    const Case cases[] = {
+        {"settings that change nothing", int16_t(cmd::kOpContrast), 0, 0},
+        {"an operation this program cannot run", 9999, 50, 0},
+        {"a sequence-only step", 3191, 50, 0},
+        {"another task running", int16_t(cmd::kOpContrast), 50, 1},
+    };
+    int messages = 0;
+    hl::respond_to_dialog("MessRC", [&](plat::Hwnd d) {
+        ++messages;
+        hl::press(d, plat::IDOK);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core.currentOp = c.op;
+        effects.contrastAmount = c.amount;
+        core.runBusy = c.busy;
+        EXPECT_EQ(run_on_box({0, 0, 50, 50}), 2);
+        EXPECT_EQ(core.runBusy, c.busy);
+        core.runBusy = 0;
+        EXPECT_EQ(bytes(), original);
+        EXPECT_TRUE(!core.undo || !core.undo[0]);
+    }
+    EXPECT_EQ(messages, 1) << "only the settings that change nothing are told";
+    EXPECT_NE(log_text().find("MESSAGE(065)"), std::string::npos);
+}
+
+TEST_F(Runner, ASecondRunAskedForDuringARunIsRefused) {
+    core.currentOp = int16_t(cmd::kOpBrightness);
+    effects.brightnessAmount = 10;
+    int16_t nested = -1;
+    hl::on_idle([&, n = 0]() mutable {
+        if (++n == 5) nested = run_operation(view, 0);
+    });
+    ASSERT_EQ(run_on_box({0, 0, 150, 150}), 0);
+    hl::on_idle({});
+    EXPECT_EQ(nested, 2);
+    EXPECT_EQ(at(bytes(), 50, 50, 0), brighter(at(original, 50, 50, 0), 10)) << "applied once";
+}
+
+TEST_F(Runner, AnAlphaViewRunChangesOnlyAlphaAndGivesTheImageAlpha) {
+    core.modAlpha = 2;
+    display.vtype[0] = 1;
+    core.currentOp = int16_t(cmd::kOpBrightness);
+    effects.brightnessAmount = -50;
+    ASSERT_EQ(run_on_box({0, 0, 20, 20}), 0);
+    EXPECT_EQ(effects.opOnAlpha, 1);
+    EXPECT_EQ(image->hasAlpha, 1);
+    const std::vector<uint8_t> after = bytes();
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(at(after, 5, 5, c), at(original, 5, 5, c));
+    EXPECT_LT(at(after, 5, 5, 3), 255);
+
+    display.vtype[0] = 0;
+    ASSERT_EQ(run_on_box({0, 0, 20, 20}), 0);
+    EXPECT_EQ(effects.opOnAlpha, 0) << "an image view under 'alpha in view' changes colour";
+}
+
+TEST_F(Runner, TheSequenceOnlyStepsMoveTheSourceAndTheTarget) {
+    Image* second = alloc_image(10, 10, "itst");
+    unlock_image(second);
+    ASSERT_EQ(image_list_add_and_show(second), 0);
+    core.sourceImage = second;
+    operations.sequenceTargetView = 0;
+
+    core.currentOp = kOpSwapTargetSource;
+    EXPECT_EQ(run_sequence_step(), 0);
+    EXPECT_EQ(core.sourceImage, image);
+    EXPECT_EQ(operations.sequenceTargetView, 1);
+    EXPECT_EQ(core.targetImage, second);
+
+    core.currentOp = kOpCloneTargetAsSource;
+    EXPECT_EQ(run_sequence_step(), 0);
+    ASSERT_EQ(core.imageCount, 3);
+    EXPECT_EQ(core.sourceImage, core.theimgs[2]);
+
+    // With the clone as source and the second image as target, the first image goes, unasked.
+    image->modified = 1;
+    core.currentOp = kOpRemoveOtherImages;
+    EXPECT_EQ(run_sequence_step(), 0);
+    EXPECT_EQ(core.imageCount, 2);
+    EXPECT_EQ(display.viewimgs[size_t(operations.sequenceTargetView)], second);
+    EXPECT_EQ(core.targetImage, second);
+
+    // A swap whose old source no view shows makes view 0 the target.
+    core.sourceImage = nullptr;
+    core.currentOp = kOpSwapTargetSource;
+    run_sequence_step();
+    EXPECT_EQ(operations.sequenceTargetView, 0);
+}
+
+TEST_F(Runner, ASequenceStepCountsOnlyChangingRuns) {
+    core.sequenceRunning = 1;
+    core.runBusy = 1;
+    operations.sequenceTargetView = 0;
+    operations.opsThisFrame = 0;
+    areas.AreaMode = kToolEntire;
+    core.currentOp = int16_t(cmd::kOpBrightness);
+    effects.brightnessAmount = 10;
+    EXPECT_EQ(run_sequence_step(), 0);
+    EXPECT_EQ(operations.opsThisFrame, 1);
+    EXPECT_EQ(core.runBusy, 1) << "the sequence still runs";
+    effects.brightnessAmount = 0;  // refused, silently while a sequence runs
+    run_sequence_step();
+    EXPECT_EQ(operations.opsThisFrame, 1);
+    EXPECT_EQ(log_text().find("MESSAGE(065)"), std::string::npos);
+    core.sequenceRunning = 0;
+    core.runBusy = 0;
+}
+
+}  // namespace
