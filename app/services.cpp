@@ -20,6 +20,7 @@
 #include "display/state.h"
 #include "display/views.h"
 #include "effects/state.h"
+#include "film/film_store.h"
 #include "film/film_window.h"
 #include "film/sequence_run.h"
 #include "film/state.h"
@@ -133,6 +134,10 @@ void app_install_services() {
     hooks.filmFreeRender = free_film_dib;
     hooks.sequenceOutputType = []() -> int16_t { return film.sequenceOutputType; };
     hooks.currentFrame = []() -> int32_t { return film.currentFrame; };
+    hooks.totalFrames = []() -> int32_t { return film.totalFrames; };
+    hooks.animMillis = []() -> int32_t { return film.animMillis; };
+    hooks.filmAllocFrameArray = film_alloc_frame_array;
+    hooks.filmFreeFrameArray = film_free_frame_array;
     hooks.buttonBitmap = button_bitmap;
     hooks.rerenderViewsOf = rerender_views_of;
     hooks.viewUpdateTitles = [](Image* image) { view_update_titles(image); };

@@ -44,6 +44,17 @@ struct Hooks {
     // generated while a sequence runs), read by the file saves and the frame choice.
     int16_t (*sequenceOutputType)() = []() -> int16_t { return 15; };
     int32_t (*currentFrame)() = []() -> int32_t { return 0; };
+    // The film's frame count and its milliseconds per frame, read by the animation writers.
+    int32_t (*totalFrames)() = []() -> int32_t { return 7; };
+    int32_t (*animMillis)() = []() -> int32_t { return 70; };
+    // The film store's frame arrays, for loading an animation: count + 100 cleared slots, the first
+    // count holding new width x height images (null when any cannot be had); and their release,
+    // answering null.
+    Image** (*filmAllocFrameArray)(int32_t count, int32_t width, int32_t height) =
+        [](int32_t, int32_t, int32_t) -> Image** { return nullptr; };
+    Image** (*filmFreeFrameArray)(Image** frames, int32_t count) = [](Image**, int32_t) -> Image** {
+        return nullptr;
+    };
     // Writes a generated frame into the sequence's AVI file at 8 or 24 bits: 0 written, 1 not.
     int16_t (*seqAviWriteFrame)(Image* image, const char* path, int16_t bits) =
         [](Image*, const char*, int16_t) -> int16_t { return 1; };

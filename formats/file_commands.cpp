@@ -17,6 +17,7 @@
 #include "core/text.h"
 #include "display/image_list.h"
 #include "formats/bmp.h"
+#include "formats/flic.h"
 #include "formats/image_load.h"
 #include "formats/state.h"
 
@@ -35,6 +36,11 @@ int16_t write_avi_frame(Image* image, const char* path, int16_t bits) {
         return 1;
     }
     return hooks.seqAviWriteFrame(image, path, bits);
+}
+
+// The frame number is the sequence's 32-bit one, not the 16-bit variant.
+int16_t write_flic_type(Image* image, const char* path, int16_t) {
+    return write_flic_frame(image, path, hooks.currentFrame());
 }
 
 struct OutputType {
@@ -57,7 +63,7 @@ const OutputType kOutputTypes[kOutputTypeCount] = {
     {"256 color PCX", nullptr, 8, true},
     {"16 color PCX", nullptr, 4, true},
     {"2 color PCX", nullptr, 1, true},
-    {"Animator FLIC animation", nullptr, 0, false},
+    {"Animator FLIC animation", write_flic_type, 0, false},
     {"Targa 24/32 bit compressed", nullptr, 1, true},
     {"TRIM (full color)", nullptr, 1, true},
     {"256 color AVI", write_avi_frame, 8, false},

@@ -17,6 +17,7 @@
 #include "core/system_box.h"
 #include "core/text.h"
 #include "formats/bmp.h"
+#include "formats/flic.h"
 #include "formats/iraw.h"
 #include "formats/state.h"
 #include "platform/controls.h"
@@ -41,6 +42,8 @@ Reader reader_for(ImageFileKind kind) {
             return [](std::FILE* file, const std::string&) { return read_iraw(file); };
         case ImageFileKind::Bmp:
             return [](std::FILE* file, const std::string&) { return read_bmp(file); };
+        case ImageFileKind::Flic:
+            return [](std::FILE* file, const std::string& path) { return read_flic(file, path.c_str()); };
         default:
             return nullptr;
     }
