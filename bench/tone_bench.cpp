@@ -6,9 +6,17 @@
 #include <vector>
 
 #include "app/app_reset.h"
+#include "areas/state.h"
 #include "core/image.h"
+#include "core/memory.h"
+#include "core/state.h"
+#include "display/state.h"
 #include "effects/level_tables.h"
+#include "effects/state.h"
 #include "effects/tone.h"
+#include "operations/dispatch.h"
+#include "operations/runner.h"
+#include "operations/state.h"
 
 namespace {
 constexpr int32_t kWidth = 4000;
@@ -57,4 +65,34 @@ void BM_Brightness(benchmark::State& state) {
 }
 // Full weight, and a weight that blends every pixel.
 BENCHMARK(BM_Brightness)->Arg(255)->Arg(128)->Unit(benchmark::kMillisecond);
+
+// The whole run's driver over the picture in a view: the undo snapshot, the row walk through the
+// row table and the mask, the progress of every row.
+void BM_BrightnessDriver(benchmark::State& state) {
+    Picture picture(255);
+    display.viewCount = 1;
+    display.viewimgs = {picture.image};
+    display.viewWnds = {0};
+    display.vtype = {0};
+    areas.maskHandle = vmem_alloc(int32_t(kPixels), "mask");
+    std::memset(vmem_lock(areas.maskHandle), 255, kPixels);
+    vmem_unlock(areas.maskHandle);
+    areas.areaRect = {0, 0, kWidth - 1, kHeight - 1};
+    core.currentOp = 3172;
+    core.undoWant = int32_t(state.range(0));
+    effects.brightnessAmount = 30;
+    level_tables_setup(kLevelBrightness, 30);
+    operations.opWorkers = find_engine(3172, OpDriver::color)->workers;
+    unlock_image(picture.image);
+    for (auto _ : state) {
+        if (drive_color_op(0, 0) != 0) state.SkipWithError("the run failed");
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels) * 5);
+    vmem_free(areas.maskHandle);
+    areas.maskHandle = 0;
+    lock_image(picture.image);
+}
+// Undo levels 3 (the snapshot kept) and 0 (saved for a cancel, then dropped).
+BENCHMARK(BM_BrightnessDriver)->Arg(3)->Arg(0)->Unit(benchmark::kMillisecond);
 }  // namespace
