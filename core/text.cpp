@@ -1,6 +1,7 @@
 #include "core/text.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -140,12 +141,10 @@ std::string path_directory(std::string_view path) {
 }
 
 int16_t file_exists(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return 0;
+    // Asked of the name, not by opening it: opening a FIFO for reading waits for a writer.
     struct stat st {};
-    bool isFile = fstat(fileno(f), &st) == 0 && !S_ISDIR(st.st_mode);
-    std::fclose(f);
-    return isFile ? 1 : 0;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return ::access(path.c_str(), R_OK) == 0 ? 1 : 0;
 }
 
 int16_t compare_nocase_n(std::string_view a, std::string_view b, int32_t n) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -149,6 +150,10 @@ TEST(Paths, FileExists) {
     EXPECT_EQ(file_exists(dir + "/missing.tif"), 0);
     EXPECT_EQ(file_exists(dir), 0);
     EXPECT_EQ(file_exists(""), 0);
+    // A FIFO is no file, and asking must not wait for a writer.
+    const std::string fifo = dir + "/pipe.tif";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(file_exists(fifo), 0);
     std::filesystem::remove_all(dir);
 }
 
