@@ -127,6 +127,9 @@ void app_install_services() {
     hooks.commonKey = handle_common_key;
     hooks.saveImage = save_image_cmd;
     hooks.refreshOperationControls = refresh_operation_controls;
+    hooks.colorSampleRange = [](int16_t hsv) -> int32_t* {
+        return hsv ? effects.sampleHsvRange.data() : effects.sampleRange.data();
+    };
     hooks.runOperation = run_operation;
     hooks.sequenceTakesSelection = seq_take_selection;
     hooks.setResizeReference = set_resize_reference;

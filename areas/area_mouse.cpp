@@ -4,10 +4,13 @@
 
 #include "areas/area_tools.h"
 #include "areas/box_tools.h"
+#include "areas/curve_tools.h"
 #include "areas/mask.h"
 #include "areas/point_list.h"
 #include "areas/rubber.h"
 #include "areas/state.h"
+#include "areas/toolbox.h"
+#include "core/dialog_run.h"
 #include "core/hooks.h"
 #include "core/image.h"
 #include "core/messages.h"
@@ -34,13 +37,8 @@ Size image_size(int16_t view) {
 
 int64_t divisor(int32_t d) { return d == 0 ? 1 : d; }
 
-// A coordinate of the mask's image in view client pixels of this view's image.
-int32_t mask_to_view_x(int64_t x, int16_t view) {
-    return image_to_view_x(int32_t(x * image_size(view).w / divisor(areas.maskWidth)), view);
-}
-int32_t mask_to_view_y(int64_t y, int16_t view) {
-    return image_to_view_y(int32_t(y * image_size(view).h / divisor(areas.maskHeight)), view);
-}
+int32_t mask_to_view_x(int64_t x, int16_t view) { return area_mask_to_view_x(x, view); }
+int32_t mask_to_view_y(int64_t y, int16_t view) { return area_mask_to_view_y(y, view); }
 
 void shift_outline(int32_t dx, int32_t dy) {
     PointList& list = areas.outline;
@@ -232,8 +230,29 @@ void polygon(Hwnd window, int16_t view, int16_t event, int32_t x, int32_t y) {
     }
 }
 
+// Num Rect: the typed rectangle, previewed in the view while its dialog is open.
+void num_rect(Hwnd window, int16_t view) {
+    areas.numRectWindow = window;
+    areas.numRectAccepted = 0;
+    areas.numRectView = view;
+    AreaRect& b = areas.numRectBox;
+    b = {image_to_view_x(areas.numRectLeft, view), image_to_view_y(areas.numRectTop, view),
+         image_to_view_x(areas.numRectRight, view), image_to_view_y(areas.numRectBottom, view)};
+    rubber_draw_rect_handles(window, b.x1, b.y1, b.x2, b.y2);
+    areas.numRectShown = 1;
+    run_main_dialog("NUMRECT", NUMRECTPROC);
+    areas.numRectShown = 0;
+    if (!areas.numRectAccepted) return;
+    AreaRect& v = areas.areaViewRect;
+    v = {image_to_view_x(areas.numRectLeft, view), image_to_view_y(areas.numRectTop, view),
+         image_to_view_x(areas.numRectRight, view), image_to_view_y(areas.numRectBottom, view)};
+    areas.areaViewCenterX = int32_t((int64_t(v.x1) + v.x2) / 2);
+    areas.areaViewCenterY = int32_t((int64_t(v.y1) + v.y2) / 2);
+    area_selection_finished(window, view);
+}
+
 // Num Rect, Flood Fill, Color Key, Entire and Redo: a press arms, the release completes.
-void click_tool(Hwnd window, int16_t view, int16_t event, int16_t tool) {
+void click_tool(Hwnd window, int16_t view, int16_t event, int16_t tool, int32_t x, int32_t y) {
     if (event == kAreaLeftDown) {
         areas.areaClickArmed = 1;
         return;
@@ -242,11 +261,37 @@ void click_tool(Hwnd window, int16_t view, int16_t event, int16_t tool) {
     core.areaButtonDown = 0;
     if (!areas.areaClickArmed) return;
     areas.areaClickArmed = 0;
-    // The whole image and the repeated selection need nothing from the click; the others come
-    // with their own builders.
-    if (tool == kToolEntire || tool == kToolRedo) area_selection_finished(window, view);
+    if (tool == kToolNumRect) {
+        num_rect(window, view);
+        return;
+    }
+    if (tool == kToolFloodFill) {
+        // The fill grows from the clicked pixel.
+        areas.areaViewRect = {x, y, x, y};
+        areas.rubberBox = {x, y, x, y};
+        areas.areaViewCenterX = x, areas.areaViewCenterY = y;
+    }
+    area_selection_finished(window, view);
+}
+
+// A selection left unfinished by another tool (the tool was changed mid-shape) is dropped, and
+// what it drew over the picture goes with the next paint: its points are not this tool's.
+void drop_other_tools_shape(Hwnd window, int16_t tool, int16_t event) {
+    if (event == kAreaMove || areas.areaSelectionDone || areas.shapeTool == tool) return;
+    areas.areaSelectionDone = 1;
+    areas.polyArcPending = 0;
+    areas.polyArcClosing = 0;
+    areas.areaPickedHandle = 0;
+    invalidate_rect(window, nullptr, false);
 }
 }  // namespace
+
+int32_t area_mask_to_view_x(int64_t x, int16_t view) {
+    return image_to_view_x(int32_t(x * image_size(view).w / divisor(areas.maskWidth)), view);
+}
+int32_t area_mask_to_view_y(int64_t y, int16_t view) {
+    return image_to_view_y(int32_t(y * image_size(view).h / divisor(areas.maskHeight)), view);
+}
 
 bool area_bounds_from_outline() {
     const PointList& list = areas.outline;
@@ -300,12 +345,17 @@ void area_handle_mouse(Hwnd window, int16_t view, int16_t event, int32_t x, int3
     // comes with the Perspective controls, and the tools stay out of its way meanwhile.
     if (core.currentOp == int16_t(cmd::kOpPerspective)) return;
     const int16_t tool = areas.AreaMode;
+    if (!is_area_tool(tool)) return;
+    drop_other_tools_shape(window, tool, event);
     if (tool == kToolFreehand)
         freehand(window, view, event, x, y);
     else if (tool == kToolPolygon)
         polygon(window, view, event, x, y);
     else if (is_box_tool(tool))
         box_tool_mouse(window, view, event, x, y);
+    else if (is_curve_tool(tool))
+        curve_tool_mouse(window, view, event, x, y);
     else if (is_click_tool(tool))
-        click_tool(window, view, event, tool);
+        click_tool(window, view, event, tool, x, y);
+    if (!areas.areaSelectionDone) areas.shapeTool = tool;
 }

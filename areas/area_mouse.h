@@ -33,6 +33,10 @@ void area_other_release();
 // Area Edit from the last selection: areas.outlineBounds from the outline points (an extent of 0
 // becomes 1); false when the list is empty.
 bool area_bounds_from_outline();
+// A coordinate of the last mask's image in view client pixels of the view's image (scaled by
+// the view image's size over the mask's, a zero mask size taken as 1).
+int32_t area_mask_to_view_x(int64_t x, int16_t view);
+int32_t area_mask_to_view_y(int64_t y, int16_t view);
 // Area Edit: areas.handleBox from areas.outlineBounds (image pixels of the mask's image) scaled
 // to the view's image and put in view coordinates.
 void area_handle_box_from_bounds(int16_t view);

@@ -6,7 +6,10 @@
 #include <limits>
 #include <vector>
 
+#include "areas/area_files.h"
 #include "areas/area_tools.h"
+#include "areas/color_key.h"
+#include "areas/flood_fill.h"
 #include "areas/rasterise.h"
 #include "areas/state.h"
 #include "areas/transparency.h"
@@ -89,6 +92,7 @@ int16_t rasterise(Image* image) {
     switch (areas.AreaMode) {
         case kToolFreehand:
         case kToolPolygon:
+        case kToolIShape:
         case kToolPolyArc:
         case kToolSpline:
             return mask_fill_outline(image);
@@ -99,16 +103,29 @@ int16_t rasterise(Image* image) {
             return mask_fill_round_rect(image);
         case kToolEllipse:
             return mask_fill_ellipse(image);
+        case kToolFloodFill:
+            return mask_flood_fill(image);
+        case kToolColorKey:
+            return mask_color_key(image);
         default:
             return 0;
     }
 }
 
-// Tools whose selections this builder cannot turn into bytes: the I-shape, the Flood Fill,
-// Color Key and Font tools.
-bool has_builder(int16_t tool) {
-    return tool != kToolIShape && tool != kToolFloodFill && tool != kToolColorKey && tool != kToolFont;
+// The Font tool's text has no builder here yet.
+bool has_builder(int16_t tool) { return tool != kToolFont; }
+
+// The I-shape scaled into the dragged box: shape 0 at (x2, y2), 1000 at (x1, y1).
+void ishape_outline() {
+    const AreaRect& v = areas.areaViewRect;
+    const PointList& shape = areas.shape;
+    areas.outline.count = 0;
+    for (int32_t i = 0; i < shape.count; ++i)
+        outline_add_point(saturate(v.x2 + (int64_t(v.x1) - v.x2) * shape.x[i] / 1000),
+                          saturate(v.y2 + (int64_t(v.y1) - v.y2) * shape.y[i] / 1000), shape.pen[i]);
 }
+
+bool bounds_from_pixels(int16_t tool) { return tool == kToolFloodFill || tool == kToolColorKey || tool == kToolFont; }
 
 }  // namespace
 
@@ -279,23 +296,32 @@ int16_t mask_build(plat::Hwnd, int16_t view) {
     if (areas.AreaMode != kToolIShape) order(areas.areaViewRect);
     progress_begin_cancellable("Masking", 10, 1);
     const bool pending = areas.areaSelectionPending != 0;
+    bool exchanged = false;
     auto finish = [&](int16_t answer) {
         progress_end();
-        // Loaded selections are not built yet: nothing was exchanged, so only the flag goes.
-        if (pending) areas.areaSelectionPending = 0;
+        // A loaded selection is used once; the user's tool comes back.
+        if (pending) {
+            areas.areaSelectionPending = 0;
+            if (exchanged) areas.AreaMode = areas.storedAreaMode;
+        }
         return answer;
     };
     Image* image = view_image(view);
     if (!image) return finish(1);
     const int32_t W = image->width, H = image->height;
     areas.targetViewIndex = view;
-    if (pending || !has_builder(areas.AreaMode)) return finish(1);
-    areas.storedAreaMode = areas.AreaMode;
+    if (pending) {
+        area_apply_loaded_selection(W, H, view);
+        exchanged = true;
+    } else {
+        areas.storedAreaMode = areas.AreaMode;
+    }
     areas.storedAreaWidth = W;
     areas.storedAreaHeight = H;
+    if (!has_builder(areas.AreaMode)) return finish(1);
 
     // The first frame of a sequence meets a whole-image mask as its previous one.
-    if (core.sequenceRunning && !areas.maskHandle) {
+    if (core.sequenceRunning && !pending && !areas.maskHandle) {
         if (mask_fill_whole(view) != 0) return finish(1);
         mask_shape_transparency(image);
         mask_combine_previous(image);
@@ -305,14 +331,22 @@ int16_t mask_build(plat::Hwnd, int16_t view) {
     if (areas.AreaMode == kToolEntire || perspective) {
         if (mask_fill_whole(view) != 0) return finish(1);
         if (perspective) return finish(0);
-    } else if (areas.AreaMode == kToolRedo) {
+    } else if (areas.AreaMode == kToolRedo && !pending) {
         return finish(mask_redo(W, H, view));
     } else {
         const int16_t tool = areas.AreaMode;
-        if (is_curve_tool(tool)) convert_spline(view);
-        if (is_outline_tool(tool) || is_curve_tool(tool)) convert_outline(view);
-        if (!core.sequenceRunning) geometry_to_image(view, W, H);
+        // A loaded selection's geometry is in image pixels already.
+        if (!pending) {
+            if (tool == kToolIShape) ishape_outline();
+            if (is_curve_tool(tool)) convert_spline(view);
+            if (is_outline_tool(tool) || is_curve_tool(tool) || tool == kToolIShape) convert_outline(view);
+            if (!core.sequenceRunning) geometry_to_image(view, W, H);
+        }
         if (rasterise(image) != 0) return finish(1);
+        if (bounds_from_pixels(tool)) {
+            mask_radii_from_rect();
+            mask_view_rect_from_rect(view);
+        }
     }
 
     order(areas.areaViewRect);

@@ -55,16 +55,8 @@ int16_t frame_mask(Image* image) {
     return 0;
 }
 
-int16_t frame_begin(Image* image) {
-    if (frame_fit(image) != 0 || frame_mask(image) != 0) return 1;
-    return 0;
-}
-
-void frame_end(Image* image) {
-    if (areas.maskPixels) vmem_unlock(areas.maskHandle);
-    areas.maskPixels = nullptr;
-    unlock_image(image);
-}
+int16_t frame_begin(Image* image) { return mask_frame_begin(image); }
+void frame_end(Image* image) { mask_frame_end(image); }
 
 int64_t mask_bytes(const Image* image) { return int64_t(image->width) * image->height; }
 
@@ -164,6 +156,17 @@ int64_t a_squared(int64_t a, int64_t b, bool roundProduct) {
 }
 
 }  // namespace
+
+int16_t mask_frame_begin(Image* image) {
+    if (frame_fit(image) != 0 || frame_mask(image) != 0) return 1;
+    return 0;
+}
+
+void mask_frame_end(Image* image) {
+    if (areas.maskPixels) vmem_unlock(areas.maskHandle);
+    areas.maskPixels = nullptr;
+    unlock_image(image);
+}
 
 void mask_clear(uint8_t* mask, int32_t count) {
     if (count > 0) std::memset(mask, 0, size_t(count));

@@ -25,6 +25,12 @@ int16_t mask_fill_outline(Image* image);
 // points' bounds within the image. Answers 0.
 int16_t mask_scan_outline(Image* image, uint8_t* mask);
 
+// The frame every rasteriser shares: the image locked and a mask of its size allocated and
+// locked (0); 1 after a message, with the image unlocked again.
+int16_t mask_frame_begin(Image* image);
+// Unlocks the mask (maskPixels becomes null) and the image.
+void mask_frame_end(Image* image);
+
 // Sets the first count bytes to 0.
 void mask_clear(uint8_t* mask, int32_t count);
 // Sets a horizontal (y1 = y2) or vertical (x1 = x2) run to 255, cut to the mask; other pairs of

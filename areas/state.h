@@ -22,8 +22,20 @@ struct HandleBox {
 };
 
 struct AreasState {
-    // Kept by color_key.cpp
-    std::array<int16_t, 3> keyColor{0, 0, 0};  // red, green, blue
+    // Kept by color_key.cpp and flood_fill.cpp
+    std::array<int16_t, 3> keyColor{0, 0, 200};  // red, green, blue
+    std::array<int32_t, 3> keyRangeRgb{20, 20, 20};  // red, green, blue tolerances, 0..255
+    std::array<int32_t, 3> keyRangeHsl{40, 30, 30};  // hue 0..180, saturation and value 0..255
+    int16_t keyUseHsl = 0;  // 1 compares hue, saturation and value; 0 red, green and blue
+    // The reference of the colour test: the key colour, or the flood fill's seed colour.
+    std::array<int16_t, 3> matchColor{0, 0, 0};
+    std::array<int16_t, 3> matchHsv{0, 0, 0};  // hue 0..360, saturation, value
+    int32_t floodSeedX = 160, floodSeedY = 100;  // the last fill's seed, image pixels
+    // The fill's pending seeds ("xfill", "yfill"), made by its first push and freed at its end.
+    int32_t* floodSeedsX = nullptr;
+    int32_t* floodSeedsY = nullptr;
+    int32_t floodSeedCount = 0;
+    int32_t floodSeedCapacity = 0;
 
     // Kept by font_tool.cpp
     int16_t fontTyping = 0;  // text is being typed in a view: keys go to the Font tool
@@ -86,6 +98,8 @@ struct AreasState {
     int32_t moveLastY = 0;
     int16_t polyArcPending = 0;
     int16_t polyArcClosing = 0;
+    // The tool whose selection is under way (areaSelectionDone 0); another tool starts afresh.
+    int16_t shapeTool = 0;
 
     // Num Rect: the rectangle in image pixels (kept for the run, not saved), the view the dialog
     // works on and the preview box it draws.
@@ -111,6 +125,10 @@ struct AreasState {
     // The Font tool's preview colour: red, green, blue.
     std::array<int16_t, 3> FontColor{255, 0, 0};
     char* textin = nullptr;  // the Font tool's typed text, 4096 bytes (tracked "textin")
+    // The text's transform: rotation in degrees, horizontal and vertical magnification, shear.
+    float Rot = 0.0f;
+    std::array<float, 2> Mag{1.0f, 1.0f};
+    float Shear = 0.0f;
     int32_t fontTextLength = 0;
 
     // Kept by toolbox.cpp

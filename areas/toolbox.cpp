@@ -5,6 +5,7 @@
 #include <string>
 
 #include "areas/area_tools.h"
+#include "areas/ishapes.h"
 #include "areas/rubber.h"
 #include "areas/state.h"
 #include "core/buttons.h"
@@ -29,6 +30,7 @@ using namespace plat;
 constexpr int16_t kRedoButton = 9763;
 constexpr int16_t kIShapeButton = 9756;
 constexpr int16_t kHelpButton = 9700;
+constexpr int16_t kLoadShapeButton = 9768, kSaveShapeButton = 9769;
 constexpr int16_t kNoMaskMessage = 28;
 constexpr int16_t kCaptionHeight = 20;
 constexpr size_t kCaptionChars = 100;
@@ -225,12 +227,14 @@ int16_t area_select_tool(Hwnd, int16_t id) {
         toggle_constraint(id == int16_t(kConstraintButtons[0]) ? 1 : 2);
     } else if (id == kHelpButton) {
         open_help("Area Selection Modes");
+    } else if (id == kLoadShapeButton) {
+        ishape_load_command();
+    } else if (id == kSaveShapeButton) {
+        ishape_save_command();
     } else {
         for (int16_t mode = 1; mode <= 3; ++mode)
             if (id == int16_t(kCombineButtons[mode - 1])) toggle_combine(mode);
     }
-    // The I-shape load and save buttons (9768, 9769) run the I-shape file commands, which come
-    // with the I-shape store.
     return 0;
 }
 

@@ -28,6 +28,9 @@ struct Hooks {
     // Fills the open operation controls again (Perspective follows the views, Enlarge and
     // Reduce the resize reference). Answers 0.
     int16_t (*refreshOperationControls)() = []() -> int16_t { return 0; };
+    // The Color Sample operation's tolerances, the colour-key dialog's clipboard: red, green and
+    // blue (hsv 0) or hue, saturation and value (hsv 1), three values; null while there are none.
+    int32_t* (*colorSampleRange)(int16_t hsv) = [](int16_t) -> int32_t* { return nullptr; };
     // The size Enlarge and Reduce start from: that of the image last clicked in a view.
     void (*setResizeReference)(int32_t width, int32_t height) = [](int32_t, int32_t) {};
     // The film window, 0 while it is not shown: the painting functions hand it to the film strip.

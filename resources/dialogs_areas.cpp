@@ -37,9 +37,33 @@ DialogTemplate numeric_rectangle() {
     };
     return t;
 }
+DialogTemplate color_key_range() {
+    DialogTemplate t{"RangeDlg", "Color Key Range", 200, 150, kModal, {}, 8, {}};
+    t.items = {
+        check_box(10012, "Use R,G,B", 8, 6, 80, 10),
+        check_box(10014, "Use H,S,L", 108, 6, 80, 10),
+    };
+    struct Row {
+        const char* label;
+        uint32_t bar, edit;
+    };
+    const Row rows[] = {{"Red", 10029, 10030}, {"Green", 10044, 10046}, {"Blue", 10054, 10056},
+                        {"Hue", 10064, 10066}, {"Sat", 10074, 10075},   {"Lum", 10078, 10081}};
+    int32_t y = 22;
+    for (const Row& row : rows) {
+        t.items.push_back(ltext(kNoId, row.label, 8, y + 2, 28, 8));
+        t.items.push_back(scroll_bar(row.bar, 38, y + 1, 112, 10));
+        t.items.push_back(edit_text(row.edit, 156, y, 32, 12));
+        y += row.bar == 10054 ? 20 : 16;
+    }
+    t.items.push_back(push_button(9499, "&Copy", 8, 128, 50, 14));
+    t.items.push_back(push_button(9497, "&Paste", 64, 128, 50, 14));
+    t.items.push_back(def_push_button(IDOK, "&OK", 142, 128, 50, 14));
+    return t;
+}
 }  // namespace
 
-std::vector<DialogTemplate> area_dialog_templates() { return {roundness(), numeric_rectangle()}; }
+std::vector<DialogTemplate> area_dialog_templates() { return {roundness(), numeric_rectangle(), color_key_range()}; }
 
 void register_area_dialogs() {
     for (DialogTemplate& t : area_dialog_templates()) register_dialog_template(std::move(t));

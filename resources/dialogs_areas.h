@@ -1,4 +1,5 @@
-// Dialog templates of the area tools: the Round Rect roundness and the numeric rectangle.
+// Dialog templates of the area tools: the Round Rect roundness, the numeric rectangle and the
+// colour key's tolerances.
 #pragma once
 
 #include <vector>

@@ -231,6 +231,7 @@ TEST_F(AreaMouse, AFinishedSelectionHasItsMaskBuiltForTheView) {
 }
 
 TEST_F(AreaMouse, AClickToolIsArmedByThePressAndCompletedByTheRelease) {
+    hl::respond_to_dialog("NUMRECT", [](Hwnd d) { hl::press(d, 9490); });
     for (int16_t tool : {kToolEntire, kToolRedo, kToolNumRect}) {
         use(tool);
         hl::press(view, {30, 30});

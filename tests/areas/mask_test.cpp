@@ -190,7 +190,7 @@ TEST_F(MaskBuild, ToolsWithoutABuilderAndEmptyViewsDoNotRun) {
     drag_box(kToolRectangle, {2, 2, 5, 5}, 3, 3);
     ASSERT_EQ(mask_build(0, v), 0);
     const std::vector<uint8_t> before = mask();
-    for (int16_t tool : {kToolIShape, kToolFloodFill, kToolColorKey, kToolFont}) {
+    for (int16_t tool : {kToolFont}) {
         areas.AreaMode = tool;
         EXPECT_EQ(mask_build(0, v), 1) << tool;
         EXPECT_EQ(mask(), before);
