@@ -17,6 +17,7 @@
 #include "core/text.h"
 #include "display/image_list.h"
 #include "formats/bmp.h"
+#include "formats/iff.h"
 #include "formats/flic.h"
 #include "formats/image_load.h"
 #include "formats/state.h"
@@ -57,7 +58,7 @@ const OutputType kOutputTypes[kOutputTypeCount] = {
     {"2 color Windows Bitmap", write_bmp, 1, true},
     {"TIFF (full color) uncompressed", nullptr, 0, true},
     {"TIFF (full color) compressed", nullptr, 1, true},
-    {"Amiga IFF24/ILBM (full color)", nullptr, 0, true},
+    {"Amiga IFF24/ILBM (full color)", write_iff, 0, true},
     {"GIF (256 color)", nullptr, 0, true},
     {"24-bit PCX", nullptr, 24, true},
     {"256 color PCX", nullptr, 8, true},
@@ -65,7 +66,7 @@ const OutputType kOutputTypes[kOutputTypeCount] = {
     {"2 color PCX", nullptr, 1, true},
     {"Animator FLIC animation", write_flic_type, 0, false},
     {"Targa 24/32 bit compressed", nullptr, 1, true},
-    {"TRIM (full color)", nullptr, 1, true},
+    {"TRIM (full color)", write_iff, 1, true},
     {"256 color AVI", write_avi_frame, 8, false},
     {"24-bit    AVI", write_avi_frame, 24, false},
     {"Targa 24/32 bit uncompressed", nullptr, 0, true},

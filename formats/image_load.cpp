@@ -18,6 +18,7 @@
 #include "core/text.h"
 #include "formats/bmp.h"
 #include "formats/flic.h"
+#include "formats/iff.h"
 #include "formats/iraw.h"
 #include "formats/state.h"
 #include "platform/controls.h"
@@ -42,6 +43,8 @@ Reader reader_for(ImageFileKind kind) {
             return [](std::FILE* file, const std::string&) { return read_iraw(file); };
         case ImageFileKind::Bmp:
             return [](std::FILE* file, const std::string&) { return read_bmp(file); };
+        case ImageFileKind::Iff:
+            return [](std::FILE* file, const std::string& path) { return read_iff(file, path.c_str()); };
         case ImageFileKind::Flic:
             return [](std::FILE* file, const std::string& path) { return read_flic(file, path.c_str()); };
         default:

@@ -1,0 +1,355 @@
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "core/image.h"
+#include "core/log.h"
+#include "core/memory.h"
+#include "core/messages.h"
+#include "core/progress.h"
+#include "formats/byte_order.h"
+#include "formats/iff.h"
+#include "formats/state.h"
+#include "formats/trim.h"
+#include "platform/byte_reader.h"
+
+namespace {
+
+constexpr size_t kChunkBuffer = 8192;
+constexpr const char* kCorrupted = "IFF file looks corrupted";
+
+bool is_id(const uint8_t* at, const char* id) { return std::memcmp(at, id, 4) == 0; }
+uint32_t be32(const uint8_t* at) {
+    uint32_t v;
+    std::memcpy(&v, at, 4);
+    return swap32_for_file(v);
+}
+uint16_t be16(const uint8_t* at) {
+    uint16_t v;
+    std::memcpy(&v, at, 2);
+    return swap16_for_file(v);
+}
+
+// spread[b] has bit 7 - i of b in bit 0 of byte i: one plane byte as eight pixels' bits.
+const std::array<uint64_t, 256> spread = [] {
+    std::array<uint64_t, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        for (int i = 0; i < 8; ++i) t[size_t(b)] |= uint64_t((b >> (7 - i)) & 1) << (8 * i);
+    return t;
+}();
+
+// The bytes [start, end) of the stream, read in pieces through the chunk buffer. Nothing outside
+// them is read; asking past the end answers 0 and sets the overrun flag.
+class ChunkInput {
+public:
+    ChunkInput(std::FILE* file, uint8_t* buffer, int64_t start, int64_t end)
+        : file_(file), buffer_(buffer), next_(start), end_(end) {
+        if (std::fseek(file, long(start), SEEK_SET) != 0) shortRead_ = true, end_ = start;
+    }
+    int64_t remaining() const { return int64_t(piece_.remaining()) + (end_ - next_); }
+    bool overrun() const { return overrun_; }
+    // The file held fewer bytes than its measured length promised.
+    bool short_read() const { return shortRead_; }
+    uint8_t u8() {
+        if (piece_.remaining() == 0 && !refill()) return overrun_ = true, 0;
+        return piece_.u8();
+    }
+    // Fills out; what the chunk does not have reads as 0.
+    void read(uint8_t* out, size_t n) {
+        while (n > 0) {
+            if (piece_.remaining() == 0 && !refill()) {
+                overrun_ = true;
+                std::memset(out, 0, n);
+                return;
+            }
+            const std::span<const uint8_t> got = piece_.view(std::min(n, piece_.remaining()));
+            std::memcpy(out, got.data(), got.size());
+            out += got.size(), n -= got.size();
+        }
+    }
+
+private:
+    bool refill() {
+        const size_t want = size_t(std::min<int64_t>(int64_t(kChunkBuffer), end_ - next_));
+        if (want == 0) return false;
+        const size_t got = std::fread(buffer_, 1, want, file_);
+        next_ += int64_t(got);
+        if (got < want) shortRead_ = true, end_ = next_;
+        piece_ = plat::ByteReader(buffer_, got);
+        return got > 0;
+    }
+    std::FILE* file_;
+    uint8_t* buffer_;
+    int64_t next_, end_;
+    plat::ByteReader piece_;
+    bool overrun_ = false;
+    bool shortRead_ = false;
+};
+
+// Decodes one ByteRun1 plane row of rowBytes into row; bytes a run carries past the row are
+// consumed and dropped, and a row the chunk cuts short ends in zeros.
+void iff_read_byterun1_row(ChunkInput& in, uint8_t* row, size_t rowBytes) {
+    size_t done = 0;
+    while (done < rowBytes && !in.overrun()) {
+        const int8_t n = int8_t(in.u8());
+        if (n >= 0) {
+            for (int i = 0; i <= n; ++i) {
+                const uint8_t b = in.u8();
+                if (done < rowBytes) row[done++] = b;
+            }
+        } else if (n != -128) {
+            const uint8_t b = in.u8();
+            const size_t count = std::min<size_t>(size_t(1 - n), rowBytes - done);
+            std::memset(row + done, b, count);
+            done += count;
+        }
+    }
+    if (done < rowBytes) std::memset(row + done, 0, rowBytes - done);
+}
+
+struct Bmhd {
+    uint16_t width = 0, height = 0;
+    uint8_t planes = 0, masking = 0, compression = 0, pad1 = 0;
+    uint8_t xAspect = 0, yAspect = 0;
+};
+
+struct Reading {
+    std::FILE* file = nullptr;
+    const char* path = nullptr;
+    int64_t length = 0;
+    uint8_t* chunkBuffer = nullptr;
+    uint8_t* planes = nullptr;  // the plane rows of one picture row, rowBytes apart
+    Image* image = nullptr;
+    bool progress = false;
+    Bmhd bmhd;
+    size_t rowBytes = 0;
+    int32_t planeCount = 0;
+
+    // Every path out: the stream closes, the buffers go, the image unlocks (or goes on a refusal).
+    Image* finish(bool ok) {
+        if (file) std::fclose(file);
+        file = nullptr;
+        if (planes) planes = static_cast<uint8_t*>(mem_free_numbered(planes));
+        if (chunkBuffer) chunkBuffer = static_cast<uint8_t*>(mem_free_numbered(chunkBuffer));
+        if (progress) progress_end();
+        progress = false;
+        if (!image) return nullptr;
+        unlock_image(image);
+        if (ok) return image;
+        image = free_image(image);
+        return nullptr;
+    }
+    bool corrupted(const char* reason) {
+        log_printf("IFF: %s\n", reason);
+        show_note(kCorrupted, reason);
+        return false;
+    }
+    bool truncated() {
+        message_box_extra(25, 0, path ? path : "");
+        return false;
+    }
+    bool note(const char* text) {
+        show_note(text, nullptr);
+        return false;
+    }
+    bool read_at(int64_t offset, uint8_t* out, size_t n) {
+        return std::fseek(file, long(offset), SEEK_SET) == 0 && std::fread(out, 1, n, file) == n;
+    }
+
+    bool read_bmhd(int64_t start, uint32_t size);
+    bool read_body(int64_t start, uint32_t size);
+    bool read_trim(int64_t start, uint32_t size, bool mono);
+    bool read_anno(int64_t start, uint32_t size);
+    bool read_dpi(int64_t start, uint32_t size);
+    bool read_chunk(const uint8_t* id, int64_t start, uint32_t size);
+    bool walk();
+};
+
+bool Reading::read_bmhd(int64_t start, uint32_t size) {
+    if (image) return corrupted("a second BMHD chunk");
+    if (size < 20) return corrupted("BMHD chunk shorter than 20 bytes");
+    uint8_t b[20];
+    if (!read_at(start, b, sizeof b)) return truncated();
+    bmhd.width = be16(b), bmhd.height = be16(b + 2);
+    bmhd.planes = b[8], bmhd.masking = b[9], bmhd.compression = b[10], bmhd.pad1 = b[11];
+    bmhd.xAspect = b[14], bmhd.yAspect = b[15];
+    log_printf("N planes: %d, Masking: %d, Compress: %d, Display: %d\n", bmhd.planes, bmhd.masking,
+               bmhd.compression, bmhd.pad1);
+    if (bmhd.compression == 0) log_printf("No compression.\n");
+    else if (bmhd.compression == 1) log_printf("Run length encoding.\n");
+    if (bmhd.planes != 24) return note("IFF/ILBM other than 24-bit not supported.");
+    if (bmhd.compression > 1) return note("IFF/ILBM compression other than run length encoding not supported.");
+    if (bmhd.width == 0 || bmhd.height == 0) return corrupted("BMHD gives a picture of no pixels");
+    if (!image_size_allowed(bmhd.width, bmhd.height)) {
+        message_box(7);
+        return false;
+    }
+    const bool fixedAspect = (bmhd.xAspect == 10 && bmhd.yAspect == 11) || (bmhd.xAspect == 1 && bmhd.yAspect == 1);
+    if (fixedAspect && ((bmhd.width == 320 && bmhd.height == 400) || (bmhd.width == 384 && bmhd.height == 480)))
+        bmhd.xAspect = 88, bmhd.yAspect = 52;
+
+    // A mask plane follows the 24 colour planes of each row.
+    planeCount = bmhd.masking == 1 ? 25 : 24;
+    rowBytes = (size_t(bmhd.width) + 15) / 16 * 2;
+    planes = static_cast<uint8_t*>(mem_alloc_numbered(int64_t(planeCount) * int64_t(rowBytes), 12001));
+    if (!planes) return note("Not enough memory for planes.");
+    image = alloc_image(bmhd.width, bmhd.height, "iiff");
+    if (!image) return note("Not enough memory for IFF image.");
+    if (lock_image(image) != 0) return note("Not enough real memory for IFF image.");
+    // New pixels hold whatever memory held: rows that no BODY reaches, or a form with no BODY,
+    // show black.
+    const int64_t pixelCount = int64_t(image->width) * image->height;
+    for (int64_t i = 0; i < pixelCount; ++i) image->pixels[i * 4] = image->pixels[i * 4 + 1] = image->pixels[i * 4 + 2] = 0;
+    progress_begin("Reading IFF", bmhd.height, 5);
+    progress = true;
+    if (bmhd.xAspect != 0 && bmhd.yAspect != 0) {
+        // A pixel's width:height is the inverse of the resolution ratio.
+        image->xResNum = bmhd.yAspect, image->xResDen = 1;
+        image->yResNum = bmhd.xAspect, image->yResDen = 1;
+    }
+    image->formatName = "IFF/ILBM";
+    image->fileBits = bmhd.planes;
+    return true;
+}
+
+bool Reading::read_body(int64_t start, uint32_t size) {
+    ChunkInput in(file, chunkBuffer, start, start + size);
+    const int32_t width = image->width;
+    // Rows past the picture's height would not be stored: the rest of the chunk is left unread.
+    for (int32_t y = 0; y < image->height && in.remaining() > 0; ++y) {
+        for (int32_t p = 0; p < planeCount; ++p) {
+            uint8_t* row = planes + size_t(p) * rowBytes;
+            if (bmhd.compression == 1) iff_read_byterun1_row(in, row, rowBytes);
+            else in.read(row, rowBytes);
+        }
+        uint8_t* px = image_pixel(image, 0, y);
+        for (int32_t j = 0; j * 8 < width; ++j) {
+            const int32_t count = std::min(8, width - j * 8);
+            for (int32_t c = 0; c < 3; ++c) {
+                uint64_t bits = 0;
+                for (int32_t k = 0; k < 8; ++k) bits |= spread[planes[size_t(c * 8 + k) * rowBytes + size_t(j)]] << k;
+                for (int32_t i = 0; i < count; ++i) px[(j * 8 + i) * 4 + c] = uint8_t(bits >> (8 * i));
+            }
+        }
+        progress_update(y);
+    }
+    return in.short_read() ? truncated() : true;
+}
+
+bool Reading::read_trim(int64_t start, uint32_t size, bool mono) {
+    auto* data = static_cast<uint8_t*>(mem_alloc_numbered(std::max<int64_t>(size, 1), 12004));
+    if (!data) {
+        message_box(7);
+        return false;
+    }
+    bool ok = read_at(start, data, size) || truncated();
+    if (ok) {
+        const TrimFault fault = trim_decode(image, std::span<const uint8_t>(data, size), mono ? 1 : 0);
+        if (fault == TrimFault::noMemory) ok = false;  // its message was shown
+        else if (fault != TrimFault::none) ok = corrupted(trim_fault_text(fault));
+    }
+    mem_free_numbered(data);
+    return ok;
+}
+
+bool Reading::read_anno(int64_t start, uint32_t size) {
+    const size_t n = std::min<size_t>(size, kChunkBuffer - 1);
+    if (!read_at(start, chunkBuffer, n)) return truncated();
+    log_printf("Annotation is as follows:->\n");
+    log_printf("%s\n", std::string(reinterpret_cast<const char*>(chunkBuffer), n).c_str());
+    return true;
+}
+
+bool Reading::read_dpi(int64_t start, uint32_t size) {
+    uint8_t b[4] = {};
+    if (!read_at(start, b, std::min<size_t>(size, 4))) return truncated();
+    if (const uint16_t x = be16(b); x > 0) image->xResNum = x, image->xResDen = 1;
+    if (const uint16_t y = be16(b + 2); y > 0) image->yResNum = y, image->yResDen = 1;
+    return true;
+}
+
+bool Reading::read_chunk(const uint8_t* id, int64_t start, uint32_t size) {
+    if (is_id(id, "BMHD")) return read_bmhd(start, size);
+    if (is_id(id, "ANNO")) return read_anno(start, size);
+    // The rest need the picture that a BMHD makes; CMAP and unknown chunks are passed over.
+    if (!image) return true;
+    if (is_id(id, "BODY")) return read_body(start, size);
+    if (is_id(id, "RGBT") || is_id(id, "MONO")) return read_trim(start, size, is_id(id, "MONO"));
+    if (is_id(id, "DPI ")) return read_dpi(start, size);
+    return true;
+}
+
+bool Reading::walk() {
+    uint8_t head[12] = {};
+    if (length < 4 || !read_at(0, head, 4) ||
+        !(is_id(head, "FORM") || is_id(head, "LIST") || is_id(head, "CAT "))) {
+        log_printf("IFF: the file does not begin with a form\n");
+        message_box(17);
+        return false;
+    }
+    if (length < 12 || !read_at(0, head, 12)) return truncated();
+    const uint32_t formSize = be32(head + 4);
+    if (formSize < 4) return corrupted("form size below 4");
+    const int64_t formEnd = 8 + int64_t(formSize);
+    const int64_t end = std::min(formEnd, length);
+    if (!is_id(head + 8, "ILBM") && !is_id(head + 8, "TRIM")) {
+        log_printf("IFF: form type \"%.4s\" is neither ILBM nor TRIM\n", reinterpret_cast<const char*>(head + 8));
+        message_box(17);
+        return false;
+    }
+    log_printf(is_id(head + 8, "TRIM") ? "This is a TRIM format header\n" : "This is an Inter-Leaved Bit Map\n");
+    // A LIST or CAT is walked like a form: the forms nested in it are passed over as chunks.
+    int64_t at = 12;
+    while (at < end) {
+        if (end - at < 8) {
+            // A few bytes too few for a chunk: the end of a file cut short, or slack in the form.
+            if (formEnd > length) return truncated();
+            break;
+        }
+        uint8_t chunk[8];
+        if (!read_at(at, chunk, sizeof chunk)) return truncated();
+        const uint32_t size = be32(chunk + 4);
+        const int64_t start = at + 8, stop = start + int64_t(size);
+        if (stop > end) {
+            log_printf("IFF: chunk \"%.4s\" of %u bytes at %lld runs past %s\n", reinterpret_cast<const char*>(chunk),
+                       unsigned(size), static_cast<long long>(at), stop > length ? "the file" : "its form");
+            return stop > length ? truncated() : corrupted("a chunk runs past the end of its form");
+        }
+        if (!read_chunk(chunk, start, size)) return false;
+        at = stop + (size & 1);
+    }
+    if (!image) {
+        log_printf("IFF: the form holds no BMHD chunk\n");
+        message_box(24);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Image* read_iff(std::FILE* file, const char* path) {
+    Reading r;
+    r.file = file, r.path = path;
+    if (!file) {
+        message_box(6);
+        return nullptr;
+    }
+    r.chunkBuffer = static_cast<uint8_t*>(mem_alloc_numbered(kChunkBuffer, 12002));
+    if (!r.chunkBuffer) {
+        show_note("Not enough memory in IFF read (1)", nullptr);
+        return r.finish(false);
+    }
+    if (std::fseek(file, 0, SEEK_END) == 0) r.length = std::max<int64_t>(std::ftell(file), 0);
+    detect_host_byte_order();
+    formats.fileByteOrder = 1;
+    return r.finish(r.walk());
+}
+
+Image* read_iff_bytes(std::span<const uint8_t> bytes, const char* path) {
+    static const uint8_t none = 0;
+    // A stream over the bytes, so that they take the one path a file takes.
+    std::FILE* file = ::fmemopen(const_cast<uint8_t*>(bytes.empty() ? &none : bytes.data()), bytes.size(), "r");
+    return read_iff(file, path);
+}

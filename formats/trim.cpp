@@ -1,0 +1,388 @@
+#include "formats/trim.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
+
+#include "core/image.h"
+#include "core/memory.h"
+#include "core/messages.h"
+#include "core/progress.h"
+
+namespace {
+
+constexpr int32_t kTile = 16;
+
+// Error e (any int) brought into -128..127, then 0, -1, 1, -2, 2 ... as 0, 1, 2, 3, 4 ...
+uint8_t fold(int32_t e) {
+    const int32_t s = int8_t(uint8_t(e & 0xFF));
+    return uint8_t(s >= 0 ? 2 * s : -2 * s - 1);
+}
+int32_t unfold(uint32_t code) { return (code & 1) ? -int32_t(code + 1) / 2 : int32_t(code / 2); }
+
+// W, N and NW are the left, upper and upper-left values of the same channel.
+uint8_t prediction(int32_t x, int32_t y, uint8_t w, uint8_t n, uint8_t nw) {
+    if (y == 0) return x == 0 ? 0 : w;
+    if (x == 0) return n;
+    return std::abs(int32_t(w) - nw) < std::abs(int32_t(n) - nw) ? n : w;
+}
+
+int64_t tile_count(int64_t side) { return (side + kTile - 1) / kTile; }
+
+// Tier widths P1..P4 of a coded block (0 where the block has fewer tiers) and their thresholds.
+struct Tiers {
+    std::array<int32_t, 4> width{};
+    int32_t t1 = 0, t2 = 0, t3 = 0;
+    static Tiers of(int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
+        Tiers t;
+        t.width = {p1, p2, p3, p4};
+        t.t1 = (1 << p1) - 1;
+        t.t2 = std::min(t.t1 + (1 << p2) - 1, 256);
+        t.t3 = std::min(t.t2 + (1 << p3) - 1, 256);
+        return t;
+    }
+};
+
+class BitWriter {
+public:
+    explicit BitWriter(uint8_t* out) : out_(out) {}
+    void put(uint32_t value, int32_t width) {
+        acc_ = (acc_ << width) | value;
+        bits_ += width;
+        while (bits_ >= 8) {
+            bits_ -= 8;
+            out_[n_++] = uint8_t(acc_ >> bits_);
+        }
+    }
+    // Completes the last byte with 0 bits; answers the bytes written.
+    int32_t finish() {
+        if (bits_ > 0) out_[n_++] = uint8_t(acc_ << (8 - bits_));
+        bits_ = 0;
+        return n_;
+    }
+
+private:
+    uint8_t* out_;
+    int32_t n_ = 0;
+    uint32_t acc_ = 0;
+    int32_t bits_ = 0;
+};
+
+void put_value(BitWriter& bits, int32_t v, const Tiers& t) {
+    const auto& p = t.width;
+    if (v < t.t1) return bits.put(uint32_t(v), p[0]);
+    bits.put(uint32_t(t.t1), p[0]);  // the escape: t1 is all ones in p[0] bits
+    if (p[1] == 8) return bits.put(uint32_t(v - t.t1), 8);
+    if (v < t.t2) return bits.put(uint32_t(v - t.t1), p[1]);
+    bits.put((1u << p[1]) - 1, p[1]);
+    if (p[2] == 8) return bits.put(uint32_t(v - t.t2), 8);
+    if (v < t.t3) return bits.put(uint32_t(v - t.t2), p[2]);
+    bits.put((1u << p[2]) - 1, p[2]);
+    bits.put(uint32_t(v - t.t3), 8);
+}
+
+class BitReader {
+public:
+    explicit BitReader(plat::ByteReader& in) : in_(in) {}
+    uint32_t take(int32_t width) {
+        while (bits_ < width) {
+            acc_ = (acc_ << 8) | in_.u8();
+            bits_ += 8;
+        }
+        bits_ -= width;
+        return (acc_ >> bits_) & ((1u << width) - 1);
+    }
+
+private:
+    plat::ByteReader& in_;
+    uint32_t acc_ = 0;
+    int32_t bits_ = 0;
+};
+
+// The header's tier widths; false for a header the format does not have. Fill and raw are not
+// asked here.
+bool tiers_of_header(plat::ByteReader& in, uint8_t first, Tiers& tiers) {
+    const int32_t a = first >> 4, b = first & 15;
+    if (b == 8) {
+        if (a < 1 || a > 7) return false;
+        tiers = Tiers::of(a, 8, 0, 0);
+        return true;
+    }
+    if (a < 1 || b < a || b > 7) return false;
+    const uint8_t second = in.u8();
+    if (second == 0x80) {
+        tiers = Tiers::of(a, b, 8, 0);
+        return true;
+    }
+    const int32_t c = second >> 4;
+    if ((second & 15) != 8 || c < b || c > 7) return false;
+    tiers = Tiers::of(a, b, c, 8);
+    return true;
+}
+
+// Codes one channel into out (without the pad byte); answers its length.
+int64_t trim_encode_channel(const Image* image, int32_t channel, uint8_t* codes, uint8_t* out, int32_t& step) {
+    const int32_t width = image->width, height = image->height;
+    std::array<int64_t, 256> counts{};
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* row = image->pixels + int64_t(image->rowTable[y]) * 4 + channel;
+        const uint8_t* up = y > 0 ? image->pixels + int64_t(image->rowTable[y - 1]) * 4 + channel : nullptr;
+        uint8_t* code = codes + int64_t(y) * width;
+        for (int32_t x = 0; x < width; ++x) {
+            const uint8_t w = x > 0 ? row[(x - 1) * 4] : 0;
+            const uint8_t n = up ? up[x * 4] : 0;
+            const uint8_t nw = up && x > 0 ? up[(x - 1) * 4] : 0;
+            code[x] = fold(int32_t(row[x * 4]) - prediction(x, y, w, n, nw));
+            ++counts[code[x]];
+        }
+        if (y % kTile == kTile - 1 || y == height - 1) progress_update(++step);
+    }
+
+    // Codes of equal count keep their numeric order, so a picture always gives the same stream.
+    std::array<uint8_t, 256> order{};
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](uint8_t l, uint8_t r) { return counts[l] > counts[r]; });
+    std::array<uint8_t, 256> rank{};
+    std::array<uint8_t, 256> codeBlock{};
+    for (int32_t k = 0; k < 256; ++k) {
+        rank[order[k]] = uint8_t(k);
+        codeBlock[k] = fold(int32_t(order[k]) - (k > 0 ? order[k - 1] : 0));
+    }
+    int64_t length = trim_encode_block(codeBlock.data(), 256, out);
+
+    std::array<uint8_t, kTile * kTile> values{};
+    for (int32_t top = 0; top < height; top += kTile) {
+        const int32_t rows = std::min(kTile, height - top);
+        for (int32_t left = 0; left < width; left += kTile) {
+            const int32_t columns = std::min(kTile, width - left);
+            int32_t n = 0;
+            for (int32_t y = top; y < top + rows; ++y) {
+                const uint8_t* code = codes + int64_t(y) * width + left;
+                for (int32_t x = 0; x < columns; ++x) values[n++] = rank[code[x]];
+            }
+            length += trim_encode_block(values.data(), n, out + length);
+        }
+        progress_update(++step);
+    }
+    return length;
+}
+
+bool write_pieces(std::FILE* file, const uint8_t* data, int64_t length) {
+    for (int64_t at = 0; at < length; at += 1024) {
+        const size_t piece = size_t(std::min<int64_t>(1024, length - at));
+        if (std::fwrite(data + at, 1, piece, file) != piece) return false;
+    }
+    return true;
+}
+
+TrimFault trim_decode_channel(plat::ByteReader& in, int32_t width, int32_t height, uint8_t* out, int32_t& step) {
+    if (in.pos() % 2 != 0) in.skip(1);
+    std::array<uint8_t, 256> codeBlock{};
+    if (const TrimFault f = trim_decode_block(in, codeBlock.data(), 256); f != TrimFault::none) return f;
+    std::array<int32_t, 256> error{};
+    uint32_t code = 0;
+    for (int32_t k = 0; k < 256; ++k) {
+        code = uint32_t(int32_t(code) + unfold(codeBlock[k])) & 0xFF;
+        error[k] = unfold(code);
+    }
+
+    std::array<uint8_t, kTile * kTile> ranks{};
+    for (int32_t top = 0; top < height; top += kTile) {
+        const int32_t rows = std::min(kTile, height - top);
+        for (int32_t left = 0; left < width; left += kTile) {
+            const int32_t columns = std::min(kTile, width - left);
+            if (const TrimFault f = trim_decode_block(in, ranks.data(), columns * rows); f != TrimFault::none) return f;
+            // The tiles to the left and above are complete, so every neighbour is known.
+            const uint8_t* rank = ranks.data();
+            for (int32_t y = top; y < top + rows; ++y) {
+                uint8_t* row = out + int64_t(y) * width;
+                const uint8_t* up = y > 0 ? row - width : nullptr;
+                for (int32_t x = left; x < left + columns; ++x) {
+                    const uint8_t w = x > 0 ? row[x - 1] : 0;
+                    const uint8_t n = up ? up[x] : 0;
+                    const uint8_t nw = up && x > 0 ? up[x - 1] : 0;
+                    row[x] = uint8_t(prediction(x, y, w, n, nw) + error[*rank++]);
+                }
+            }
+        }
+        progress_update(++step);
+    }
+    return TrimFault::none;
+}
+
+}  // namespace
+
+const char* trim_fault_text(TrimFault fault) {
+    switch (fault) {
+        case TrimFault::none: return "no fault";
+        case TrimFault::noMemory: return "no memory for the decode buffer";
+        case TrimFault::shortData: return "TRIM data ends early";
+        case TrimFault::badHeader: return "TRIM block header unknown";
+        case TrimFault::badValue: return "TRIM value past 255";
+    }
+    return "unknown fault";
+}
+
+int32_t trim_encode_block(const uint8_t* values, int32_t n, uint8_t* out) {
+    if (std::all_of(values, values + n, [&](uint8_t v) { return v == values[0]; })) {
+        out[0] = 0xF0, out[1] = values[0];
+        return 2;
+    }
+    std::array<int32_t, 257> below{};  // below[t]: how many values are less than t
+    for (int32_t i = 0; i < n; ++i) ++below[values[i] + 1];
+    for (int32_t t = 1; t <= 256; ++t) below[t] += below[t - 1];
+
+    auto bytes = [](int64_t bits) { return int32_t((bits + 7) / 8); };
+    int32_t best = 2 * n, bestA = 0, bestB = 0, bestC = 0;
+    for (int32_t a = 1; a <= 7; ++a) {
+        const int32_t t1 = (1 << a) - 1;
+        const int32_t f = below[t1];
+        int32_t cost = bytes(int64_t(n - f) * (a + 8) + int64_t(f) * a);
+        if (cost < best) best = cost, bestA = a, bestB = 8, bestC = 0;
+        for (int32_t b = a; b <= 7; ++b) {
+            const int32_t t2 = std::min(t1 + (1 << b) - 1, 256);
+            const int32_t s = below[t2] - f;
+            int32_t r = n - f - s;
+            cost = bytes(int64_t(r) * (a + b + 8) + int64_t(s) * (a + b) + int64_t(f) * a);
+            if (cost < best) best = cost, bestA = a, bestB = b, bestC = 8;
+            for (int32_t c = b; c <= 7; ++c) {
+                const int32_t t3 = std::min(t2 + (1 << c) - 1, 256);
+                const int32_t h = below[t3] - f - s;
+                r = n - f - s - h;
+                cost = bytes(int64_t(r) * (a + b + c + 8) + int64_t(h) * (a + b + c) + int64_t(s) * (a + b) +
+                             int64_t(f) * a);
+                if (cost < best) best = cost, bestA = a, bestB = b, bestC = c;
+            }
+        }
+    }
+    const int32_t header = bestB == 8 ? 1 : 2;
+    if (bestA == 0 || header + best > n) {
+        out[0] = 0x80;
+        std::memcpy(out + 1, values, size_t(n));
+        return n + 1;
+    }
+    Tiers tiers;
+    if (bestB == 8) {
+        out[0] = uint8_t(bestA * 16 + 8);
+        tiers = Tiers::of(bestA, 8, 0, 0);
+    } else {
+        out[0] = uint8_t(bestA * 16 + bestB);
+        out[1] = bestC == 8 ? 0x80 : uint8_t(bestC * 16 + 8);
+        tiers = bestC == 8 ? Tiers::of(bestA, bestB, 8, 0) : Tiers::of(bestA, bestB, bestC, 8);
+    }
+    BitWriter bits(out + header);
+    for (int32_t i = 0; i < n; ++i) put_value(bits, values[i], tiers);
+    return header + bits.finish();
+}
+
+TrimFault trim_decode_block(plat::ByteReader& in, uint8_t* values, int32_t n) {
+    const uint8_t first = in.u8();
+    if (in.overrun()) return TrimFault::shortData;
+    if (first == 0xF0) {
+        const uint8_t v = in.u8();
+        if (in.overrun()) return TrimFault::shortData;
+        std::memset(values, v, size_t(n));
+        return TrimFault::none;
+    }
+    if (first == 0x80) {
+        const std::span<const uint8_t> raw = in.view(size_t(n));
+        if (raw.empty()) return TrimFault::shortData;
+        std::memcpy(values, raw.data(), size_t(n));
+        return TrimFault::none;
+    }
+    Tiers t;
+    if (!tiers_of_header(in, first, t)) return in.overrun() ? TrimFault::shortData : TrimFault::badHeader;
+    const auto& p = t.width;
+    const uint32_t ones1 = (1u << p[0]) - 1, ones2 = (1u << p[1]) - 1, ones3 = (1u << p[2]) - 1;
+    BitReader bits(in);
+    for (int32_t i = 0; i < n; ++i) {
+        uint32_t v = bits.take(p[0]);
+        if (v == ones1) {
+            v = bits.take(p[1]);
+            if (p[1] == 8 || v != ones2) {
+                v += uint32_t(t.t1);
+            } else {
+                v = bits.take(p[2]);
+                if (p[2] == 8 || v != ones3) v += uint32_t(t.t2);
+                else v = uint32_t(t.t3) + bits.take(p[3]);
+            }
+        }
+        if (v > 255) return TrimFault::badValue;
+        values[i] = uint8_t(v);
+    }
+    return in.overrun() ? TrimFault::shortData : TrimFault::none;
+}
+
+uint32_t trim_encode(std::FILE* file, Image* image, int16_t mono) {
+    const int64_t pixels = int64_t(image->width) * image->height;
+    const int64_t tileRows = tile_count(image->height);
+    auto* codes = static_cast<uint8_t*>(mem_alloc_numbered(pixels, 12071));
+    if (!codes) {
+        show_note("Not enough memory for new buffer", nullptr);
+        return 0;
+    }
+    // The longest stream: the code block, each tile raw (one byte more than its pixels), a pad.
+    const int64_t area = kTrimBlockMax + pixels + tileRows * tile_count(image->width) + 1;
+    auto* out = static_cast<uint8_t*>(mem_alloc_numbered(area, 12072));
+    if (!out) {
+        mem_free_numbered(codes);
+        show_note("Not enough memory for new compressed area.", nullptr);
+        return 0;
+    }
+    char title[64];
+    std::snprintf(title, sizeof title, "Saving TRIM [%dx%d]", int(image->width), int(image->height));
+    progress_begin(title, int32_t(tileRows * (mono ? 2 : 6)), 1);
+    int32_t step = 0;
+    int64_t total = 0;
+    for (int32_t channel = 0; channel < (mono ? 1 : 3); ++channel) {
+        int64_t length = trim_encode_channel(image, channel, codes, out, step);
+        if (length % 2 != 0) out[length++] = 0;
+        if (!write_pieces(file, out, length)) {
+            progress_end();
+            show_note("Problem writing image chunk.", nullptr);
+            mem_free_numbered(out);
+            mem_free_numbered(codes);
+            return 0;
+        }
+        total += length;
+    }
+    mem_free_numbered(out);
+    mem_free_numbered(codes);
+    progress_end();
+    return uint32_t(total);
+}
+
+TrimFault trim_decode(Image* image, std::span<const uint8_t> data, int16_t mono) {
+    image->formatName = "IFF/TRIM";
+    image->fileBits = 24;
+    const int32_t width = image->width, height = image->height;
+    auto* buffer = static_cast<uint8_t*>(mem_alloc_numbered(int64_t(width) * height, 12073));
+    if (!buffer) {
+        message_box(0);
+        return TrimFault::noMemory;
+    }
+    char title[64];
+    std::snprintf(title, sizeof title, "Loading TRIM [%dx%d]", int(width), int(height));
+    progress_begin(title, int32_t(tile_count(height) * (mono ? 1 : 3)), 4);
+    plat::ByteReader in(data);
+    int32_t step = 0;
+    TrimFault fault = TrimFault::none;
+    for (int32_t channel = 0; channel < (mono ? 1 : 3) && fault == TrimFault::none; ++channel) {
+        fault = trim_decode_channel(in, width, height, buffer, step);
+        if (fault != TrimFault::none) break;
+        for (int32_t y = 0; y < height; ++y) {
+            uint8_t* p = image->pixels + int64_t(image->rowTable[y]) * 4;
+            const uint8_t* v = buffer + int64_t(y) * width;
+            for (int32_t x = 0; x < width; ++x, p += 4) {
+                p[channel] = v[x];
+                if (mono) p[1] = p[2] = v[x];
+            }
+        }
+    }
+    progress_end();
+    mem_free_numbered(buffer);
+    return fault;
+}
