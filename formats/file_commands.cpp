@@ -17,10 +17,13 @@
 #include "core/text.h"
 #include "display/image_list.h"
 #include "formats/bmp.h"
+#include "formats/gif.h"
 #include "formats/iff.h"
 #include "formats/flic.h"
 #include "formats/image_load.h"
+#include "formats/pcx.h"
 #include "formats/state.h"
+#include "formats/targa.h"
 
 namespace {
 constexpr const char* kImageFilter = "All Images (*.*)|*.*";
@@ -44,6 +47,9 @@ int16_t write_flic_type(Image* image, const char* path, int16_t) {
     return write_flic_frame(image, path, hooks.currentFrame());
 }
 
+// GIF has no variant.
+int16_t write_gif_type(Image* image, const char* path, int16_t) { return write_gif(image, path); }
+
 struct OutputType {
     const char* name;  // its string-table text
     Writer write;  // null while the program has no writer for it
@@ -59,17 +65,17 @@ const OutputType kOutputTypes[kOutputTypeCount] = {
     {"TIFF (full color) uncompressed", nullptr, 0, true},
     {"TIFF (full color) compressed", nullptr, 1, true},
     {"Amiga IFF24/ILBM (full color)", write_iff, 0, true},
-    {"GIF (256 color)", nullptr, 0, true},
-    {"24-bit PCX", nullptr, 24, true},
-    {"256 color PCX", nullptr, 8, true},
-    {"16 color PCX", nullptr, 4, true},
-    {"2 color PCX", nullptr, 1, true},
+    {"GIF (256 color)", write_gif_type, 0, true},
+    {"24-bit PCX", write_pcx, 24, true},
+    {"256 color PCX", write_pcx, 8, true},
+    {"16 color PCX", write_pcx, 4, true},
+    {"2 color PCX", write_pcx, 1, true},
     {"Animator FLIC animation", write_flic_type, 0, false},
-    {"Targa 24/32 bit compressed", nullptr, 1, true},
+    {"Targa 24/32 bit compressed", write_tga, 1, true},
     {"TRIM (full color)", write_iff, 1, true},
     {"256 color AVI", write_avi_frame, 8, false},
     {"24-bit    AVI", write_avi_frame, 24, false},
-    {"Targa 24/32 bit uncompressed", nullptr, 0, true},
+    {"Targa 24/32 bit uncompressed", write_tga, 0, true},
 };
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }

@@ -19,8 +19,11 @@
 #include "formats/bmp.h"
 #include "formats/flic.h"
 #include "formats/iff.h"
+#include "formats/gif.h"
 #include "formats/iraw.h"
+#include "formats/pcx.h"
 #include "formats/state.h"
+#include "formats/targa.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
@@ -47,6 +50,12 @@ Reader reader_for(ImageFileKind kind) {
             return [](std::FILE* file, const std::string& path) { return read_iff(file, path.c_str()); };
         case ImageFileKind::Flic:
             return [](std::FILE* file, const std::string& path) { return read_flic(file, path.c_str()); };
+        case ImageFileKind::Gif:
+            return [](std::FILE* file, const std::string&) { return read_gif(file); };
+        case ImageFileKind::Pcx:
+            return [](std::FILE* file, const std::string&) { return read_pcx(file); };
+        case ImageFileKind::Targa:
+            return [](std::FILE* file, const std::string&) { return read_tga(file); };
         default:
             return nullptr;
     }

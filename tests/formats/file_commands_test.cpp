@@ -222,7 +222,7 @@ TEST_F(FileCommandsTest, EachOutputTypeGoesToItsWriter) {
         {2, 0, ""},
         {3, 0, ""},
         {4, 1, "Files of this output type cannot be written yet:\nTIFF (full color) uncompressed"},
-        {13, 1, "Files of this output type cannot be written yet:\nTarga 24/32 bit compressed"},
+        {13, 0, ""},
         {15, 1, "Message 057"},  // AVI outside a sequence run
         {16, 1, "Message 057"},
         {18, 1, ""},
