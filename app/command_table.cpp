@@ -198,7 +198,7 @@ void film_command(int16_t (*command)()) {
 
 void choose_operation(uint32_t command) {
     const auto id = int16_t(command);
-    app.showOpControls = 1;
+    operations.showOpControls = 1;
     const int16_t old = core.currentOp;
     core.currentOp = id;
     if (old != id) {
@@ -397,8 +397,8 @@ std::vector<CommandRow> build() {
          [](uint32_t) { return core.filmScrolling == 2; }},
 
         // Operations
-        {kShowOperationControls, [](uint32_t) { show_operation_controls(app.showOpControls == 0); }, kRuns,
-         [](uint32_t) { return app.showOpControls != 0; }},
+        {kShowOperationControls, [](uint32_t) { show_operation_controls(operations.showOpControls == 0); }, kRuns,
+         [](uint32_t) { return operations.showOpControls != 0; }},
         {kLoadOpSettings, [](uint32_t) { load_op_settings_dialog(); }, kRefused},
         {kSaveOpSettings, [](uint32_t) { save_op_settings_dialog(); }, kRefused},
     };
@@ -446,7 +446,7 @@ std::vector<CommandRow> build() {
 }  // namespace
 
 void show_operation_controls(bool on) {
-    app.showOpControls = on ? 1 : 0;
+    operations.showOpControls = on ? 1 : 0;
     check(kShowOperationControls, on);
     if (on)
         select_operation(0, core.currentOp);

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "app/state.h"
 #include "app/toolbar.h"
 #include "areas/state.h"
 #include "areas/toolbox.h"
@@ -25,7 +26,6 @@
 #include "film/sequence_run.h"
 #include "film/state.h"
 #include "formats/file_commands.h"
-#include "operations/controls.h"
 #include "operations/controls_window.h"
 #include "operations/runner.h"
 #include "operations/state.h"
@@ -130,6 +130,7 @@ void app_install_services() {
     hooks.colorSampleRange = [](int16_t hsv) -> int32_t* {
         return hsv ? effects.sampleHsvRange.data() : effects.sampleRange.data();
     };
+    hooks.appClosing = [] { return app.appClosing != 0; };
     hooks.runOperation = run_operation;
     hooks.sequenceTakesSelection = seq_take_selection;
     hooks.setResizeReference = set_resize_reference;

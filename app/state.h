@@ -27,7 +27,6 @@ struct AppState {
     int16_t toolbarMade = 0;
     int16_t toolbarPressed = -1;  // id pressed by the left button, -1 when none
     int16_t toolbarOver = -1;  // id the last tracked mouse event answered
-    int16_t showOpControls = 1;  // choosing an operation shows its controls (menu item 3997)
     std::array<plat::Hbitmap, kButtonBitmapCount> buttonBitmaps{};
     bool releasingCapture = false;  // the release handler lets the mouse go: the capture change is its own
     bool arrowSteppedAtPress = false;  // the arrow held stepped at its press, so its release does not again

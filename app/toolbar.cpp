@@ -141,7 +141,7 @@ void step_operation(int16_t id) {
         show_busy();
         return;
     }
-    app.showOpControls = 0;
+    operations.showOpControls = 0;
     check_show_controls(false);
     const int16_t old = core.currentOp;
     core.currentOp = kStripButtons[size_t(j)].id;
@@ -155,8 +155,8 @@ void choose_operation(int16_t id) {
         show_busy();
         return;
     }
-    if (app.showOpControls == 0) {
-        app.showOpControls = 1;
+    if (operations.showOpControls == 0) {
+        operations.showOpControls = 1;
         check_show_controls(true);
     }
     const int16_t old = core.currentOp;

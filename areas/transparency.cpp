@@ -8,6 +8,7 @@
 #include "areas/area_tools.h"
 #include "areas/mask.h"
 #include "areas/state.h"
+#include "core/dialog_controls.h"
 #include "core/hooks.h"
 #include "core/image.h"
 #include "core/messages.h"
@@ -243,12 +244,6 @@ const Setting* setting_with(uint32_t id, uint32_t Setting::*field) {
     for (int i = 0; i < 3; ++i)
         if (settings()[i].*field == id) return &settings()[i];
     return nullptr;
-}
-
-void set_slider(Hwnd dialog, uint32_t bar, uint32_t edit, int32_t value, int32_t minimum, int32_t maximum) {
-    send_dlg_item_message(dialog, bar, SBM_SETRANGE, uint64_t(int64_t(minimum)), maximum);
-    send_dlg_item_message(dialog, bar, SBM_SETPOS, uint64_t(int64_t(value)), 1);
-    if (edit) set_dlg_item_int(dialog, edit, value);
 }
 
 void repaint_preview(Hwnd dialog) {

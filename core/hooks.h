@@ -31,6 +31,8 @@ struct Hooks {
     // The Color Sample operation's tolerances, the colour-key dialog's clipboard: red, green and
     // blue (hsv 0) or hue, saturation and value (hsv 1), three values; null while there are none.
     int32_t* (*colorSampleRange)(int16_t hsv) = [](int16_t) -> int32_t* { return nullptr; };
+    // The exit is in progress: the operation dialog then does no more work.
+    bool (*appClosing)() = []() { return false; };
     // The size Enlarge and Reduce start from: that of the image last clicked in a view.
     void (*setResizeReference)(int32_t width, int32_t height) = [](int32_t, int32_t) {};
     // The film window, 0 while it is not shown: the painting functions hand it to the film strip.

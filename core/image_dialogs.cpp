@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/color.h"
+#include "core/dialog_controls.h"
 #include "core/dialog_run.h"
 #include "core/hooks.h"
 #include "core/image.h"
@@ -249,19 +250,8 @@ void paint_swatch(Hwnd dialog) {
         const int32_t w = client.width(), h = client.height();
         core.newImageSwatch = Rect{w * 120 / 233, h * 94 / 136, w * 220 / 233, h * 112 / 136};
     }
-    const Rect& r = core.newImageSwatch;
     const NewImageSettings& s = core.newImageSettings;
-    invalidate_rect(dialog, &r, false);
-    PaintStruct ps;
-    const Hdc dc = begin_paint(dialog, ps);
-    const Hbrush brush = create_solid_brush(rgb(uint8_t(s.red), uint8_t(s.green), uint8_t(s.blue)));
-    const Hgdiobj oldPen = select_object(dc, get_stock_object(BLACK_PEN));
-    const Hgdiobj oldBrush = select_object(dc, brush);
-    rectangle(dc, r.left, r.top, r.right, r.bottom);
-    select_object(dc, oldBrush);
-    select_object(dc, oldPen);
-    delete_object(brush);
-    end_paint(dialog, ps);
+    paint_color_swatch(dialog, core.newImageSwatch, s.red, s.green, s.blue);
 }
 
 // A typed number; a box that holds no number keeps the setting.

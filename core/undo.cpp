@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dialog_controls.h"
 #include "core/dialog_run.h"
 #include "core/hooks.h"
 #include "core/image.h"
@@ -162,13 +163,7 @@ int64_t choice_proc(Hwnd dialog, uint32_t message, uint64_t wParam, bool (*liste
     }
 }
 
-// set_slider of the operation controls, for the levels dialog.
-void set_levels_slider(Hwnd dialog, int32_t value) {
-    const Hwnd bar = get_dlg_item(dialog, kLevelsBar);
-    scroll_control_set_range(bar, 0, kMostLevels, false);
-    scroll_control_set_pos(bar, value, true);
-    set_dlg_item_int(dialog, kLevelsEdit, value);
-}
+void set_levels_slider(Hwnd dialog, int32_t value) { set_slider(dialog, kLevelsBar, kLevelsEdit, value, 0, kMostLevels); }
 
 // The levels typed into the edit; a box that holds no number keeps the levels as they are, so a
 // slip of the keyboard does not drop the history.

@@ -5,7 +5,7 @@
 #include "core/state.h"
 #include "display/image_list.h"
 #include "effects/state.h"
-#include "operations/controls.h"
+#include "operations/controls_window.h"
 #include "operations/state.h"
 
 int16_t create_new_image() {

@@ -8,6 +8,13 @@ struct OperationsState {
     // Kept by controls_window.cpp
     plat::Hwnd opWindow = 0;  // the "opClass" window, 0 while closed
     int16_t perspectiveShow = 0;  // the Perspective outline preview is on
+    // The control that had the focus at the dialog's last command: a typed number is taken when
+    // the focus has left its box. 0 with each new dialog.
+    int16_t opFocusControl = 0;
+    // Dialog pixels of the first colour swatch (or the Histogram graph) and of the second; they
+    // keep the last operation's with swatches, empty before any.
+    plat::Rect opSwatchRect;
+    plat::Rect opSwatchRect2;
 
     // Kept by curve_windows.cpp
     plat::Hwnd profileWindow = 0;  // 0 while closed
@@ -21,7 +28,9 @@ struct OperationsState {
     OpWorkers opWorkers;
 
     // Read across the folder and above
-    plat::Hwnd opDialog = 0;  // the operation-controls window, 0 while closed
+    plat::Hwnd opDialog = 0;  // the operation's dialog inside opWindow, 0 while closed
+    // "Show Operation Controls" (menu item 3997) is checked: while 0 no controls window exists.
+    int16_t showOpControls = 1;
     // The sequence run's target view, and how many changing operations the current frame has
     // had (the run takes that many undo steps back after the frame).
     int32_t sequenceTargetView = 0;

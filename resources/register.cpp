@@ -9,6 +9,7 @@
 #include "resources/dialogs_display.h"
 #include "resources/dialogs_formats.h"
 #include "resources/dialogs_mask.h"
+#include "resources/dialogs_operations.h"
 #include "resources/dialogs_images.h"
 #include "resources/menus.h"
 #include "resources/pictures.h"
@@ -21,6 +22,7 @@ void register_program_resources() {
     register_area_dialogs();
     register_mask_dialogs();
     register_image_dialogs();
+    register_operation_dialogs();
     for (const PictureResource* picture : all_pictures()) {
         if (picture->kind == PictureKind::Cursor) {
             plat::register_cursor(picture->name, plat::CursorShape{picture->width, picture->height, picture->hotspot_x,

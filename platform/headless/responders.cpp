@@ -68,8 +68,8 @@ const char* button_names(MessageBoxButtons b) {
 class ScriptedDialogs final : public DialogsPresenter {
 public:
     void dialog_opened(Hwnd dialog, std::string_view name, bool modal) override {
-        script().shown.push_back(ShownDialog{"dialog", std::string(name), {}});
         if (!modal) return;
+        script().shown.push_back(ShownDialog{"dialog", std::string(name), {}});
         DialogResponder r = take(script().dialogs[lower(name)]);
         if (!r) throw Stall("modal dialog \"" + std::string(name) + "\" opened with no responder");
         r(dialog);

@@ -82,6 +82,8 @@ struct ShownDialog {
     std::string name;  // template name, box caption or file dialog title
     std::string text;  // a message box's text
 };
+// In the order they opened. Modeless dialogs, which stay open beside the windows (the operation
+// controls from start-up on), are not listed.
 const std::vector<ShownDialog>& dialogs_shown();
 
 }  // namespace plat::headless

@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "operations/controls_window.h"
 #include "operations/state.h"
 #include "platform/common_dialogs.h"
 #include "platform/dialog.h"
@@ -66,26 +67,27 @@ TEST_F(KeysTest, F1AsksForTheHelpIndexAndF4WithoutAnImageShowsMessage29) {
 }
 
 TEST_F(KeysTest, UpHidesAndDownShowsTheOperationControlsOnlyWhenThatChangesSomething) {
-    app.showOpControls = 1;
+    close_operation_controls();
+    operations.showOpControls = 1;
     hl::key(VK_UP);  // no controls are open: nothing to hide
-    EXPECT_EQ(app.showOpControls, 1);
+    EXPECT_EQ(operations.showOpControls, 1);
 
-    app.showOpControls = 0;
+    operations.showOpControls = 0;
     hl::key(VK_DOWN);
-    EXPECT_EQ(app.showOpControls, 1);
+    EXPECT_EQ(operations.showOpControls, 1);
     EXPECT_TRUE(controls_checked());
 
     // With the controls open, Down does nothing and Up closes them.
     operations.opDialog = create_window("opClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, core.mainWindow);
     ASSERT_NE(operations.opDialog, 0u);
     const Hwnd open = operations.opDialog;
-    app.showOpControls = 0;
+    operations.showOpControls = 0;
     hl::key(VK_DOWN);
-    EXPECT_EQ(app.showOpControls, 0);
+    EXPECT_EQ(operations.showOpControls, 0);
     EXPECT_EQ(operations.opDialog, open);
-    app.showOpControls = 1;
+    operations.showOpControls = 1;
     hl::key(VK_UP);
-    EXPECT_EQ(app.showOpControls, 0);
+    EXPECT_EQ(operations.showOpControls, 0);
     EXPECT_EQ(operations.opDialog, 0u);
     EXPECT_FALSE(is_window(open));
     EXPECT_FALSE(controls_checked());

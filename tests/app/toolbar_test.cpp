@@ -278,7 +278,7 @@ TEST_F(Toolbar, ArrowsStepToTheNeighbourInStripOrder) {
     };
     for (const Case& c : cases) {
         core.currentOp = c.from;
-        app.showOpControls = 1;
+        operations.showOpControls = 1;
         check_menu_item(get_menu(core.mainWindow), cmd::kShowOperationControls, true);
         menu_check_operation(0, c.from);
         calls.selects.clear();
@@ -286,11 +286,11 @@ TEST_F(Toolbar, ArrowsStepToTheNeighbourInStripOrder) {
         EXPECT_EQ(core.currentOp, c.to) << c.from << " by " << c.button;
         if (c.to == c.from) {
             EXPECT_TRUE(calls.selects.empty()) << "the ends call nothing";
-            EXPECT_EQ(app.showOpControls, 1);
+            EXPECT_EQ(operations.showOpControls, 1);
             continue;
         }
         EXPECT_EQ(calls.selects, (std::vector<std::pair<int16_t, int16_t>>{{c.from, c.to}}));
-        EXPECT_EQ(app.showOpControls, 0) << "stepping closes the controls";
+        EXPECT_EQ(operations.showOpControls, 0) << "stepping closes the controls";
         EXPECT_FALSE(checked(cmd::kShowOperationControls));
         EXPECT_TRUE(checked(uint32_t(c.to)));
         EXPECT_FALSE(checked(uint32_t(c.from)));
@@ -447,10 +447,10 @@ TEST_F(Toolbar, TheRepeatTimerStopsOnEveryReleaseAndOnCaptureLoss) {
 
 TEST_F(Toolbar, ChoosingAnOperationButton) {
     open_main();
-    app.showOpControls = 0;
+    operations.showOpControls = 0;
     hl::click(core.mainWindow, {90, 20});  // 3113
     EXPECT_EQ(core.currentOp, 3113);
-    EXPECT_EQ(app.showOpControls, 1);
+    EXPECT_EQ(operations.showOpControls, 1);
     EXPECT_TRUE(checked(cmd::kShowOperationControls));
     EXPECT_TRUE(shown_pressed(3113));
     EXPECT_FALSE(shown_pressed(3111));
