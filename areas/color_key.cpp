@@ -159,7 +159,7 @@ int16_t mask_color_key(Image* image) {
     int32_t left = W, right = 0, top = H, bottom = 0;
     uint8_t* mask = areas.maskPixels;
     for (int32_t y = 0; y < H; ++y) {
-        const int64_t row = image->rowTable[y];
+        const int64_t row = int64_t(y) * W;  // the image's rows and the mask's lie alike
         for (int32_t x = 0; x < W; ++x) {
             const int64_t i = row + x;
             if (color_key_match(image->pixels, i) == 0) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "areas/color_key.h"
 #include "areas/rasterise.h"
@@ -131,14 +132,16 @@ int16_t mask_flood_fill(Image* image) {
     areas.floodSeedX = areas.areaCenterX;
     areas.floodSeedY = areas.areaCenterY;
     const int32_t sx = areas.floodSeedX, sy = areas.floodSeedY;
-    if (sx >= 0 && sx < W && sy >= 0 && sy < H &&
-        flood_fill_spans(mask, image->pixels, image->rowTable, W, H, sx, sy) != 0) {
+    // The image's rows and the mask's lie alike, width apart.
+    std::vector<int32_t> rows(static_cast<size_t>(H));
+    for (int32_t y = 0; y < H; ++y) rows[size_t(y)] = int32_t(int64_t(y) * W);
+    if (sx >= 0 && sx < W && sy >= 0 && sy < H && flood_fill_spans(mask, image->pixels, rows.data(), W, H, sx, sy) != 0) {
         mask_frame_end(image);
         return 1;
     }
     int32_t left = W, right = 0, top = H, bottom = 0;
     for (int32_t y = 0; y < H; ++y) {
-        const uint8_t* row = mask + int64_t(image->rowTable[y]);
+        const uint8_t* row = mask + int64_t(y) * W;
         int32_t first = 0;
         while (first < W && row[first] == 0) ++first;
         if (first == W) continue;

@@ -261,3 +261,59 @@ TEST_F(AreaMouse, ARightDragMovesTheZoomBoxWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+uint8_t mask_at(int32_t x, int32_t y) {
+    const auto* p = static_cast<const uint8_t*>(vmem_lock(areas.maskHandle));
+    const uint8_t b = p[size_t(y) * size_t(areas.maskWidth) + size_t(x)];
+    vmem_unlock(areas.maskHandle);
+    return b;
+}
+
+TEST_F(AreaMouse, AFloodFillClickFillsFromTheClickedPixel) {
+    use(kToolFloodFill);
+    areas.keyRangeRgb = {255, 255, 255};
+    hl::click(view, {50, 40});
+    EXPECT_EQ(areas.storedAreaMode, kToolFloodFill);
+    EXPECT_EQ(areas.floodSeedX, 50);
+    EXPECT_EQ(areas.floodSeedY, 40);
+    EXPECT_EQ(areas.areaRect, (AreaRect{0, 0, kImageWidth - 1, kImageHeight - 1}));
+    EXPECT_EQ(areas.areaCenterX, (kImageWidth - 1) / 2) << "the centre of what was filled, not the seed";
+    EXPECT_EQ(areas.areaViewRect, (AreaRect{0, 0, kImageWidth - 1, kImageHeight - 1}));
+}
+
+TEST_F(AreaMouse, AColorKeyClickSelectsTheKeyColourEverywhere) {
+    use(kToolColorKey);
+    areas.keyColor = {10 * 5, 20 * 3, int16_t(uint8_t((10 ^ 20) * 7))};  // the colour of (10, 20)
+    areas.keyRangeRgb = {0, 0, 0};
+    hl::click(view, {150, 100});
+    EXPECT_EQ(areas.storedAreaMode, kToolColorKey);
+    EXPECT_EQ(mask_at(10, 20), 255);
+    EXPECT_EQ(mask_at(11, 20), 0);
+}
+
+TEST_F(AreaMouse, NumRectAppliesTheTypedRectangleAndCancelNothing) {
+    use(kToolNumRect);
+    hl::respond_to_dialog("NUMRECT", [](Hwnd d) {
+        EXPECT_EQ(areas.numRectShown, 1) << "the preview is up while the dialog is";
+        hl::type_into(d, 10206, "30");
+        hl::type_into(d, 10208, "90");
+        hl::type_into(d, 10210, "40");
+        hl::type_into(d, 10212, "70");
+        hl::press(d, IDOK);
+    });
+    hl::click(view, {5, 5});
+    EXPECT_EQ(areas.numRectShown, 0);
+    EXPECT_EQ(areas.storedAreaMode, kToolNumRect);
+    EXPECT_EQ(areas.areaRect, (AreaRect{30, 40, 90, 70}));
+    EXPECT_EQ(mask_at(60, 55), 255);
+    EXPECT_EQ(mask_at(91, 55), 0);
+
+    areas.storedAreaMode = 0;
+    hl::respond_to_dialog("NUMRECT", [](Hwnd d) { hl::press(d, 9490); });
+    hl::click(view, {5, 5});
+    EXPECT_EQ(areas.storedAreaMode, 0) << "Cancel runs nothing";
+}
+
+}  // namespace
