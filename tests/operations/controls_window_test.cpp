@@ -331,6 +331,23 @@ TEST_F(OpControls, ARefreshRefillsTheControlsFromTheSettings) {
     EXPECT_EQ(get_dlg_item_int(d, 10154), 12);
 }
 
+TEST_F(OpControls, LeavingALightingOperationClosesTheProfileWindow) {
+    struct Case {
+        int16_t from, to;
+        bool closes;
+    };
+    const Case cases[] = {{3111, 3172, true}, {3113, 3113, true}, {3112, 3111, true}, {3172, 3131, false}};
+    for (const Case& c : cases) {
+        core.currentOp = c.from;
+        operations.profileWindow = create_window("profileClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, core.mainWindow);
+        const Hwnd profile = operations.profileWindow;
+        EXPECT_EQ(select_operation(c.from, c.to), 0);
+        EXPECT_EQ(is_window(profile), !c.closes) << c.from << " to " << c.to;
+        EXPECT_EQ(operations.profileWindow, c.closes ? 0u : profile);
+        if (!c.closes) destroy_window(profile), operations.profileWindow = 0;
+    }
+}
+
 TEST_F(OpControls, EnlargeTakesTheReferenceSizeOnlyFromTheOneImage) {
     effects.resizeOldWidth = 5, effects.resizeOldHeight = 6;
     add_image(40, 30);
