@@ -248,17 +248,17 @@ FlicState::FlicState() {
 
 int64_t flic_read_huge(void* buffer, int64_t itemSize, int64_t count, std::FILE* file) {
     if (!buffer || !file || itemSize <= 0 || count <= 0) return 0;
+    // Pieces run across item boundaries, so small items do not cost a read each.
     auto* out = static_cast<uint8_t*>(buffer);
-    int64_t items = 0;
-    for (; items < count; ++items) {
-        for (int64_t done = 0; done < itemSize;) {
-            const size_t piece = size_t(std::min<int64_t>(itemSize - done, 16384));
-            const size_t got = std::fread(out + items * itemSize + done, 1, piece, file);
-            done += int64_t(got);
-            if (got != piece) return items;
-        }
+    const int64_t total = itemSize * count;
+    int64_t done = 0;
+    while (done < total) {
+        const size_t piece = size_t(std::min<int64_t>(total - done, 16384));
+        const size_t got = std::fread(out + done, 1, piece, file);
+        done += int64_t(got);
+        if (got != piece) break;
     }
-    return items;
+    return done / itemSize;
 }
 
 int16_t flic_read_header(FlicState& s, std::FILE* file) {

@@ -1,0 +1,92 @@
+// Writing 100 frames of 640 x 480 as a 24-bit AVI file and as an FLC file, each against writing
+// the same number of bytes, frame by frame, as a plain file in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/app_reset.h"
+#include "core/hooks.h"
+#include "core/image.h"
+#include "formats/avi.h"
+#include "formats/flic.h"
+#include "platform/headless/test_api.h"
+
+namespace {
+constexpr int32_t kWidth = 640;
+constexpr int32_t kHeight = 480;
+constexpr int32_t kFrames = 100;
+constexpr int64_t kPixels = int64_t(kWidth) * kHeight;
+
+std::string path(const char* what) { return "/tmp/zolt_animation_bench_" + std::to_string(getpid()) + what; }
+
+// Two pictures the frames alternate between, so that no frame repeats the one before it.
+Image* picture(int k) {
+    static Image* images[2] = {};
+    if (!images[0]) {
+        plat::headless::start();
+        app_state_reset();
+        hooks.totalFrames = []() -> int32_t { return kFrames; };
+        for (int i = 0; i < 2; ++i) {
+            images[i] = alloc_image(kWidth, kHeight, "bench");
+            lock_image(images[i]);
+            for (int64_t p = 0; p < kPixels * 4; ++p) images[i]->pixels[p] = uint8_t(p * 7 + p / 2560 + i * 50);
+            unlock_image(images[i]);
+        }
+    }
+    return images[k & 1];
+}
+
+// The bytes of each file: the AVI's headers, chunks and index; the FLC's header, first frame with
+// its palette, later frames and ring frame.
+constexpr int64_t kAviFrame = 8 + kPixels * 3;
+constexpr int64_t kAviBytes = 4096 + kFrames * kAviFrame + 8 + 16 * kFrames;
+constexpr int64_t kFlcBytes = 128 + 16 + 778 + 6 + kPixels + kFrames * (22 + kPixels);
+
+// A plain file of total bytes written in frames of frame bytes.
+void plain_write(benchmark::State& state, int64_t total, int64_t frame) {
+    picture(0);
+    const std::vector<uint8_t> buffer(size_t(frame), 7);
+    const std::string out = path(".plain");
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(out.c_str(), "wb");
+        for (int64_t done = 0; done < total; done += frame)
+            benchmark::DoNotOptimize(std::fwrite(buffer.data(), 1, size_t(std::min(frame, total - done)), f));
+        std::fclose(f);
+    }
+    std::remove(out.c_str());
+    state.SetBytesProcessed(int64_t(state.iterations()) * total);
+}
+
+void BM_PlainWriteAviBytes(benchmark::State& state) { plain_write(state, kAviBytes, kAviFrame); }
+BENCHMARK(BM_PlainWriteAviBytes)->Unit(benchmark::kMillisecond);
+
+void BM_WriteAvi24(benchmark::State& state) {
+    picture(0);
+    const std::string out = path(".avi");
+    for (auto _ : state) {
+        AviWriter* writer = nullptr;
+        for (int k = 0; k < kFrames; ++k) benchmark::DoNotOptimize(avi_write_image(&writer, out.c_str(), picture(k), 24, 0));
+        benchmark::DoNotOptimize(avi_close(writer));
+    }
+    std::remove(out.c_str());
+    state.SetBytesProcessed(int64_t(state.iterations()) * kAviBytes);
+}
+BENCHMARK(BM_WriteAvi24)->Unit(benchmark::kMillisecond);
+
+void BM_PlainWriteFlcBytes(benchmark::State& state) { plain_write(state, kFlcBytes, 22 + kPixels); }
+BENCHMARK(BM_PlainWriteFlcBytes)->Unit(benchmark::kMillisecond);
+
+void BM_WriteFlc(benchmark::State& state) {
+    picture(0);
+    const std::string out = path(".flc");
+    for (auto _ : state)
+        for (int k = 0; k < kFrames; ++k) benchmark::DoNotOptimize(write_flic_frame(picture(k), out.c_str(), k));
+    std::remove(out.c_str());
+    state.SetBytesProcessed(int64_t(state.iterations()) * kFlcBytes);
+}
+BENCHMARK(BM_WriteFlc)->Unit(benchmark::kMillisecond);
+
+}  // namespace
