@@ -24,6 +24,7 @@
 #include "formats/pcx.h"
 #include "formats/state.h"
 #include "formats/targa.h"
+#include "formats/tiff.h"
 
 namespace {
 constexpr const char* kImageFilter = "All Images (*.*)|*.*";
@@ -62,8 +63,8 @@ const OutputType kOutputTypes[kOutputTypeCount] = {
     {"256 color Windows Bitmap", write_bmp, 8, true},
     {"16 color Windows Bitmap", write_bmp, 4, true},
     {"2 color Windows Bitmap", write_bmp, 1, true},
-    {"TIFF (full color) uncompressed", nullptr, 0, true},
-    {"TIFF (full color) compressed", nullptr, 1, true},
+    {"TIFF (full color) uncompressed", write_tiff, 0, true},
+    {"TIFF (full color) compressed", write_tiff, 1, true},
     {"Amiga IFF24/ILBM (full color)", write_iff, 0, true},
     {"GIF (256 color)", write_gif_type, 0, true},
     {"24-bit PCX", write_pcx, 24, true},

@@ -23,6 +23,7 @@
 #include "formats/iraw.h"
 #include "formats/pcx.h"
 #include "formats/state.h"
+#include "formats/tiff.h"
 #include "formats/targa.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -56,6 +57,8 @@ Reader reader_for(ImageFileKind kind) {
             return [](std::FILE* file, const std::string&) { return read_pcx(file); };
         case ImageFileKind::Targa:
             return [](std::FILE* file, const std::string&) { return read_tga(file); };
+        case ImageFileKind::Tiff:
+            return [](std::FILE* file, const std::string&) { return read_tiff(file); };
         default:
             return nullptr;
     }

@@ -221,7 +221,8 @@ TEST_F(FileCommandsTest, EachOutputTypeGoesToItsWriter) {
         {1, 0, ""},
         {2, 0, ""},
         {3, 0, ""},
-        {4, 1, "Files of this output type cannot be written yet:\nTIFF (full color) uncompressed"},
+        {4, 0, ""},
+        {5, 0, ""},
         {13, 0, ""},
         {15, 1, "Message 057"},  // AVI outside a sequence run
         {16, 1, "Message 057"},

@@ -1,0 +1,156 @@
+#include "formats/tiff_ccitt.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "core/log.h"
+#include "platform/invariant.h"
+
+namespace {
+
+struct Code {
+    const char* bits;
+    int16_t run;
+};
+
+// ITU-T T.4 tables 2 and 3: terminating codes (runs 0..63), then make-up codes (64..1728).
+constexpr Code kWhite[] = {
+    {"00110101", 0},     {"000111", 1},       {"0111", 2},         {"1000", 3},         {"1011", 4},
+    {"1100", 5},         {"1110", 6},         {"1111", 7},         {"10011", 8},        {"10100", 9},
+    {"00111", 10},       {"01000", 11},       {"001000", 12},      {"000011", 13},      {"110100", 14},
+    {"110101", 15},      {"101010", 16},      {"101011", 17},      {"0100111", 18},     {"0001100", 19},
+    {"0001000", 20},     {"0010111", 21},     {"0000011", 22},     {"0000100", 23},     {"0101000", 24},
+    {"0101011", 25},     {"0010011", 26},     {"0100100", 27},     {"0011000", 28},     {"00000010", 29},
+    {"00000011", 30},    {"00011010", 31},    {"00011011", 32},    {"00010010", 33},    {"00010011", 34},
+    {"00010100", 35},    {"00010101", 36},    {"00010110", 37},    {"00010111", 38},    {"00101000", 39},
+    {"00101001", 40},    {"00101010", 41},    {"00101011", 42},    {"00101100", 43},    {"00101101", 44},
+    {"00000100", 45},    {"00000101", 46},    {"00001010", 47},    {"00001011", 48},    {"01010010", 49},
+    {"01010011", 50},    {"01010100", 51},    {"01010101", 52},    {"00100100", 53},    {"00100101", 54},
+    {"01011000", 55},    {"01011001", 56},    {"01011010", 57},    {"01011011", 58},    {"01001010", 59},
+    {"01001011", 60},    {"00110010", 61},    {"00110011", 62},    {"00110100", 63},    {"11011", 64},
+    {"10010", 128},      {"010111", 192},     {"0110111", 256},    {"00110110", 320},   {"00110111", 384},
+    {"01100100", 448},   {"01100101", 512},   {"01101000", 576},   {"01100111", 640},   {"011001100", 704},
+    {"011001101", 768},  {"011010010", 832},  {"011010011", 896},  {"011010100", 960},  {"011010101", 1024},
+    {"011010110", 1088}, {"011010111", 1152}, {"011011000", 1216}, {"011011001", 1280}, {"011011010", 1344},
+    {"011011011", 1408}, {"010011000", 1472}, {"010011001", 1536}, {"010011010", 1600}, {"011000", 1664},
+    {"010011011", 1728},
+};
+constexpr Code kBlack[] = {
+    {"0000110111", 0},      {"010", 1},             {"11", 2},              {"10", 3},
+    {"011", 4},             {"0011", 5},            {"0010", 6},            {"00011", 7},
+    {"000101", 8},          {"000100", 9},          {"0000100", 10},        {"0000101", 11},
+    {"0000111", 12},        {"00000100", 13},       {"00000111", 14},       {"000011000", 15},
+    {"0000010111", 16},     {"0000011000", 17},     {"0000001000", 18},     {"00001100111", 19},
+    {"00001101000", 20},    {"00001101100", 21},    {"00000110111", 22},    {"00000101000", 23},
+    {"00000010111", 24},    {"00000011000", 25},    {"000011001010", 26},   {"000011001011", 27},
+    {"000011001100", 28},   {"000011001101", 29},   {"000001101000", 30},   {"000001101001", 31},
+    {"000001101010", 32},   {"000001101011", 33},   {"000011010010", 34},   {"000011010011", 35},
+    {"000011010100", 36},   {"000011010101", 37},   {"000011010110", 38},   {"000011010111", 39},
+    {"000001101100", 40},   {"000001101101", 41},   {"000011011010", 42},   {"000011011011", 43},
+    {"000001010100", 44},   {"000001010101", 45},   {"000001010110", 46},   {"000001010111", 47},
+    {"000001100100", 48},   {"000001100101", 49},   {"000001010010", 50},   {"000001010011", 51},
+    {"000000100100", 52},   {"000000110111", 53},   {"000000111000", 54},   {"000000100111", 55},
+    {"000000101000", 56},   {"000001011000", 57},   {"000001011001", 58},   {"000000101011", 59},
+    {"000000101100", 60},   {"000001011010", 61},   {"000001100110", 62},   {"000001100111", 63},
+    {"0000001111", 64},     {"000011001000", 128},  {"000011001001", 192},  {"000001011011", 256},
+    {"000000110011", 320},  {"000000110100", 384},  {"000000110101", 448},  {"0000001101100", 512},
+    {"0000001101101", 576}, {"0000001001010", 640}, {"0000001001011", 704}, {"0000001001100", 768},
+    {"0000001001101", 832}, {"0000001110010", 896}, {"0000001110011", 960}, {"0000001110100", 1024},
+    {"0000001110101", 1088}, {"0000001110110", 1152}, {"0000001110111", 1216}, {"0000001010010", 1280},
+    {"0000001010011", 1344}, {"0000001010100", 1408}, {"0000001010101", 1472}, {"0000001011010", 1536},
+    {"0000001011011", 1600}, {"0000001100100", 1664}, {"0000001100101", 1728},
+};
+// Table 4: the extended make-up codes, the same for both colours.
+constexpr Code kExtended[] = {
+    {"00000001000", 1792},  {"00000001100", 1856},  {"00000001101", 1920},  {"000000010010", 1984},
+    {"000000010011", 2048}, {"000000010100", 2112}, {"000000010101", 2176}, {"000000010110", 2240},
+    {"000000010111", 2304}, {"000000011100", 2368}, {"000000011101", 2432}, {"000000011110", 2496},
+    {"000000011111", 2560},
+};
+
+// Every code is at most 13 bits: a lookup on the next 13 bits gives the run and the code's length.
+constexpr int32_t kPeekBits = 13;
+struct Slot {
+    int16_t run = -1;
+    int8_t length = -1;  // -1: these bits start no code
+};
+using Lookup = std::array<Slot, 1 << kPeekBits>;
+
+void add_codes(Lookup& table, std::span<const Code> codes) {
+    for (const Code& c : codes) {
+        const int32_t length = int32_t(std::strlen(c.bits));
+        uint32_t value = 0;
+        for (int32_t i = 0; i < length; ++i) value = value << 1 | uint32_t(c.bits[i] == '1');
+        const uint32_t first = value << (kPeekBits - length);
+        for (uint32_t k = 0; k < (1u << (kPeekBits - length)); ++k) {
+            ZOLT_INVARIANT(table[first + k].length < 0);  // no code is the start of another
+            table[first + k] = {c.run, int8_t(length)};
+        }
+    }
+}
+
+const Lookup& lookup(bool white) {
+    static const std::array<Lookup, 2> tables = [] {
+        std::array<Lookup, 2> t{};
+        add_codes(t[0], kBlack);
+        add_codes(t[0], kExtended);
+        add_codes(t[1], kWhite);
+        add_codes(t[1], kExtended);
+        return t;
+    }();
+    return tables[white ? 1 : 0];
+}
+
+void set_bits(uint8_t* row, int64_t from, int64_t to) {
+    for (int64_t x = from; x < to; ++x) row[x >> 3] |= uint8_t(0x80 >> (x & 7));
+}
+
+}  // namespace
+
+TiffStripResult tiff_read_ccitt_strip(plat::ByteReader in, std::span<uint8_t> destination, int64_t rowBytes,
+                                      int32_t width, bool whiteSetsBits) {
+    TiffStripResult result;
+    if (rowBytes <= 0 || width <= 0) return result;
+    const int64_t rows = int64_t(destination.size()) / rowBytes;
+    uint64_t window = 0;  // the low `bits` bits are the next ones of the strip
+    int32_t bits = 0;
+    for (int64_t y = 0; y < rows; ++y) {
+        uint8_t* row = destination.data() + y * rowBytes;
+        std::memset(row, 0, size_t(rowBytes));
+        int64_t x = 0;
+        bool white = true;
+        // A row of width pixels needs fewer codes than this; more is a stream that goes nowhere.
+        const int64_t codeBudget = 2 * int64_t(width) + 16;
+        for (int64_t codes = 0;; ++codes) {
+            while (bits <= 24 && in.remaining() > 0) window = window << 8 | in.u8(), bits += 8;
+            const uint64_t peek =
+                bits >= kPeekBits ? (window >> (bits - kPeekBits)) : (window << (kPeekBits - bits));
+            const Slot slot = lookup(white)[peek & ((1u << kPeekBits) - 1)];
+            if (slot.length < 0 || codes > codeBudget) {
+                log_printf("CCITT: no code at row %lld\n", static_cast<long long>(y));
+                result.end = TiffStripEnd::Damaged;
+                return result;
+            }
+            if (slot.length > bits) {
+                log_printf("CCITT read error\n");
+                result.end = TiffStripEnd::EndOfData;
+                return result;
+            }
+            bits -= slot.length;
+            window &= (uint64_t(1) << bits) - 1;
+            if (white == whiteSetsBits) set_bits(row, x, std::min<int64_t>(x + slot.run, width));
+            x += slot.run;
+            if (slot.run < 64) {
+                if (x >= width) break;
+                white = !white;
+            }
+        }
+        // The next row starts on a byte of its own.
+        bits -= bits % 8;
+        window &= (uint64_t(1) << bits) - 1;
+        result.produced = (y + 1) * rowBytes;
+    }
+    result.end = TiffStripEnd::Full;
+    return result;
+}
