@@ -82,9 +82,14 @@ public:
         }
     }
 
+    // Hands on the part of a row that the data ended in.
+    void finish() {
+        if (column_ > 0 && row_ < rows_) sink_(context_, row_, buffer_, column_);
+    }
+
 private:
     void next_row() {
-        sink_(context_, row_, buffer_);
+        sink_(context_, row_, buffer_, width_);
         ++row_;
         column_ = 0;
     }
@@ -97,22 +102,19 @@ private:
 
 }  // namespace
 
-GifLzwEnd gif_lzw_decode(int32_t minCodeSize, std::span<const uint8_t> data, int32_t width, int32_t rows,
-                         uint8_t* rowBuffer, GifLzwTables& t, GifRowSink sink, void* context) {
-    // Larger sizes would have roots beyond a palette and a table too small for them.
-    if (minCodeSize < 1 || minCodeSize > 8) return GifLzwEnd::BadCodeSize;
+namespace {
+
+GifLzwEnd decode_codes(uint32_t minCodeSize, BitReader& in, RowWriter& out, GifLzwTables& t) {
     const uint32_t clear = 1u << minCodeSize, end = clear + 1;
     for (uint32_t i = 0; i < clear; ++i) t.suffix[i] = t.first[i] = uint8_t(i), t.length[i] = 1, t.prefix[i] = 0;
-    uint32_t width_bits = uint32_t(minCodeSize) + 1, next = clear + 2, grow = clear * 2;
+    uint32_t width = minCodeSize + 1, next = clear + 2, grow = clear * 2;
     constexpr uint32_t kNone = UINT32_MAX;
     uint32_t prev = kNone;
-    BitReader in(data);
-    RowWriter out(std::max(width, 1), width > 0 ? rows : 0, rowBuffer, sink, context);
     for (;;) {
         uint32_t code;
-        if (!in.read(width_bits, code)) return GifLzwEnd::DataEnded;
+        if (!in.read(width, code)) return GifLzwEnd::DataEnded;
         if (code == clear) {
-            width_bits = uint32_t(minCodeSize) + 1, next = clear + 2, grow = clear * 2;
+            width = minCodeSize + 1, next = clear + 2, grow = clear * 2;
             prev = kNone;
             continue;
         }
@@ -122,6 +124,9 @@ GifLzwEnd gif_lzw_decode(int32_t minCodeSize, std::span<const uint8_t> data, int
             if (code >= clear) return GifLzwEnd::BadCode;
             out.put(code, 1, t);
             prev = code;
+            // An encoder counts the entry it makes after this code already; with one-bit roots that
+            // entry, 4, needs the next width.
+            if (next >= grow) ++width, grow *= 2;
             continue;
         }
         if (code > next || (code == next && next >= kMaxCodes)) return GifLzwEnd::BadCode;
@@ -133,11 +138,24 @@ GifLzwEnd gif_lzw_decode(int32_t minCodeSize, std::span<const uint8_t> data, int
             t.first[next] = t.first[prev];
             t.length[next] = uint16_t(t.length[prev] + 1);
             ++next;
-            if (next == grow && width_bits < 12) ++width_bits, grow *= 2;
+            if (next >= grow && width < 12) ++width, grow *= 2;
         }
         out.put(code, t.length[code], t);
         prev = code;
     }
+}
+
+}  // namespace
+
+GifLzwEnd gif_lzw_decode(int32_t minCodeSize, std::span<const uint8_t> data, int32_t width, int32_t rows,
+                         uint8_t* rowBuffer, GifLzwTables& tables, GifRowSink sink, void* context) {
+    // Larger sizes would have roots beyond a palette and a table too small for them.
+    if (minCodeSize < 1 || minCodeSize > 8) return GifLzwEnd::BadCodeSize;
+    BitReader in(data);
+    RowWriter out(std::max(width, 1), width > 0 ? rows : 0, rowBuffer, sink, context);
+    const GifLzwEnd end = decode_codes(uint32_t(minCodeSize), in, out, tables);
+    out.finish();
+    return end;
 }
 
 namespace {

@@ -23,8 +23,9 @@ enum class GifLzwEnd {
     BadCodeSize,  // a minimum code size outside 1..8
 };
 
-// Receives each row of width indexes as it is complete; row counts from 0 in the data's order.
-using GifRowSink = void (*)(void* context, int32_t row, const uint8_t* indexes);
+// Receives each row's count indexes as the row is complete (count is the width), and the part
+// of a row the data ends in; row counts from 0 in the data's order.
+using GifRowSink = void (*)(void* context, int32_t row, const uint8_t* indexes, int32_t count);
 
 // Decodes the image data (its sub-blocks joined) of minimum code size minCodeSize into rows of
 // width indexes; rowBuffer holds width bytes. At most rows rows are handed to sink; pixels past

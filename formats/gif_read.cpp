@@ -80,12 +80,12 @@ struct Placement {
     int32_t rowsDone = 0;
 };
 
-void place_row(void* context, int32_t n, const uint8_t* indexes) {
+void place_row(void* context, int32_t n, const uint8_t* indexes, int32_t pixels) {
     Placement& p = *static_cast<Placement*>(context);
     const int32_t y = p.top + p.order[size_t(n)];
     progress_update(++p.rowsDone);
     if (y >= p.picture->height || p.left >= p.picture->width) return;
-    const int32_t count = std::min(p.width, p.picture->width - p.left);
+    const int32_t count = std::min(pixels, p.picture->width - p.left);
     uint8_t* out = image_pixel(p.picture, p.left, y);
     const ColourTable& c = *p.colours;
     for (int32_t x = 0; x < count; ++x) std::memcpy(out + 4 * x, c[indexes[x]].data(), 4);
@@ -168,6 +168,9 @@ Image* read_gif_bytes(std::span<const uint8_t> bytes) {
         return r.finish(nullptr);
     }
     r.image = image;
+    // Pixels that no image reaches are black, not whatever the new block held.
+    for (int32_t y = 0; y < screenHeight; ++y) std::memset(image_pixel(image, 0, y), 0, size_t(screenWidth) * 4);
+    for (int64_t i = 0; i < int64_t(screenWidth) * screenHeight; ++i) image->pixels[i * 4 + 3] = 255;
 
     const ColourTable global = (flags & 0x80) ? read_table(in, 1u << bits) : read_table(in, 0);
     share_table(global);
