@@ -20,6 +20,7 @@
 #include "display/render.h"
 #include "display/state.h"
 #include "film/film_store.h"
+#include "formats/file_commands.h"
 #include "formats/flic.h"
 #include "formats/image_load.h"
 #include "platform/headless/responders.h"
@@ -591,6 +592,23 @@ TEST_F(Flic, RefusesAPictureWiderThanTheHeaderHolds) {
     EXPECT_EQ(write_flic_frame(wide, path.c_str(), 0), 1);
     EXPECT_EQ(told, std::vector<std::string>{"The image is too large for a FLIC file."});
     EXPECT_EQ(access(path.c_str(), F_OK), -1);
+}
+
+// The FLIC output type of a sequence run adds the frame being generated to the one file.
+TEST_F(Flic, TheFlicOutputTypeAddsTheFrameBeingGenerated) {
+    hooks.sequenceOutputType = []() -> int16_t { return 12; };
+    totalFramesNow = 2;
+    const std::string path = dir + "/sequence.flc";
+    for (int32_t frame = 0; frame < 2; ++frame) {
+        chosenFrame = frame + 1;
+        Image* image = picture(8, 2, frame);
+        image->modified = 1;
+        ASSERT_EQ(save_image_as_type(image, path.c_str()), 0);
+        EXPECT_EQ(image->modified, 0);
+    }
+    const Bytes f = read_bytes(path);
+    EXPECT_EQ(get16(f, 6), 2u);
+    EXPECT_EQ(f.size(), 928u + 16 + 2 * (22 + 16));
 }
 
 // Load Image reads a FLIC file through the loader's table.

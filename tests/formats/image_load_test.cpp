@@ -141,8 +141,9 @@ protected:
 };
 
 TEST_F(ImageLoadTest, ShortFilesAreTooSmallBelowFourBytesAndReadNoStaleBytes) {
-    // A FLIC-looking file first, so bytes 4 and 5 left behind would make a short file one too.
-    EXPECT_EQ(load(make_file("flic.bin", std::string("ABCD\x11\xAF", 6))), "Message 018");
+    // A FLIC-looking file first, so bytes 4 and 5 left behind would make a short file one too;
+    // the FLIC reader finds no header in it.
+    EXPECT_EQ(load(make_file("flic.bin", std::string("ABCD\x11\xAF", 6))), "Message 024");
     struct Case {
         std::string bytes;
         const char* told;
