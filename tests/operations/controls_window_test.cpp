@@ -249,6 +249,10 @@ TEST_F(OpControls, CaptionsAndTheFrameFitsItsDialog) {
         EXPECT_EQ(frame.width(), dialog.width()) << c.caption;
         EXPECT_EQ(frame.height(), dialog.height()) << c.caption;
     }
+    // The Operations menu goes the same way.
+    ASSERT_TRUE(hl::choose_menu(core.mainWindow, 3174));
+    EXPECT_EQ(get_window_text(operations.opWindow), "Balance Settings");
+    EXPECT_EQ(dialog_template_name(operations.opDialog), "BalDlg");
 }
 
 TEST_F(OpControls, SharedTemplatesGetTheirLabelsAndDialogsTheirFirstFocus) {
