@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 constexpr uint16_t kFliMagic = 0xAF11;
 constexpr uint16_t kFlcMagic = 0xAF12;
@@ -33,6 +34,21 @@ struct FlicState {
     int64_t fileSize = 0;  // caps the chunk buffers: no chunk holds more than the file
     bool overrunShown = false;
     std::array<std::array<uint8_t, 256>, 3> ownPalette{};
+    // Rows written since the frame buffer was last all 0: a clear touches only these, so a file
+    // of many small clear chunks costs no more than the rows its other chunks wrote.
+    std::vector<uint8_t> rowWritten;
+    std::vector<int32_t> writtenRows;
+    void mark_row(int64_t y) {
+        if (all || rowWritten[size_t(y)]) return;
+        rowWritten[size_t(y)] = 1;
+        writtenRows.push_back(int32_t(y));
+    }
+    void frame_cleared() {
+        rowWritten.assign(flicHeader.Height, 0);
+        writtenRows.clear();
+        all = false;
+    }
+    bool all = true;  // every row may hold something (nothing known yet)
 
     FlicState();  // the palette of core.palrr, palgg, palbb, or its own without them
     int64_t frameBytes() const { return int64_t(flicHeader.Width) * flicHeader.Height; }

@@ -81,6 +81,7 @@ bool decode_byte_run(FlicState& s, plat::ByteReader in) {
     const int64_t width = s.flicHeader.Width;
     for (int64_t y = 0; y < s.flicHeader.Height && !in.overrun(); ++y) {
         uint8_t* row = s.flicFrame + y * width;
+        s.mark_row(y);
         const uint8_t packets = in.u8();
         int64_t x = 0;
         for (uint32_t p = 0; p < packets && !in.overrun(); ++p) {
@@ -122,6 +123,7 @@ bool decode_delta_flc(FlicState& s, plat::ByteReader in) {
             if (top == 0xC000) {
                 y += -int64_t(int16_t(word));
             } else if (top == 0x8000) {
+                s.mark_row(y);
                 s.flicFrame[y * width + width - 1] = uint8_t(word);
             } else if (top == 0x4000) {
                 log_printf("Unknown packet type in FLI_SS2 chunk\n");
@@ -136,6 +138,7 @@ bool decode_delta_flc(FlicState& s, plat::ByteReader in) {
             break;
         }
         uint8_t* row = s.flicFrame + y * width;
+        if (word > 0) s.mark_row(y);
         int64_t x = 0;
         for (uint32_t p = 0; p < word && !in.overrun(); ++p) {
             x += in.u8();
@@ -178,6 +181,7 @@ bool decode_delta_fli(FlicState& s, plat::ByteReader in) {
     }
     for (int64_t y = start; y < int64_t(start) + count && in.remaining() > 0; ++y) {
         uint8_t* row = s.flicFrame + y * width;
+        s.mark_row(y);
         const uint8_t packets = in.u8();
         int64_t x = 0;
         for (uint32_t p = 0; p < packets && !in.overrun(); ++p) {
@@ -349,11 +353,18 @@ int16_t flic_read_chunk(FlicState& s, std::FILE* file) {
         case kCopy: {
             const int64_t bytes = std::min<int64_t>(s.frameBytes(), dataSize);
             log_printf("FLIC chunk %06lX = raw frame Size = %ld\n", static_cast<unsigned long>(type), static_cast<long>(bytes));
-            flic_read_huge(s.flicFrame, 1, bytes, file);
+            const int64_t read = flic_read_huge(s.flicFrame, 1, bytes, file);
+            for (int64_t y = 0; y * s.flicHeader.Width < read; ++y) s.mark_row(y);
             break;
         }
         case kBlack:
-            std::memset(s.flicFrame, 0, size_t(s.frameBytes()));
+            if (s.all) {
+                std::memset(s.flicFrame, 0, size_t(s.frameBytes()));
+            } else {
+                for (const int32_t y : s.writtenRows)
+                    std::memset(s.flicFrame + int64_t(y) * s.flicHeader.Width, 0, s.flicHeader.Width);
+            }
+            s.frame_cleared();
             break;
         default:
             break;
@@ -468,9 +479,10 @@ void frame_to_image(const FlicState& s, Image* image, bool progress) {
 }
 
 // A frame buffer for the animation's size, cleared so that pixels no chunk sets are entry 0.
-uint8_t* alloc_frame_buffer(const FlicState& s, int32_t number) {
+uint8_t* alloc_frame_buffer(FlicState& s, int32_t number) {
     auto* frame = static_cast<uint8_t*>(mem_alloc_numbered(std::max<int64_t>(s.frameBytes(), 1), number));
     if (frame) std::memset(frame, 0, size_t(std::max<int64_t>(s.frameBytes(), 1)));
+    s.frame_cleared();
     return frame;
 }
 

@@ -205,6 +205,7 @@ int16_t append_frame(Writing& w, std::FILE* file, int32_t frame) {
     if (!w.first) return w.note("Not enough memory to add to FLIC.");
     std::memset(w.first, 0, size_t(width) * size_t(height));
     s.flicFrame = w.first;
+    s.frame_cleared();
     if (!flic_read_frame(s, file)) return w.note("Could not find first frame.");
     if (fseeko(file, 128, SEEK_SET) != 0) return w.note("Problem positioning FLICK");
     for (int32_t k = 0; k < frame; ++k)
