@@ -23,10 +23,9 @@ uint8_t fold(int32_t e) {
 }
 int32_t unfold(uint32_t code) { return (code & 1) ? -int32_t(code + 1) / 2 : int32_t(code / 2); }
 
-// W, N and NW are the left, upper and upper-left values of the same channel.
-uint8_t prediction(int32_t x, int32_t y, uint8_t w, uint8_t n, uint8_t nw) {
-    if (y == 0) return x == 0 ? 0 : w;
-    if (x == 0) return n;
+// Inside the picture: W, N and NW are the left, upper and upper-left values of the same channel.
+// The first row predicts from W (the first pixel from 0), the first column from N.
+inline uint8_t predict_inside(uint8_t w, uint8_t n, uint8_t nw) {
     return std::abs(int32_t(w) - nw) < std::abs(int32_t(n) - nw) ? n : w;
 }
 
@@ -71,7 +70,7 @@ private:
     int32_t bits_ = 0;
 };
 
-void put_value(BitWriter& bits, int32_t v, const Tiers& t) {
+inline void put_value(BitWriter& bits, int32_t v, const Tiers& t) {
     const auto& p = t.width;
     if (v < t.t1) return bits.put(uint32_t(v), p[0]);
     bits.put(uint32_t(t.t1), p[0]);  // the escape: t1 is all ones in p[0] bits
@@ -131,13 +130,13 @@ int64_t trim_encode_channel(const Image* image, int32_t channel, uint8_t* codes,
         const uint8_t* row = image->pixels + int64_t(image->rowTable[y]) * 4 + channel;
         const uint8_t* up = y > 0 ? image->pixels + int64_t(image->rowTable[y - 1]) * 4 + channel : nullptr;
         uint8_t* code = codes + int64_t(y) * width;
-        for (int32_t x = 0; x < width; ++x) {
-            const uint8_t w = x > 0 ? row[(x - 1) * 4] : 0;
-            const uint8_t n = up ? up[x * 4] : 0;
-            const uint8_t nw = up && x > 0 ? up[(x - 1) * 4] : 0;
-            code[x] = fold(int32_t(row[x * 4]) - prediction(x, y, w, n, nw));
-            ++counts[code[x]];
-        }
+        code[0] = fold(int32_t(row[0]) - (up ? up[0] : 0));
+        if (!up)
+            for (int32_t x = 1; x < width; ++x) code[x] = fold(int32_t(row[x * 4]) - row[(x - 1) * 4]);
+        else
+            for (int32_t x = 1; x < width; ++x)
+                code[x] = fold(int32_t(row[x * 4]) - predict_inside(row[(x - 1) * 4], up[x * 4], up[(x - 1) * 4]));
+        for (int32_t x = 0; x < width; ++x) ++counts[code[x]];
         if (y % kTile == kTile - 1 || y == height - 1) progress_update(++step);
     }
 
@@ -199,12 +198,20 @@ TrimFault trim_decode_channel(plat::ByteReader& in, int32_t width, int32_t heigh
             const uint8_t* rank = ranks.data();
             for (int32_t y = top; y < top + rows; ++y) {
                 uint8_t* row = out + int64_t(y) * width;
-                const uint8_t* up = y > 0 ? row - width : nullptr;
-                for (int32_t x = left; x < left + columns; ++x) {
-                    const uint8_t w = x > 0 ? row[x - 1] : 0;
-                    const uint8_t n = up ? up[x] : 0;
-                    const uint8_t nw = up && x > 0 ? up[x - 1] : 0;
-                    row[x] = uint8_t(prediction(x, y, w, n, nw) + error[*rank++]);
+                int32_t x = left;
+                if (x == 0) row[x++] = uint8_t((y > 0 ? row[-width] : 0) + error[*rank++]);
+                // W stays in a register: each value waits on the one before it.
+                uint8_t w = row[x - 1];
+                if (y == 0) {
+                    for (; x < left + columns; ++x) row[x] = w = uint8_t(w + error[*rank++]);
+                } else {
+                    const uint8_t* up = row - width;
+                    uint8_t nw = up[x - 1];
+                    for (; x < left + columns; ++x) {
+                        const uint8_t n = up[x];
+                        row[x] = w = uint8_t(predict_inside(w, n, nw) + error[*rank++]);
+                        nw = n;
+                    }
                 }
             }
         }
