@@ -13,6 +13,7 @@
 #include "core/undo.h"
 #include "display/views.h"
 #include "effects/state.h"
+#include "operations/catalogue.h"
 #include "operations/runner.h"
 #include "operations/state.h"
 #include "platform/headless/test_api.h"
@@ -109,6 +110,37 @@ TEST_F(Runner, BrightnessChosenFromTheMenuChangesTheDraggedBoxAndUndoesAsOneStep
     EXPECT_EQ(core.undo[0]->originX, 10);
     EXPECT_EQ(undo_latest(image), 0);
     EXPECT_EQ(bytes(), original);
+}
+
+// As a person does it: the operation from the menu, its amount from the controls window, a box
+// dragged in the view, then Undo and De-Undo from their choosers.
+TEST_F(Runner, APersonSetsBrightnessInTheControlsDragsABoxAndUndoesAndRedoesIt) {
+    plat::send_message(core.mainWindow, plat::WM_COMMAND, cmd::kOpBrightness, 0);
+    hl::run_until_idle();
+    const plat::Hwnd d = operations.opDialog;
+    ASSERT_NE(d, 0u);
+    const SettingRow& amount = find_operation(cmd::kOpBrightness)->settings[0];
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(hl::scroll(d, uint32_t(amount.scrollBar), plat::SB_PAGELEFT));
+    EXPECT_EQ(effects.brightnessAmount, 50);
+    areas.AreaMode = kToolRectangle;
+    hl::drag(view, {25, 25}, {40, 30});
+    hl::run_until_idle();
+    const std::vector<uint8_t> changed = bytes();
+    EXPECT_EQ(at(changed, 30, 25, 0), brighter(at(original, 30, 25, 0), 50));
+    EXPECT_EQ(at(changed, 50, 25, 0), at(original, 50, 25, 0));
+
+    auto choose_first = [](const char* chooser) {
+        hl::respond_to_dialog(chooser, [](plat::Hwnd c) {
+            hl::choose_item(c, 642, 0);
+            hl::press(c, plat::IDOK);
+        });
+    };
+    choose_first("UndoChoose");
+    ASSERT_EQ(undo_choose(), 0);
+    EXPECT_EQ(bytes(), original);
+    choose_first("DeUndoChoose");
+    ASSERT_EQ(de_undo_choose(), 0);
+    EXPECT_EQ(bytes(), changed);
 }
 
 TEST_F(Runner, AHalfWeightMaskBlendsTheResultWithThePixelAsItWas) {
