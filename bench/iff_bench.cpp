@@ -1,0 +1,119 @@
+// Writing and reading a 4000 x 3000 photograph-like picture as a 24-plane ILBM, against writing and
+// reading its raw 24-bit pixel bytes as a plain file in the same run. The counters give the ILBM
+// file's size as a fraction of the raw bytes.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "app/app_reset.h"
+#include "core/image.h"
+#include "formats/iff.h"
+#include "platform/headless/test_api.h"
+
+namespace {
+constexpr int32_t kWidth = 4000;
+constexpr int32_t kHeight = 3000;
+constexpr int64_t kRawBytes = int64_t(kWidth) * kHeight * 3;
+
+const std::string& path() {
+    static const std::string p = "/tmp/zolt_iff_bench_" + std::to_string(getpid()) + ".iff";
+    return p;
+}
+
+uint8_t clamp_byte(double v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+// Smooth shading in each channel, a few hard-edged shapes and a little sensor noise; and the
+// ILBM file written from it that the read benchmark reads.
+Image* picture() {
+    static Image* image = [] {
+        plat::headless::start();
+        app_state_reset();
+        Image* im = alloc_image(kWidth, kHeight, "bench");
+        lock_image(im);
+        uint32_t s = 1;
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < kWidth; ++x) {
+                uint8_t* p = image_pixel(im, x, y);
+                const double shade = 60 * std::sin(x / 310.0) * std::cos(y / 190.0) + 30 * std::sin((x + 2 * y) / 97.0);
+                const bool shape = (x / 500 + y / 400) % 3 == 0 && (x % 500) < 350 && (y % 400) < 260;
+                for (int c = 0; c < 3; ++c) {
+                    s = s * 214013 + 2531011;
+                    const double noise = double((s >> 16) % 9) - 4;
+                    const double base = shape ? 40 + 70 * c : 110 + 25 * c;
+                    p[c] = clamp_byte(base + shade * (1 + 0.3 * c) + noise);
+                }
+            }
+        unlock_image(im);
+        write_iff(im, path().c_str(), 0);
+        return im;
+    }();
+    return image;
+}
+
+int64_t file_bytes() {
+    struct stat st {};
+    return ::stat(path().c_str(), &st) == 0 ? int64_t(st.st_size) : 0;
+}
+
+void BM_PlainWrite(benchmark::State& state) {
+    picture();
+    const std::vector<uint8_t> buffer(static_cast<size_t>(kRawBytes), 7);
+    const std::string out = path() + ".plain";
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(out.c_str(), "wb");
+        benchmark::DoNotOptimize(std::fwrite(buffer.data(), 1, buffer.size(), f));
+        std::fclose(f);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kRawBytes);
+}
+BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
+
+void BM_IlbmWrite(benchmark::State& state) {
+    Image* im = picture();
+    const std::string out = path() + ".out";
+    for (auto _ : state) benchmark::DoNotOptimize(write_iff(im, out.c_str(), 0));
+    std::remove(out.c_str());
+    state.SetBytesProcessed(int64_t(state.iterations()) * kRawBytes);
+    state.counters["ilbm_bytes"] = double(file_bytes());
+    state.counters["of_raw"] = double(file_bytes()) / double(kRawBytes);
+}
+BENCHMARK(BM_IlbmWrite)->Unit(benchmark::kMillisecond);
+
+void BM_PlainRead(benchmark::State& state) {
+    picture();
+    const std::string raw = path() + ".raw";
+    {
+        const std::vector<uint8_t> buffer(static_cast<size_t>(kRawBytes), 7);
+        std::FILE* f = std::fopen(raw.c_str(), "wb");
+        std::fwrite(buffer.data(), 1, buffer.size(), f);
+        std::fclose(f);
+    }
+    std::vector<uint8_t> buffer(static_cast<size_t>(kRawBytes));
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(raw.c_str(), "rb");
+        benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), f));
+        std::fclose(f);
+        benchmark::ClobberMemory();
+    }
+    std::remove(raw.c_str());
+    state.SetBytesProcessed(int64_t(state.iterations()) * kRawBytes);
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+
+void BM_IlbmRead(benchmark::State& state) {
+    picture();
+    for (auto _ : state) {
+        Image* im = read_iff(std::fopen(path().c_str(), "rb"), path().c_str());
+        benchmark::DoNotOptimize(im);
+        free_image(im);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kRawBytes);
+}
+BENCHMARK(BM_IlbmRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace
