@@ -275,6 +275,39 @@ TEST_F(Flic, EachChunkKindDecodes) {
     }
 }
 
+// An animation using every chunk kind and changing its palette, frame for frame as ffmpeg
+// decodes it (prefix, stamp and unknown chunks passed over as well).
+TEST_F(Flic, HandMadeAnimationDecodesAsFfmpegDecodesIt) {
+    if (!have_tool("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    Bytes runs;  // 8 x 4: each line a run of 5 and a copy of 3
+    for (uint8_t y = 0; y < 4; ++y) runs.insert(runs.end(), {2, 5, uint8_t(10 + y), 0xFD, 20, 21, uint8_t(22 + y)});
+    Bytes dark;  // entries 10..13 in 64 levels, below 16: ffmpeg fills the low bits of higher ones
+    put16(dark, 1);
+    dark.insert(dark.end(), {10, 4, 15, 0, 0, 0, 15, 0, 0, 0, 15, 5, 5, 5});
+    Bytes copyAll;
+    for (int i = 0; i < 32; ++i) copyAll.push_back(uint8_t(100 + i));
+    const std::vector<Frame> frames = {
+        Frame{{{1, {0, 0, 0}}}, 0xF100},
+        Frame{{palette256(), byte_run(runs)}},
+        // No last-pixel word: ffmpeg puts that pixel in its row padding, not in the picture.
+        one(7, {2, 0, 0xFF, 0xFF, 1, 0, 2, 0xFE, 30, 31, 1, 0, 1, 2, 32, 33, 34, 35}),
+        Frame{{{11, dark}, {12, {1, 0, 2, 0, 2, 0, 2, 40, 41, 3, 0xFE, 42, 1, 4, 3, 43, 44, 45, 46}}}},
+        Frame{{{18, {1, 2, 3}}, {13, {}}}},
+        Frame{{copy(copyAll), {0x33, {9}}}},
+    };
+    const Bytes file = flic(0xAF12, 8, 4, frames, 5);
+    const std::string path = dir + "/every.flc";
+    write_bytes(path, file);
+    const std::vector<Bytes> decoded = ffmpeg_frames(path, 8, 4);
+    ASSERT_EQ(decoded.size(), 5u);
+    for (int32_t k = 0; k < 5; ++k) {
+        Image* image = load(file, k + 1);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(rgb(image), decoded[size_t(k)]) << "frame " << k;
+    }
+    EXPECT_TRUE(told.empty());
+}
+
 // Palette packets: 64-level components are shifted to 8 bits, packets skip entries, a count of
 // 0 means 256, and nothing is written past the 256th entry.
 TEST_F(Flic, PalettePackets) {
