@@ -177,15 +177,38 @@ bool write_pieces(std::FILE* file, const uint8_t* data, int64_t length) {
     return true;
 }
 
+// Turns the ranks in rows a (and b, the row below it, when given) into values in place. up is the
+// row above a, null for the first row. b's pixel x - 1 is worked beside a's pixel x: the two do
+// not wait on each other, and each waits on the value to its left.
+void reconstruct_rows(uint8_t* a, const uint8_t* up, uint8_t* b, int32_t width, const std::array<uint8_t, 256>& error) {
+    uint8_t wa = a[0] = uint8_t((up ? up[0] : 0) + error[a[0]]);
+    uint8_t wb = b ? (b[0] = uint8_t(wa + error[b[0]])) : 0;
+    uint8_t nwa = up ? up[0] : 0;
+    for (int32_t x = 1; x < width; ++x) {
+        if (up) {
+            const uint8_t n = up[x];
+            wa = uint8_t(predict_inside(wa, n, nwa) + error[a[x]]);
+            nwa = n;
+        } else {
+            wa = uint8_t(wa + error[a[x]]);
+        }
+        a[x] = wa;
+        if (b && x >= 2) b[x - 1] = wb = uint8_t(predict_inside(wb, a[x - 1], a[x - 2]) + error[b[x - 1]]);
+    }
+    if (b && width >= 2) b[width - 1] = uint8_t(predict_inside(wb, a[width - 1], a[width - 2]) + error[b[width - 1]]);
+}
+
+// Decodes one channel stream into out: the blocks first, each tile's ranks put at its pixels, then
+// the values in place from the top row down.
 TrimFault trim_decode_channel(plat::ByteReader& in, int32_t width, int32_t height, uint8_t* out, int32_t& step) {
     if (in.pos() % 2 != 0) in.skip(1);
     std::array<uint8_t, 256> codeBlock{};
     if (const TrimFault f = trim_decode_block(in, codeBlock.data(), 256); f != TrimFault::none) return f;
-    std::array<int32_t, 256> error{};
+    std::array<uint8_t, 256> error{};  // the error of each rank, as a byte added with wrap-around
     uint32_t code = 0;
     for (int32_t k = 0; k < 256; ++k) {
         code = uint32_t(int32_t(code) + unfold(codeBlock[k])) & 0xFF;
-        error[k] = unfold(code);
+        error[k] = uint8_t(unfold(code));
     }
 
     std::array<uint8_t, kTile * kTile> ranks{};
@@ -194,28 +217,14 @@ TrimFault trim_decode_channel(plat::ByteReader& in, int32_t width, int32_t heigh
         for (int32_t left = 0; left < width; left += kTile) {
             const int32_t columns = std::min(kTile, width - left);
             if (const TrimFault f = trim_decode_block(in, ranks.data(), columns * rows); f != TrimFault::none) return f;
-            // The tiles to the left and above are complete, so every neighbour is known.
-            const uint8_t* rank = ranks.data();
-            for (int32_t y = top; y < top + rows; ++y) {
-                uint8_t* row = out + int64_t(y) * width;
-                int32_t x = left;
-                if (x == 0) row[x++] = uint8_t((y > 0 ? row[-width] : 0) + error[*rank++]);
-                // W stays in a register: each value waits on the one before it.
-                uint8_t w = row[x - 1];
-                if (y == 0) {
-                    for (; x < left + columns; ++x) row[x] = w = uint8_t(w + error[*rank++]);
-                } else {
-                    const uint8_t* up = row - width;
-                    uint8_t nw = up[x - 1];
-                    for (; x < left + columns; ++x) {
-                        const uint8_t n = up[x];
-                        row[x] = w = uint8_t(predict_inside(w, n, nw) + error[*rank++]);
-                        nw = n;
-                    }
-                }
-            }
+            for (int32_t r = 0; r < rows; ++r)
+                std::memcpy(out + int64_t(top + r) * width + left, ranks.data() + r * columns, size_t(columns));
         }
         progress_update(++step);
+    }
+    for (int32_t y = 0; y < height; y += 2) {
+        uint8_t* a = out + int64_t(y) * width;
+        reconstruct_rows(a, y > 0 ? a - width : nullptr, y + 1 < height ? a + width : nullptr, width, error);
     }
     return TrimFault::none;
 }
