@@ -5,6 +5,7 @@
 #include "areas/area_tools.h"
 #include "areas/box_tools.h"
 #include "areas/curve_tools.h"
+#include "areas/font_handles.h"
 #include "areas/mask.h"
 #include "areas/point_list.h"
 #include "areas/rubber.h"
@@ -357,5 +358,7 @@ void area_handle_mouse(Hwnd window, int16_t view, int16_t event, int32_t x, int3
         curve_tool_mouse(window, view, event, x, y);
     else if (is_click_tool(tool))
         click_tool(window, view, event, tool, x, y);
+    else if (tool == kToolFont)
+        font_tool_mouse(window, view, event, x, y);
     if (!areas.areaSelectionDone) areas.shapeTool = tool;
 }

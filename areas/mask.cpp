@@ -10,6 +10,7 @@
 #include "areas/area_tools.h"
 #include "areas/color_key.h"
 #include "areas/flood_fill.h"
+#include "areas/font_tool.h"
 #include "areas/rasterise.h"
 #include "areas/state.h"
 #include "areas/transparency.h"
@@ -107,13 +108,15 @@ int16_t rasterise(Image* image) {
             return mask_flood_fill(image);
         case kToolColorKey:
             return mask_color_key(image);
+        case kToolFont:
+            return font_mask_from_anchor(image, areas.targetViewIndex);
         default:
             return 0;
     }
 }
 
-// The Font tool's text has no builder here yet.
-bool has_builder(int16_t tool) { return tool != kToolFont; }
+// Every tool has its builder now.
+bool has_builder(int16_t) { return true; }
 
 // The I-shape scaled into the dragged box: shape 0 at (x2, y2), 1000 at (x1, y1).
 void ishape_outline() {

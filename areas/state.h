@@ -7,6 +7,7 @@
 
 #include "areas/point_list.h"
 #include "core/memory.h"
+#include "platform/font.h"
 #include "platform/types.h"
 
 // A rectangle in view client pixels (or image pixels, as its user says): left, top, right, bottom.
@@ -37,8 +38,30 @@ struct AreasState {
     int32_t floodSeedCount = 0;
     int32_t floodSeedCapacity = 0;
 
-    // Kept by font_tool.cpp
+    // Kept by font_tool.cpp and font_handles.cpp
     int16_t fontTyping = 0;  // text is being typed in a view: keys go to the Font tool
+    plat::Hwnd fontView = 0;  // the view the text is placed and typed in
+    int32_t fontViewIndex = 0;
+    // The handles in view client pixels, placed by the preview and moved by the handle drags:
+    // the anchor (the baseline's start), the baseline end, the top above the anchor, the far
+    // corner, the shear handle beyond the top and the rotation handle beyond the baseline end.
+    int16_t fontAnchorX = 0, fontAnchorY = 0;
+    int16_t fontBaseEndX = 0, fontBaseEndY = 0;
+    int16_t fontTopX = 0, fontTopY = 0;
+    int16_t fontCornerX = 0, fontCornerY = 0;
+    int16_t fontShearX = 0, fontShearY = 0;
+    int16_t fontRotateX = 0, fontRotateY = 0;
+    int16_t fontHandleState = 0;  // the handle being dragged: 0 none, 1 anchor .. 6 rotation
+    // The five handles after the anchor as they were at the drag's press, in the order above.
+    std::array<plat::Point, 5> fontPressPoints{};
+    // Where the last mask build put the text (image pixels) and that image's size, 0 for none.
+    int32_t fontPosX = 0, fontPosY = 0;
+    int32_t fontRefWidth = 0, fontRefHeight = 0;
+    // The font of the preview and the mask.
+    plat::LogFont fontLogFont{-23, 0, plat::kFontNormal, false, false, false, true, "Arial"};
+    int16_t fontPreviewDone = 0;  // the first preview of the run sets the transform's defaults
+    int16_t fontDialogOpened = 0;  // the font dialog keeps its own colour after its first use
+    plat::Colorref fontDialogColor = 0;
 
     // Kept by mask.cpp
     MemHandle maskHandle = 0;  // the mask's moveable block, 0 for none

@@ -1,6 +1,6 @@
 // The view window's procedure: size, paint, close, scrolling, the zoom box, the area tools' mouse
-// and dropped files. Of the overlays drawn after a view's picture, the Font preview and the
-// Perspective outline arrive with their tools.
+// and dropped files. Of the overlays drawn after a view's picture, the Perspective outline
+// arrives with its tool.
 #include "areas/view_window.h"
 
 #include "areas/area_mouse.h"
@@ -59,13 +59,16 @@ int32_t ready_view(Hwnd window) {
     return v >= 0 && display.viewimgs[size_t(v)] && !display.nuked[size_t(v)] ? v : -1;
 }
 
-// What is drawn over a view's picture: the Num Rect preview box, else the shape being edited.
+// What is drawn over a view's picture: the Num Rect preview box, else the typed text, else the
+// shape being edited.
 void draw_overlay(Hwnd window) {
     const int32_t v = view_find(window);
     if (v < 0) return;
     if (areas.numRectShown && areas.numRectWindow == window) {
         const AreaRect& b = areas.numRectBox;
         rubber_draw_rect_handles(window, b.x1, b.y1, b.x2, b.y2);
+    } else if (areas.fontTyping && areas.fontView == window) {
+        font_draw_preview(v, display.viewimgs[size_t(v)], areas.fontAnchorX, areas.fontAnchorY, areas.textin);
     } else if (areas.areaEditMode && v == display.mouseViewIndex && !areas.areaSelectionDone) {
         area_handle_mouse(window, int16_t(v), kAreaRepaint, 0, 0);
     }
