@@ -259,6 +259,9 @@ private:
     int32_t finish(int32_t ent) {
         if (ent >= 0) {
             if (int32_t e = put(uint32_t(ent))) return e;
+            // A decoder makes an entry for this code before it reads the end code, and widens when
+            // that entry reaches the limit.
+            if (next_ == limit_ && width_ < 12) ++width_;
         }
         if (int32_t e = put(clear_ + 1)) return e;
         if (bits_ > 0) {

@@ -202,6 +202,29 @@ TEST_F(Gif, CoderRoundTrips) {
     }
 }
 
+// A decoder adds an entry for the last code before it reads the end code, and may widen there:
+// the end code must come in that width. With no pair of pixels twice, every pixel is a code; after
+// five table fills of 3839 codes and 255 more the end code, were it 9 bits, would end on a byte
+// and the decoder would find its tenth bit missing.
+TEST_F(Gif, EndCodeHasTheDecodersWidth) {
+    // Blocks of 256 pixels stepping by a different odd number each: no pair comes twice.
+    Bytes in;
+    for (int step = 1; in.size() < 19600; step += 2)
+        for (int j = 0; j < 256; ++j) in.push_back(uint8_t(step * j));
+    for (size_t length = 19440; length <= 19460; ++length) {
+        const Bytes part(in.begin(), in.begin() + long(length));
+        const Decoded d = decode(joined(encode(part)), 8, int32_t(length), 1);
+        ASSERT_EQ(d.end, GifLzwEnd::EndCode) << length;
+        ASSERT_EQ(d.indexes, part);
+    }
+    if (!have_tool("giftopnm")) return;
+    const Bytes part(in.begin(), in.begin() + 19450);
+    const std::string path = dir + "/edge.gif", ppm = dir + "/edge.ppm";
+    write_file(path, make_gif({.width = 19450, .height = 1, .images = {{.width = 19450, .height = 1, .data = encode(part)}}}));
+    ASSERT_EQ(std::system(("giftopnm '" + path + "' > '" + ppm + "' 2>/dev/null").c_str()), 0);
+    EXPECT_EQ(parse_netpbm(read_file(ppm)).rgb(), colours_of(part));
+}
+
 // The first pixel alone: the clear code, the pixel and the end code, 9 bits each.
 TEST_F(Gif, OnePixelCodes) {
     EXPECT_EQ(encode({0}), (Bytes{8, 4, 0x00, 0x01, 0x04, 0x04, 0}));
