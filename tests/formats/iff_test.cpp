@@ -263,7 +263,7 @@ TEST_F(Iff, WriterRefusals) {
         for (int16_t trim : {0, 1}) {
             told().clear();
             EXPECT_EQ(write_iff(picture(300, 300, varied(300, 300)), "/dev/full", trim), 1);
-            ASSERT_FALSE(told().empty());
+            EXPECT_EQ(told(), std::vector<std::string>{trim ? "Problem writing image chunk." : "Problem writing IFF line."});
             // Small enough to sit in the stream's buffer: only the close finds the disk full.
             told().clear();
             EXPECT_EQ(write_iff(im, "/dev/full", trim), 1);
