@@ -82,21 +82,21 @@ Bytes table(int entries, int shift = 0) {
     return t;
 }
 
-struct ImageSpec {
+struct ImageParts {
     uint16_t left = 0, top = 0, width = 0, height = 0;
     bool interlaced = false;
     int localBits = 0;  // a local table of 2^localBits entries shifted by 100, 0 for none
     Bytes data;         // code size byte and sub-blocks
 };
-struct GifSpec {
+struct GifParts {
     uint16_t width = 0, height = 0;
     int globalBits = 8;  // 0 for no global table
     uint8_t reserved = 0;
-    std::vector<ImageSpec> images;
+    std::vector<ImageParts> images;
     Bytes before;  // blocks before the first image (extensions)
     bool trailer = true;
 };
-Bytes make_gif(const GifSpec& s) {
+Bytes make_gif(const GifParts& s) {
     Bytes b = {'G', 'I', 'F', '8', '7', 'a', 0, 0, 0, 0, 0, 0, s.reserved};
     put16(b, 6, s.width), put16(b, 8, s.height);
     b[10] = s.globalBits ? uint8_t(0x80 | (s.globalBits - 1)) : 0;
@@ -105,7 +105,7 @@ Bytes make_gif(const GifSpec& s) {
         b.insert(b.end(), t.begin(), t.end());
     }
     b.insert(b.end(), s.before.begin(), s.before.end());
-    for (const ImageSpec& i : s.images) {
+    for (const ImageParts& i : s.images) {
         Bytes d = {0x2C, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         put16(d, 1, i.left), put16(d, 3, i.top), put16(d, 5, i.width), put16(d, 7, i.height);
         d[9] = uint8_t((i.interlaced ? 0x40 : 0) | (i.localBits ? 0x80 | (i.localBits - 1) : 0));
@@ -389,7 +389,7 @@ TEST_F(Gif, ImagesArePlacedByTheirDescriptors) {
     const Bytes two = {7, 8};
     struct Case {
         const char* what;
-        GifSpec spec;
+        GifParts parts;
         std::vector<Rgb> want;  // 3 x 2 screen
     };
     const Rgb made{0, 0, 0};
@@ -411,7 +411,7 @@ TEST_F(Gif, ImagesArePlacedByTheirDescriptors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Image* im = read(make_gif(c.spec));
+        Image* im = read(make_gif(c.parts));
         ASSERT_NE(im, nullptr);
         EXPECT_EQ(im->width, 3);
         EXPECT_EQ(im->height, 2);
@@ -436,7 +436,7 @@ TEST_F(Gif, ColourTables) {
 // extension or inside the data give the picture as far as it was decoded.
 TEST_F(Gif, BlocksAndEarlyEnds) {
     const Bytes extensions = {'!', 0xF9, 4, 1, 2, 3, 4, 0, '!', 0x01, 2, 'h', 'i', 3, 'a', 'b', 'c', 0};
-    const ImageSpec whole{.width = 2, .height = 1, .data = encode({3, 4})};
+    const ImageParts whole{.width = 2, .height = 1, .data = encode({3, 4})};
     const std::vector<Rgb> want = {colour(3), colour(4)};
     struct Case {
         const char* what;

@@ -8,14 +8,14 @@ namespace {
 using namespace picture_files;
 
 // A 128-byte header, then the run-length data as given.
-struct PcxSpec {
+struct PcxParts {
     uint8_t bits = 8, planes = 1;
     uint16_t xmin = 0, ymin = 0, xmax = 1, ymax = 0;
     uint16_t bytesPerLine = 2;
     std::vector<Rgb> headerPalette;
     Bytes data;
 };
-Bytes make_pcx(const PcxSpec& s) {
+Bytes make_pcx(const PcxParts& s) {
     Bytes b(128);
     b[0] = 10, b[1] = 5, b[2] = 1, b[3] = s.bits;
     put16(b, 4, s.xmin), put16(b, 6, s.ymin), put16(b, 8, s.xmax), put16(b, 10, s.ymax);
@@ -160,7 +160,7 @@ TEST_F(Pcx, WriterRefusals) {
 TEST_F(Pcx, Layouts) {
     struct Case {
         const char* what;
-        PcxSpec spec;
+        PcxParts parts;
         std::vector<Rgb> want;
         int16_t fileBits;
     };
@@ -193,7 +193,7 @@ TEST_F(Pcx, Layouts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Image* im = read(make_pcx(c.spec));
+        Image* im = read(make_pcx(c.parts));
         ASSERT_NE(im, nullptr);
         EXPECT_EQ(im->fileBits, c.fileBits);
         EXPECT_EQ(pixels(im), c.want);
@@ -235,9 +235,9 @@ TEST_F(Pcx, EarlyEnds) {
 
 // A lying or unsupported header gives its note, no image and no block left behind.
 TEST_F(Pcx, LyingHeadersAreRefusedWithTheirNote) {
-    const PcxSpec good{.bits = 8, .planes = 3, .xmax = 1, .ymax = 1, .bytesPerLine = 2, .data = Bytes(12, 1)};
+    const PcxParts good{.bits = 8, .planes = 3, .xmax = 1, .ymax = 1, .bytesPerLine = 2, .data = Bytes(12, 1)};
     auto with = [&](auto change) {
-        PcxSpec s = good;
+        PcxParts s = good;
         change(s);
         return make_pcx(s);
     };
@@ -257,17 +257,17 @@ TEST_F(Pcx, LyingHeadersAreRefusedWithTheirNote) {
              return b;
          }(),
          "File is not a PCX image."},
-        {"Xmax below Xmin", with([](PcxSpec& s) { s.xmin = 5, s.xmax = 4; }), corrupted},
-        {"Ymax below Ymin", with([](PcxSpec& s) { s.ymin = 1, s.ymax = 0; }), corrupted},
-        {"bytes per line below the width", with([](PcxSpec& s) { s.xmax = 2; }), corrupted},
-        {"bytes per line 0", with([](PcxSpec& s) { s.bytesPerLine = 0; }), corrupted},
-        {"one bit, a line too short", with([](PcxSpec& s) { s.bits = 1, s.planes = 1, s.xmax = 16, s.bytesPerLine = 2; }),
+        {"Xmax below Xmin", with([](PcxParts& s) { s.xmin = 5, s.xmax = 4; }), corrupted},
+        {"Ymax below Ymin", with([](PcxParts& s) { s.ymin = 1, s.ymax = 0; }), corrupted},
+        {"bytes per line below the width", with([](PcxParts& s) { s.xmax = 2; }), corrupted},
+        {"bytes per line 0", with([](PcxParts& s) { s.bytesPerLine = 0; }), corrupted},
+        {"one bit, a line too short", with([](PcxParts& s) { s.bits = 1, s.planes = 1, s.xmax = 16, s.bytesPerLine = 2; }),
          corrupted},
-        {"no planes", with([](PcxSpec& s) { s.planes = 0; }), unsupported},
-        {"two 8-bit planes", with([](PcxSpec& s) { s.planes = 2; }), unsupported},
-        {"five bit planes", with([](PcxSpec& s) { s.bits = 1, s.planes = 5; }), unsupported},
-        {"16 bits", with([](PcxSpec& s) { s.bits = 16, s.planes = 1; }), unsupported},
-        {"packed 4 bits in two planes", with([](PcxSpec& s) { s.bits = 4, s.planes = 2; }), unsupported},
+        {"no planes", with([](PcxParts& s) { s.planes = 0; }), unsupported},
+        {"two 8-bit planes", with([](PcxParts& s) { s.planes = 2; }), unsupported},
+        {"five bit planes", with([](PcxParts& s) { s.bits = 1, s.planes = 5; }), unsupported},
+        {"16 bits", with([](PcxParts& s) { s.bits = 16, s.planes = 1; }), unsupported},
+        {"packed 4 bits in two planes", with([](PcxParts& s) { s.bits = 4, s.planes = 2; }), unsupported},
     };
     const int64_t blocks = live_blocks();
     for (const Case& c : cases) {

@@ -9,7 +9,7 @@ namespace {
 using namespace picture_files;
 
 // An 18-byte header, then the id, the colour map and the pixel data as given.
-struct TgaSpec {
+struct TgaParts {
     uint8_t type = 2;
     uint16_t width = 2, height = 1;
     uint8_t bits = 24;
@@ -19,7 +19,7 @@ struct TgaSpec {
     uint8_t mapEntryBits = 0;
     Bytes id, map, data;
 };
-Bytes make_tga(const TgaSpec& s) {
+Bytes make_tga(const TgaParts& s) {
     Bytes b(18);
     b[0] = uint8_t(s.id.size()), b[1] = s.mapType, b[2] = s.type;
     put16(b, 3, s.mapFirst), put16(b, 5, s.mapLength);
@@ -170,7 +170,7 @@ TEST_F(Targa, RowOrder) {
 TEST_F(Targa, ColourMappedFiles) {
     struct Case {
         const char* what;
-        TgaSpec spec;
+        TgaParts parts;
         std::vector<Rgb> want;
     };
     const std::vector<Case> cases = {
@@ -204,7 +204,7 @@ TEST_F(Targa, ColourMappedFiles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Image* im = read(make_tga(c.spec));
+        Image* im = read(make_tga(c.parts));
         ASSERT_NE(im, nullptr);
         EXPECT_EQ(pixels(im), c.want);
     }
@@ -213,7 +213,7 @@ TEST_F(Targa, ColourMappedFiles) {
 
 // A lying or unsupported header gives its note, no image and no block left behind.
 TEST_F(Targa, LyingHeadersAreRefusedWithTheirNote) {
-    const TgaSpec good{.width = 2, .height = 2, .data = Bytes(12, 7)};
+    const TgaParts good{.width = 2, .height = 2, .data = Bytes(12, 7)};
     const Bytes goodFile = make_tga(good);
     struct Case {
         const char* what;
@@ -222,7 +222,7 @@ TEST_F(Targa, LyingHeadersAreRefusedWithTheirNote) {
         const char* reason;  // the log's line
     };
     auto with = [&](auto change) {
-        TgaSpec s = good;
+        TgaParts s = good;
         change(s);
         return make_tga(s);
     };
@@ -231,22 +231,22 @@ TEST_F(Targa, LyingHeadersAreRefusedWithTheirNote) {
     const std::vector<Case> cases = {
         {"17 bytes", Bytes(goodFile.begin(), goodFile.begin() + 17), "TGA file header truncated.",
          "TGA file header read failed."},
-        {"width 0", with([](TgaSpec& s) { s.width = 0; }), corrupted, "width or height 0"},
-        {"height 0", with([](TgaSpec& s) { s.height = 0; }), corrupted, "width or height 0"},
-        {"grey image type", with([](TgaSpec& s) { s.type = 3; }), unsupported, "image type"},
-        {"8-bit true colour", with([](TgaSpec& s) { s.bits = 8; }), unsupported, "bits per pixel"},
-        {"mapped without a map", with([](TgaSpec& s) { s.type = 1, s.bits = 8; }), corrupted,
+        {"width 0", with([](TgaParts& s) { s.width = 0; }), corrupted, "width or height 0"},
+        {"height 0", with([](TgaParts& s) { s.height = 0; }), corrupted, "width or height 0"},
+        {"grey image type", with([](TgaParts& s) { s.type = 3; }), unsupported, "image type"},
+        {"8-bit true colour", with([](TgaParts& s) { s.bits = 8; }), unsupported, "bits per pixel"},
+        {"mapped without a map", with([](TgaParts& s) { s.type = 1, s.bits = 8; }), corrupted,
          "colour-mapped file without a colour map"},
-        {"mapped, map of 0 entries", with([](TgaSpec& s) { s.type = 1, s.bits = 8, s.mapType = 1, s.mapEntryBits = 24; }),
+        {"mapped, map of 0 entries", with([](TgaParts& s) { s.type = 1, s.bits = 8, s.mapType = 1, s.mapEntryBits = 24; }),
          corrupted, "colour-mapped file without a colour map"},
         {"mapped, 12-bit entries",
-         with([](TgaSpec& s) { s.type = 1, s.bits = 8, s.mapType = 1, s.mapLength = 1, s.mapEntryBits = 12; }),
+         with([](TgaParts& s) { s.type = 1, s.bits = 8, s.mapType = 1, s.mapLength = 1, s.mapEntryBits = 12; }),
          unsupported, "colour map entry size"},
         {"mapped, 16-bit indexes",
-         with([](TgaSpec& s) { s.type = 9, s.bits = 16, s.mapType = 1, s.mapLength = 1, s.mapEntryBits = 24; }),
+         with([](TgaParts& s) { s.type = 9, s.bits = 16, s.mapType = 1, s.mapLength = 1, s.mapEntryBits = 24; }),
          unsupported, "colour index size"},
         {"map past the end",
-         with([](TgaSpec& s) { s.type = 1, s.bits = 8, s.mapType = 1, s.mapLength = 9000, s.mapEntryBits = 24; }),
+         with([](TgaParts& s) { s.type = 1, s.bits = 8, s.mapType = 1, s.mapLength = 9000, s.mapEntryBits = 24; }),
          corrupted, "colour map past the end of the file"},
         {"id past the end", [&] {
              Bytes b = make_tga({.width = 1});
