@@ -134,6 +134,9 @@ Image* read_pcx_bytes(std::span<const uint8_t> bytes) {
 
     std::array<std::array<uint8_t, 3>, 256> palette{};
     for (size_t i = 0; i < 16; ++i) std::memcpy(palette[i].data(), &h.palette[i * 3], 3);
+    // Many one-bit files leave the header palette empty: their set bits are white.
+    if (layout == Layout::BitPlanes && h.planes == 1 && palette[0] == palette[1])
+        palette[0] = {0, 0, 0}, palette[1] = {255, 255, 255};
     const uint8_t* line = r.line;
     const size_t bpl = h.bytesPerLine;
     for (int32_t y = 0; y < height; ++y) {

@@ -201,6 +201,11 @@ TEST_F(Pcx, Layouts) {
     // "8-bit indexes": a run of 2 over the row's end is cut there; the next row starts afresh.
     EXPECT_TRUE(notes().empty());
 
+    // A one-bit file whose palette gives both entries alike (left empty) is black and white.
+    Image* empty = read(make_pcx({.bits = 1, .xmax = 1, .bytesPerLine = 1, .data = {0x40}}));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(pixels(empty), (std::vector<Rgb>{{0, 0, 0}, {255, 255, 255}}));
+
     // A fourth colour plane is the alpha channel.
     Image* alpha = read(make_pcx({.bits = 8, .planes = 4, .xmax = 0, .bytesPerLine = 1, .data = {1, 2, 3, 4}}));
     ASSERT_NE(alpha, nullptr);
