@@ -113,6 +113,11 @@ Image* read_pcx_bytes(std::span<const uint8_t> bytes) {
     const uint32_t lineBytes = uint32_t(h.bytesPerLine) * h.planes;
     log_printf("Planes: %ld  Run Len: %ld\n", long(h.bits * h.planes), long(lineBytes));
 
+    // The index buffer of 8-bit files is as large as the picture: the image limit comes first.
+    if (!image_size_allowed(width, height)) {
+        message_box(7);
+        return nullptr;
+    }
     Reading r;
     r.line = static_cast<uint8_t*>(mem_alloc_numbered(lineBytes, 12036));
     if (layout == Layout::Indexed8 && r.line)

@@ -250,11 +250,11 @@ TEST_F(Pcx, LyingHeadersAreRefusedWithTheirNote) {
     struct Case {
         const char* what;
         Bytes file;
-        const char* note;
+        std::string note;
     };
     const char* corrupted = "PCX file looks corrupted";
     const char* unsupported = "PCX file of this kind is not supported";
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"127 bytes", Bytes(goodFile.begin(), goodFile.begin() + 127), "Truncated PCX file"},
         {"not PCX", [&] {
              Bytes b = goodFile;
@@ -274,6 +274,11 @@ TEST_F(Pcx, LyingHeadersAreRefusedWithTheirNote) {
         {"16 bits", with([](PcxParts& s) { s.bits = 16, s.planes = 1; }), unsupported},
         {"packed 4 bits in two planes", with([](PcxParts& s) { s.bits = 4, s.planes = 2; }), unsupported},
     };
+    // 65535 x 65535 8-bit indexes: refused by the image limit before any buffer is had for them.
+    cases.push_back({"past the image limit", with([](PcxParts& s) {
+                         s.planes = 1, s.xmax = 65534, s.ymax = 65534, s.bytesPerLine = 65535;
+                     }),
+                     load_message_text(7)});
     const int64_t blocks = live_blocks();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
