@@ -297,7 +297,7 @@ int16_t area_file_write() {
 }
 
 int16_t area_file_read() {
-    std::FILE* in = std::fopen(core.arfl.c_str(), "rb");
+    std::FILE* in = open_text_file(core.arfl);
     if (!in) {
         message_box(kCannotOpen);
         return kCannotOpen;

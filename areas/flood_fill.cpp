@@ -31,20 +31,24 @@ bool unfilled_match(const uint8_t* mask, const uint8_t* pixels, int64_t i) {
 }
 
 // One direction of a run: from x by step until the run ends, pushing the ends of the runs met
-// in the rows above and below.
+// in the rows above and below. A neighbour row's test of the next pixel is kept for the next
+// step, where that pixel is the one under the run.
 void scan(uint8_t* mask, const uint8_t* pixels, const int32_t* rows, int32_t xMin, int32_t yMin, int32_t xMax,
           int32_t yMax, int32_t x, int32_t y, int32_t step) {
     const int64_t r = rows[y];
-    const int64_t above = y > yMin ? rows[y - 1] : -1, below = y < yMax ? rows[y + 1] : -1;
+    const int64_t other[2] = {y > yMin ? rows[y - 1] : -1, y < yMax ? rows[y + 1] : -1};
+    const int32_t otherY[2] = {y - 1, y + 1};
+    bool here[2] = {other[0] >= 0 && unfilled_match(mask, pixels, other[0] + x),
+                    other[1] >= 0 && unfilled_match(mask, pixels, other[1] + x)};
     for (int32_t p = x;; p += step) {
         mask[r + p] = 255;
         const bool atEnd = step > 0 ? p >= xMax : p <= xMin;
         const bool stop = atEnd || !unfilled_match(mask, pixels, r + p + step);
-        for (const int64_t other : {above, below}) {
-            if (other < 0) continue;
-            const bool blocked = atEnd || !unfilled_match(mask, pixels, other + p + step);
-            if ((stop || blocked) && unfilled_match(mask, pixels, other + p))
-                if (!flood_push_seed(p, other == above ? y - 1 : y + 1)) seedsLost = true;
+        for (int k = 0; k < 2; ++k) {
+            if (other[k] < 0) continue;
+            const bool next = !atEnd && unfilled_match(mask, pixels, other[k] + p + step);
+            if ((stop || !next) && here[k] && !flood_push_seed(p, otherY[k])) seedsLost = true;
+            here[k] = next;
         }
         if (stop) return;
     }

@@ -137,7 +137,7 @@ std::string ishape_parse(std::FILE* stream, IShapePoints& out) {
 }
 
 int16_t ishape_load_file(const std::string& path, const std::string& name) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* in = open_text_file(path);
     if (!in) {
         message_box(kNotFound);
         return kNotFound;

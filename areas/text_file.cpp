@@ -43,6 +43,12 @@ std::string replaced_file(const std::string& path) {
 
 }  // namespace
 
+std::FILE* open_text_file(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    return std::fopen(path.c_str(), "rb");
+}
+
 bool read_text_line(std::FILE* stream, std::string& line, size_t maxChars) {
     line.clear();
     if (!stream) return false;

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+// The regular file at path opened for reading; null when it cannot be, or is no regular file
+// (a folder opens on this system but has no lines).
+std::FILE* open_text_file(const std::string& path);
 // The next line of at most maxChars characters, without its line end ("\r\n" or "\n"); a longer
 // line comes in pieces of maxChars, each a line of its own. False at the end of the stream.
 bool read_text_line(std::FILE* stream, std::string& line, size_t maxChars);

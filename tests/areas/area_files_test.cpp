@@ -157,10 +157,13 @@ TEST_F(AreaFiles, ABrokenFileChangesNothing) {
         EXPECT_EQ(areas.storedAreaMode, 0) << line;
         EXPECT_EQ(areas.outline.count, 2) << line;
     }
-    core.arfl = (dir_ / "missing.asf").string();
-    answer_message();
-    EXPECT_EQ(area_file_read(), 71);
-    EXPECT_EQ(core.messageHeading, "Message 071");
+    for (const std::string& path : {(dir_ / "missing.asf").string(), dir_.string()}) {
+        core.arfl = path;
+        answer_message();
+        EXPECT_EQ(area_file_read(), 71) << path;
+        EXPECT_EQ(core.messageHeading, "Message 071");
+        core.messageHeading.clear();
+    }
 }
 
 TEST_F(AreaFiles, MissingNumbersAndUnknownModesKeepWhatWasThere) {

@@ -123,9 +123,11 @@ TEST_F(IShapes, ABrokenFileIsRefusedAndTheShapeKept) {
     answer_message();
     hl::respond_to_file_dialog(file("b.ish", "ISHAPE\n"));
     EXPECT_EQ(ishape_load_command(), 1);
-    answer_message();
-    EXPECT_EQ(ishape_load_file("/nonexistent/zolt/shape.ish", "x"), 63);
-    expect_message("Message 063");
+    for (const std::string& path : {std::string("/nonexistent/zolt/shape.ish"), std::filesystem::temp_directory_path().string()}) {
+        answer_message();
+        EXPECT_EQ(ishape_load_file(path, "x"), 63) << path;
+        expect_message("Message 063");
+    }
     EXPECT_EQ(shape(), kTriangle);
 }
 
