@@ -178,6 +178,13 @@ TEST_F(AreaFiles, MissingNumbersAndUnknownModesKeepWhatWasThere) {
     EXPECT_EQ(areas.storedAreaWidth, 12);
 }
 
+TEST_F(AreaFiles, ALongLineIsReadInPiecesOf197Characters) {
+    write_file("AREASELECT\n" + std::string(197, 'x') + "TranLevel: 5\r\n" + std::string(196, 'y') + "\r\nTranEdge: 6\n");
+    ASSERT_EQ(area_file_read(), 0);
+    EXPECT_EQ(areas.TranLevel, 5) << "the second piece is a line of its own";
+    EXPECT_EQ(areas.TranEdge, 6);
+}
+
 TEST_F(AreaFiles, ARectSavedOnALargerImageIsRescaledAtTheNextBuild) {
     areas.AreaMode = kToolEllipse;  // the user's tool
     write_file("AREASELECT\r\nMode: RECT\r\nSize: 402 302\r\nPos: 200 150\r\nRad: 100 50\r\n");
