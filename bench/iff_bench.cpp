@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +50,9 @@ Image* picture() {
                 }
             }
         unlock_image(im);
+        // The name is made first, so that it outlives the removal at exit.
+        path();
+        std::atexit([] { std::remove(path().c_str()); });
         write_iff(im, path().c_str(), 0);
         return im;
     }();
@@ -69,6 +73,7 @@ void BM_PlainWrite(benchmark::State& state) {
         benchmark::DoNotOptimize(std::fwrite(buffer.data(), 1, buffer.size(), f));
         std::fclose(f);
     }
+    std::remove(out.c_str());
     state.SetBytesProcessed(int64_t(state.iterations()) * kRawBytes);
 }
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
