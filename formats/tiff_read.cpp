@@ -246,7 +246,11 @@ struct RowDecoder {
                     for (int32_t x = 0; x < width; ++x, out += 4, row += 3)
                         out[0] = uint8_t(255 - row[0]), out[1] = uint8_t(255 - row[1]), out[2] = uint8_t(255 - row[2]);
                 } else {
-                    for (int32_t x = 0; x < width; ++x, out += 4, row += 3) out[0] = row[0], out[1] = row[1], out[2] = row[2];
+                    // Alpha is 255 already; writing it again lets each pixel be one store.
+                    for (int32_t x = 0; x < width; ++x, out += 4, row += 3) {
+                        const uint8_t px[4] = {row[0], row[1], row[2], 255};
+                        std::memcpy(out, px, 4);
+                    }
                 }
                 break;
             case 32:
