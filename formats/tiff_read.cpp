@@ -26,6 +26,12 @@ constexpr const char* kDamaged = "The TIFF picture data is damaged; the rest of 
 enum Compression : uint32_t { kNone = 1, kCcitt = 2, kLzw = 5, kPackBits = 32773 };
 enum Photometric : uint32_t { kWhiteIsZero = 0, kRgb = 2, kCmyk = 5 };
 
+// A BYTE and a SHORT value stand at the start of an entry's 4-byte value field.
+uint8_t tiff_entry_byte(std::span<const uint8_t, 4> field) { return field[0]; }
+uint16_t tiff_entry_short(std::span<const uint8_t, 4> field) {
+    return formats.fileByteOrder ? uint16_t(field[0] << 8 | field[1]) : uint16_t(field[1] << 8 | field[0]);
+}
+
 // One directory entry as the file has it.
 struct Field {
     bool present = false;
@@ -51,8 +57,10 @@ struct Tiff {
     uint32_t scalar(const Field& f, uint32_t fallback) const {
         if (!f.present) return fallback;
         plat::ByteReader v = file.range(f.at, 4);
-        if (f.count == 1 && f.type == 1) return v.u8();
-        if (f.count == 1 && f.type == 3) return u16(v);
+        const std::span<const uint8_t> field = v.view(4);
+        if (field.size() != 4) return f.value;
+        if (f.count == 1 && f.type == 1) return tiff_entry_byte(field.first<4>());
+        if (f.count == 1 && f.type == 3) return tiff_entry_short(field.first<4>());
         return f.value;
     }
     static size_t element_size(const Field& f) { return f.type == 1 ? 1 : f.type == 3 ? 2 : 4; }

@@ -15,6 +15,9 @@ namespace {
 
 enum Type : uint16_t { kShort = 3, kLong = 4, kRational = 5 };
 
+// The 32-bit value field whose first two bytes, in the file's order, hold v.
+uint32_t tiff_short_field(uint16_t v) { return formats.fileByteOrder ? uint32_t(v) << 16 : v; }
+
 // The header and the directory, numbers in the file's order, which is this machine's.
 struct Header {
     std::vector<uint8_t> bytes;
@@ -26,13 +29,11 @@ struct Header {
         const uint32_t x = swap32_for_file(v);
         std::memcpy(&bytes[at], &x, 4);
     }
-    // A SHORT value stands in the first two bytes of the field.
     void entry(size_t& at, uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
         put16(at, tag);
         put16(at + 2, type);
         put32(at + 4, count);
-        if (type == kShort && count == 1) put16(at + 8, value);
-        else put32(at + 8, value);
+        put32(at + 8, type == kShort && count == 1 ? tiff_short_field(uint16_t(value)) : value);
         at += 12;
     }
 };
