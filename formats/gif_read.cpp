@@ -169,8 +169,8 @@ Image* read_gif_bytes(std::span<const uint8_t> bytes) {
     }
     r.image = image;
     // Pixels that no image reaches are black, not whatever the new block held.
-    for (int32_t y = 0; y < screenHeight; ++y) std::memset(image_pixel(image, 0, y), 0, size_t(screenWidth) * 4);
-    for (int64_t i = 0; i < int64_t(screenWidth) * screenHeight; ++i) image->pixels[i * 4 + 3] = 255;
+    static constexpr uint8_t kBlack[4] = {0, 0, 0, 255};
+    for (int64_t i = 0; i < int64_t(screenWidth) * screenHeight; ++i) std::memcpy(image->pixels + i * 4, kBlack, 4);
 
     const ColourTable global = (flags & 0x80) ? read_table(in, 1u << bits) : read_table(in, 0);
     share_table(global);
