@@ -190,4 +190,18 @@ TEST_F(CurveTools, TheFinishedCurveIsWhatTheViewShows) {
     EXPECT_EQ(pixels(), picture);
 }
 
+TEST_F(CurveTools, ThePolyArcBeingBentIsWhatTheViewShows) {
+    use(kToolPolyArc);
+    const std::vector<uint32_t> picture = pixels();
+    hl::drag(view, {30, 30}, {35, 32});      // the first point, where the button goes up
+    hl::drag(view, {120, 40}, {130, 50});    // an end, its rubber line following
+    hl::drag(view, {80, 100}, {70, 120});    // the bend following the pointer
+    hl::drag(view, {160, 120}, {150, 110});  // the next end
+    ASSERT_EQ(areas.spline.count, 5);
+    EXPECT_EQ(controls().front(), (Pt{35, 32, 0}));
+    EXPECT_EQ(controls()[1], (Pt{70, 120, 255}));
+    outline_draw(view, 0);
+    EXPECT_EQ(pixels(), picture);
+}
+
 }  // namespace
