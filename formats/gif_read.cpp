@@ -71,39 +71,37 @@ void skip_sub_blocks(plat::ByteReader& in) {
     }
 }
 
-// One image's placement on the picture: data row n is image row order[n], at (left, top).
+// The image row of data row n: interlaced data gives every 8th row from 0, every 8th from 4,
+// every 4th from 2, then every 2nd from 1, and a pass with no rows is passed over.
+int32_t image_row(int32_t n, int32_t height, bool interlaced) {
+    if (!interlaced) return n;
+    static constexpr int32_t kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+        const int32_t rows = height > kStart[pass] ? (height - kStart[pass] + kStep[pass] - 1) / kStep[pass] : 0;
+        if (n < rows) return kStart[pass] + n * kStep[pass];
+        n -= rows;
+    }
+    return height;  // past the image: dropped
+}
+
+// One image's placement on the picture, at (left, top).
 struct Placement {
     Image* picture;
     const ColourTable* colours;
-    int32_t left, top, width;
-    std::vector<int32_t> order;
+    int32_t left, top, width, height;
+    bool interlaced;
     int32_t rowsDone = 0;
 };
 
 void place_row(void* context, int32_t n, const uint8_t* indexes, int32_t pixels) {
     Placement& p = *static_cast<Placement*>(context);
-    const int32_t y = p.top + p.order[size_t(n)];
+    const int32_t y = p.top + image_row(n, p.height, p.interlaced);
     progress_update(++p.rowsDone);
     if (y >= p.picture->height || p.left >= p.picture->width) return;
     const int32_t count = std::min(pixels, p.picture->width - p.left);
     uint8_t* out = image_pixel(p.picture, p.left, y);
     const ColourTable& c = *p.colours;
     for (int32_t x = 0; x < count; ++x) std::memcpy(out + 4 * x, c[indexes[x]].data(), 4);
-}
-
-// The image rows in the order the data gives them: interlaced data gives every 8th row from 0,
-// every 8th from 4, every 4th from 2, then every 2nd from 1; a pass with no rows is passed over.
-std::vector<int32_t> row_order(int32_t height, bool interlaced) {
-    std::vector<int32_t> order;
-    order.reserve(size_t(height));
-    if (!interlaced) {
-        for (int32_t y = 0; y < height; ++y) order.push_back(y);
-        return order;
-    }
-    static constexpr int32_t kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass)
-        for (int32_t y = kStart[pass]; y < height; y += kStep[pass]) order.push_back(y);
-    return order;
 }
 
 // What each path out shares: the buffers go, the progress level ends, the picture is unlocked.
@@ -175,6 +173,7 @@ Image* read_gif_bytes(std::span<const uint8_t> bytes) {
     const ColourTable global = (flags & 0x80) ? read_table(in, 1u << bits) : read_table(in, 0);
     share_table(global);
     std::vector<uint8_t> data;
+    std::vector<const char*> told;
     while (in.remaining()) {
         const uint8_t block = in.u8();
         if (block == '!') {
@@ -183,10 +182,11 @@ Image* read_gif_bytes(std::span<const uint8_t> bytes) {
             continue;
         }
         if (block != ',') break;
-        Placement place{image, &global, 0, 0, 0, {}};
-        place.left = in.u16le(), place.top = in.u16le(), place.width = in.u16le();
-        const int32_t height = in.u16le();
+        Placement place{image, &global, 0, 0, 0, 0, false};
+        place.left = in.u16le(), place.top = in.u16le(), place.width = in.u16le(), place.height = in.u16le();
+        const int32_t height = place.height;
         const uint8_t imageFlags = in.u8();
+        place.interlaced = (imageFlags & 0x40) != 0;
         ColourTable local;
         if (imageFlags & 0x80) {
             local = read_table(in, 1u << ((imageFlags & 7) + 1));
@@ -197,12 +197,19 @@ Image* read_gif_bytes(std::span<const uint8_t> bytes) {
         const DataEnd ended = join_sub_blocks(in, data);
         log_printf("GIF image at %d, %d: %d x %d%s, code size %d, %zu data bytes\n", place.left, place.top,
                    place.width, height, (imageFlags & 0x40) ? " interlaced" : "", codeSize, data.size());
-        place.order = row_order(height, imageFlags & 0x40);
         const GifLzwEnd end = gif_lzw_decode(codeSize, data, place.width, height, r.row, *r.tables, place_row, &place);
-        if (end == GifLzwEnd::DataEnded) show_note(ended == DataEnd::EofInside ? kEndOfFile : kEndOfData, nullptr);
+        const char* note = nullptr;
+        if (end == GifLzwEnd::DataEnded) note = ended == DataEnd::EofInside ? kEndOfFile : kEndOfData;
         if (end == GifLzwEnd::BadCode || end == GifLzwEnd::BadCodeSize) {
             log_printf(end == GifLzwEnd::BadCode ? "GIF code not in the table\n" : "GIF code size %d\n", codeSize);
-            show_note(kBadData, nullptr);
+            note = kBadData;
+        }
+        // Each note once a file: a file of many broken images would otherwise ask for a box each.
+        if (note && std::find(told.begin(), told.end(), note) == told.end()) {
+            told.push_back(note);
+            show_note(note, nullptr);
+        } else if (note) {
+            log_printf("%s\n", note);
         }
     }
     image->formatName = "GIF";

@@ -474,6 +474,12 @@ TEST_F(Gif, BlocksAndEarlyEnds) {
         {"code size 12, then a good image", make_gif({.width = 2, .height = 1, .images = {
                                                  {.width = 2, .height = 1, .data = as_data(12, {0, 0, 0, 0})}, whole}}),
          want, {"Invalid GIF image data"}},
+        {"each note once a file", make_gif({.width = 2, .height = 1, .images = {
+                                        {.width = 2, .height = 1, .data = as_data(0, {0})},
+                                        {.width = 2, .height = 1, .data = as_data(8, noEnd.bytes())},
+                                        {.width = 2, .height = 1, .data = as_data(9, {0})},
+                                        {.width = 2, .height = 1, .data = as_data(8, noEnd.bytes())}}}),
+         {colour(3), made}, {"Invalid GIF image data", "Premature end of data in GIF, Part 3"}},
         {"an unknown block ends the blocks", [&] {
              Bytes b = make_gif({.width = 2, .height = 1, .images = {whole}, .trailer = false});
              b.push_back('?');
