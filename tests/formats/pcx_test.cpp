@@ -2,6 +2,7 @@
 // the refusals of lying headers, and files that ImageMagick and netpbm made or read back.
 #include "formats/pcx.h"
 
+#include "formats/image_load.h"
 #include "tests/formats/picture_file_test.h"
 
 namespace {
@@ -290,6 +291,19 @@ TEST_F(Pcx, LyingHeadersAreRefusedWithTheirNote) {
     notes().clear();
     EXPECT_NE(read(goodFile), nullptr);
     EXPECT_TRUE(notes().empty());
+}
+
+// The loader sends PCX files here and keeps the image it was to replace when one is refused.
+TEST_F(Pcx, LoadImageFileReadsOrKeeps) {
+    const std::string good = dir + "/good.pcx", bad = dir + "/bad.pcx";
+    write_file(good, make_pcx({.bits = 8, .planes = 3, .xmax = 0, .bytesPerLine = 1, .data = {1, 2, 3}}));
+    write_file(bad, make_pcx({.bits = 8, .planes = 3, .xmax = 1, .bytesPerLine = 1, .data = {1, 2, 3}}));
+    Image* loaded = keep(load_image_file(nullptr, good.c_str()));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->formatName, "PCX");
+    EXPECT_EQ(load_image_file(loaded, bad.c_str()), loaded);
+    EXPECT_EQ(notes(), std::vector<std::string>{"PCX file looks corrupted"});
+    EXPECT_EQ(pixels(loaded), (std::vector<Rgb>{{1, 2, 3}}));
 }
 
 // read_pcx takes an open stream from its start and closes it.
