@@ -54,12 +54,12 @@ inline Bytes form(const char* type, const std::vector<Bytes>& chunks, int64_t si
     b.insert(b.end(), body.begin(), body.end());
     return b;
 }
-struct BmhdSpec {
+struct BmhdFields {
     uint16_t width = 2, height = 1;
     uint8_t planes = 24, masking = 0, compression = 1;
     uint8_t xAspect = 0, yAspect = 0;
 };
-inline Bytes bmhd(const BmhdSpec& s) {
+inline Bytes bmhd(const BmhdFields& s) {
     Bytes b;
     put_be(b, s.width, 2), put_be(b, s.height, 2), put_be(b, 0, 4);
     b.insert(b.end(), {s.planes, s.masking, s.compression, 0, 0, 0, s.xAspect, s.yAspect});
