@@ -518,6 +518,13 @@ TEST_F(Tiff, RefusesBrokenFiles) {
         {"planar rgb", build_tiff(planar, {{1}}).bytes, "This kind of TIFF image cannot be read:\nseparate planes of 24 bits", nullptr},
         {"ccitt of 8 bits", with32(259, 2), "This kind of TIFF image cannot be read:\nCCITT data of 8 bits", nullptr},
     };
+    // What was open stays as it was: the loader answers the image it was to replace.
+    Image* open = picture(3, 2);
+    const std::vector<Rgb> before = pixels(open);
+    const std::string broken = dir + "/broken.tif";
+    std::ofstream(broken, std::ios::binary).write(reinterpret_cast<const char*>(with_count(273, 0).data()), long(good.bytes.size()));
+    EXPECT_EQ(load_image_file(open, broken.c_str()), open);
+    EXPECT_EQ(pixels(open), before);
     const int64_t blocks = memPlacesInUse;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -562,6 +569,15 @@ TEST_F(Tiff, KeepsWhatDamagedDataGives) {
          {full[0], full[1], {106, 107, 0}, black}, "Early end of file"},
         {"damaged middle strip", build_tiff(rgb(5, 1), {lzw({100, 101, 102}), badStrip, lzw({106, 107, 108}), lzw({109, 110, 111})}).bytes,
          {full[0], {100, 101, 0}, full[2], full[3]}, "The TIFF picture data is damaged; the rest of the picture is black."},
+        // A white run of 8 ("10011"), then bits that start no code; a row cut inside a 9-bit code.
+        {"ccitt without a code", build_tiff(basic(8, 2, {1}, 1, 2), {{0x98, 0x00, 0x00, 0x00}}).bytes,
+         {Rgb{255, 255, 255}, Rgb{255, 255, 255}, Rgb{255, 255, 255}, Rgb{255, 255, 255}, Rgb{255, 255, 255},
+          Rgb{255, 255, 255}, Rgb{255, 255, 255}, Rgb{255, 255, 255}, black, black, black, black, black, black, black, black},
+         "The TIFF picture data is damaged; the rest of the picture is black."},
+        {"ccitt cut", build_tiff(basic(8, 2, {1}, 1, 2), {{0x98, 0x4D}}).bytes,
+         {Rgb{255, 255, 255}, Rgb{255, 255, 255}, Rgb{255, 255, 255}, Rgb{255, 255, 255}, Rgb{255, 255, 255},
+          Rgb{255, 255, 255}, Rgb{255, 255, 255}, Rgb{255, 255, 255}, black, black, black, black, black, black, black, black},
+         "Early end of file"},
         {"packbits strip past the end", [&] { Built b = build_tiff(rgb(32773, 2), {{5, 100, 101, 102, 103, 104, 105}, {0x80}}); put32le(b.bytes, le32(b.bytes, b.field.at(273)) + 4, 99999); return b.bytes; }(),
          {full[0], full[1], black, black}, "Early end of file"},
     };
