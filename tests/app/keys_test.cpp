@@ -8,10 +8,13 @@
 #include "areas/font_tool.h"
 #include "areas/state.h"
 #include "core/file_dialog.h"
+#include "core/image.h"
 #include "core/info_boxes.h"
 #include "core/messages.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "display/image_list.h"
+#include "display/state.h"
 #include "operations/controls_window.h"
 #include "operations/state.h"
 #include "platform/common_dialogs.h"
@@ -94,6 +97,12 @@ TEST_F(KeysTest, UpHidesAndDownShowsTheOperationControlsOnlyWhenThatChangesSomet
 }
 
 TEST_F(KeysTest, WhileTheFontToolTypesTheKeysAreNoCommands) {
+    // Text typed into a view: the Font tool ends its typing when that view has gone.
+    Image* image = alloc_image(40, 30, "itst");
+    ASSERT_NE(image, nullptr);
+    unlock_image(image);
+    ASSERT_EQ(image_list_add_and_show(image), 0);
+    areas.fontView = display.viewWnds[0];
     areas.fontTyping = 1;
     for (uint32_t key : {VK_F1, VK_F2, VK_F3, VK_F4, uint32_t('A')}) hl::key(key);
     EXPECT_TRUE(hl::dialogs_shown().empty());
