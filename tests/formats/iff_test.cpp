@@ -137,6 +137,11 @@ TEST_F(Iff, ReadsWhatPpmtoilbmWrites) {
             EXPECT_EQ(pixels(im), in);
         }
     }
+    // Its colour-mapped form (the default for a few colours) is not one the program reads.
+    write_file(dir + "/few.ppm", make_ppm(2, 1, {{1, 2, 3}, {200, 100, 0}}));
+    ASSERT_EQ(std::system(("ppmtoilbm " + dir + "/few.ppm > " + dir + "/few.iff 2>/dev/null").c_str()), 0);
+    EXPECT_EQ(read_path(dir + "/few.iff"), nullptr);
+    EXPECT_EQ(told(), std::vector<std::string>{"IFF/ILBM other than 24-bit not supported."});
 }
 
 // What we write, ilbmtoppm reads as the same pixels, and so do we.
