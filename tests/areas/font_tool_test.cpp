@@ -14,6 +14,9 @@
 #include "areas/glyph_cache.h"
 #include "display/coords.h"
 #include "display/views.h"
+#include "effects/state.h"
+#include "operations/runner.h"
+#include "resources/command_ids.h"
 #include "platform/messages.h"
 #include "tests/areas/area_view_fixture.h"
 #include "tests/areas/font_oracle.h"
@@ -491,6 +494,44 @@ TEST_F(FontTool, TheFontStyleChoosesFontAndColour) {
     EXPECT_EQ(font_choose_style(), 0);
     EXPECT_EQ(areas.FontColor, (std::array<int16_t, 3>{0, 0, 255}));
     EXPECT_EQ(areas.fontLogFont.face, "DejaVu Serif");
+}
+
+TEST_F(FontTool, AnOperationRunsThroughTheLetters) {
+    // The program's runner: Brightness typed through, shaped with a handle, applied with Enter.
+    hooks.runOperation = run_operation;
+    core.currentOp = int16_t(cmd::kOpBrightness);
+    effects.brightnessAmount = 60;
+    Image* image = display.viewimgs[0];
+    lock_image(image);
+    const std::vector<uint8_t> before(image->pixels, image->pixels + size_t(kImageWidth) * kImageHeight * 4);
+    unlock_image(image);
+    areas.fontLogFont.height = -40;
+    place(20, 100);
+    hl::type_text("HI");
+    const Point a = anchor(), b = base_end();
+    handle_drag(b, {a.x + (b.x - a.x) * 3 / 2, a.y});
+    EXPECT_NEAR(areas.Mag[0], 1.5, 0.05);
+    hl::key(VK_RETURN);
+    hl::run_until_idle();
+    EXPECT_EQ(areas.fontTyping, 0);
+    EXPECT_EQ(core.runBusy, 0);
+
+    lock_image(image);
+    int32_t changed = 0, outsideBox = 0;
+    const AreaRect r = areas.areaRect;
+    for (int32_t y = 0; y < kImageHeight; ++y)
+        for (int32_t x = 0; x < kImageWidth; ++x) {
+            const size_t at = (size_t(y) * kImageWidth + size_t(x)) * 4;
+            if (std::memcmp(&before[at], image->pixels + at, 3) == 0) continue;
+            ++changed;
+            outsideBox += x < r.x1 || x > r.x2 || y < r.y1 || y > r.y2;
+        }
+    unlock_image(image);
+    EXPECT_GT(changed, 300) << "the letters brightened";
+    EXPECT_EQ(outsideBox, 0) << "nothing beside them";
+    EXPECT_NEAR(r.x1, 20 + 3, 3);
+    EXPECT_NEAR(r.y2, 99, 1);
+    EXPECT_GT(r.x2 - r.x1, 40) << "stretched by half again";
 }
 
 }  // namespace
