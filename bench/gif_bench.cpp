@@ -97,6 +97,7 @@ void BM_ReadGif(benchmark::State& state) {
         free_image(im);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
+    state.counters["file_bytes"] = double(bytes.size());
 }
 BENCHMARK(BM_ReadGif)->Unit(benchmark::kMillisecond);
 
