@@ -24,6 +24,7 @@ Hwnd top_level(Hwnd h) {
 
 // Disables the owner's top-level window while a common dialog is up, and tells the hook it opened.
 struct Session {
+    FocusReturn focus{get_focus()};  // destroyed last, after the owner is enabled again
     Hwnd top = 0;
     bool wasDisabled = true;
     Session(Hwnd owner, DlgProc hook) {

@@ -112,6 +112,7 @@ struct ModalGuard {
     Hwnd owner = 0;
     bool ownerWasDisabled = true;
     Hwnd dialog = 0;
+    FocusReturn focus;
     ~ModalGuard() {
         if (owner && !ownerWasDisabled) enable_window(owner, true);
         if (dialog && is_window(dialog)) destroy_window(dialog);
@@ -162,6 +163,7 @@ int64_t dialog_box(std::string_view templateName, Hwnd owner, DlgProc proc, int6
     bool ended = false;  // before the guard: a procedure ending the dialog as it goes still finds them
     int64_t result = IDCANCEL;
     ModalGuard guard;
+    guard.focus.window = get_focus();
     guard.owner = top_level(owner);
     if (guard.owner) guard.ownerWasDisabled = enable_window(guard.owner, false);
     const Hwnd h = make_dialog(templateName, guard.owner ? guard.owner : owner, proc, param, true);

@@ -17,6 +17,7 @@
 #include "platform/help.h"
 #include "platform/msgbox.h"
 #include "platform/types.h"
+#include "platform/window.h"
 
 namespace plat {
 
@@ -49,5 +50,15 @@ public:
 // CDERR_DIALOGFAILURE, and modal loops wait through get_message.
 void set_dialogs_presenter(DialogsPresenter* presenter);
 DialogsPresenter* dialogs_presenter();
+
+// While a modal dialog or box is up the keyboard focus is in it or nowhere; when it has gone the
+// focus goes back to the window that had it, unless something else took it meanwhile, so the
+// person's keys do not fall into nothing after every box.
+struct FocusReturn {
+    Hwnd window = 0;
+    ~FocusReturn() {
+        if (window && is_window(window) && get_focus() == 0) set_focus(window);
+    }
+};
 
 }  // namespace plat

@@ -66,6 +66,7 @@ int32_t message_box(Hwnd owner, std::string_view text, std::string_view caption,
 int32_t message_box(const MessageBoxRequest& request) {
     DialogsPresenter* p = dialogs_presenter();
     if (!p) return 0;
+    FocusReturn focus{get_focus()};
     const Hwnd top = top_level(request.owner);
     const bool wasDisabled = top ? enable_window(top, false) : true;
     struct Restore {

@@ -310,3 +310,19 @@ TEST_F(ModalTest, DialogSitsOverItsOwnerOnTheScreen) {
         }
     }
 }
+
+TEST_F(ModalTest, TheKeyboardFocusGoesBackWhenTheDialogCloses) {
+    // Guards against keys falling into nothing after every dialog the program shows.
+    set_focus(owner);
+    ASSERT_EQ(get_focus(), owner);
+    hl::respond_to_dialog("Settings", [](Hwnd d) {
+        EXPECT_NE(get_focus(), 0u);
+        EXPECT_TRUE(hl::press(d, IDOK));
+    });
+    EXPECT_EQ(dialog_box("Settings", owner, settings_proc), IDOK);
+    EXPECT_EQ(get_focus(), owner);
+
+    hl::respond_to_message_box([](const MessageBoxRequest&) { return int32_t(IDOK); });
+    message_box(owner, "Done.", "Note", MB_OK);
+    EXPECT_EQ(get_focus(), owner);
+}
