@@ -1,6 +1,7 @@
-// Writing and reading a 4000 x 3000 photograph-like picture as a 24-plane ILBM, against writing and
-// reading its raw 24-bit pixel bytes as a plain file in the same run. The counters give the ILBM
-// file's size as a fraction of the raw bytes.
+// Writing and reading a 4000 x 3000 photograph-like picture in the two IFF forms, the 24-plane
+// ILBM (argument 0) and TRIM (argument 1), against writing and reading its raw 24-bit pixel bytes
+// as a plain file in the same run. The counters give the file's size as a fraction of the raw
+// bytes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -21,15 +22,17 @@ constexpr int32_t kWidth = 4000;
 constexpr int32_t kHeight = 3000;
 constexpr int64_t kRawBytes = int64_t(kWidth) * kHeight * 3;
 
-const std::string& path() {
-    static const std::string p = "/tmp/zolt_iff_bench_" + std::to_string(getpid()) + ".iff";
-    return p;
+// The file of each form: 0 ILBM, 1 TRIM.
+const std::string& path(int form = 1) {
+    static const std::string p[2] = {"/tmp/zolt_iff_bench_" + std::to_string(getpid()) + ".iff",
+                                     "/tmp/zolt_iff_bench_" + std::to_string(getpid()) + ".trm"};
+    return p[form];
 }
 
 uint8_t clamp_byte(double v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 // Smooth shading in each channel, a few hard-edged shapes and a little sensor noise; and the
-// ILBM file written from it that the read benchmark reads.
+// files of both forms written from it that the read benchmark reads.
 Image* picture() {
     static Image* image = [] {
         plat::headless::start();
@@ -50,18 +53,20 @@ Image* picture() {
                 }
             }
         unlock_image(im);
-        // The name is made first, so that it outlives the removal at exit.
+        // The names are made first, so that they outlive the removal at exit.
         path();
-        std::atexit([] { std::remove(path().c_str()); });
-        write_iff(im, path().c_str(), 0);
+        std::atexit([] {
+            for (int form : {0, 1}) std::remove(path(form).c_str());
+        });
+        for (int form : {0, 1}) write_iff(im, path(form).c_str(), int16_t(form));
         return im;
     }();
     return image;
 }
 
-int64_t file_bytes() {
+int64_t file_bytes(int form) {
     struct stat st {};
-    return ::stat(path().c_str(), &st) == 0 ? int64_t(st.st_size) : 0;
+    return ::stat(path(form).c_str(), &st) == 0 ? int64_t(st.st_size) : 0;
 }
 
 void BM_PlainWrite(benchmark::State& state) {
@@ -78,16 +83,17 @@ void BM_PlainWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
 
-void BM_IlbmWrite(benchmark::State& state) {
+void BM_IffWrite(benchmark::State& state) {
     Image* im = picture();
-    const std::string out = path() + ".out";
-    for (auto _ : state) benchmark::DoNotOptimize(write_iff(im, out.c_str(), 0));
+    const int form = int(state.range(0));
+    const std::string out = path(form) + ".out";
+    for (auto _ : state) benchmark::DoNotOptimize(write_iff(im, out.c_str(), int16_t(form)));
     std::remove(out.c_str());
     state.SetBytesProcessed(int64_t(state.iterations()) * kRawBytes);
-    state.counters["ilbm_bytes"] = double(file_bytes());
-    state.counters["of_raw"] = double(file_bytes()) / double(kRawBytes);
+    state.counters["file_bytes"] = double(file_bytes(form));
+    state.counters["of_raw"] = double(file_bytes(form)) / double(kRawBytes);
 }
-BENCHMARK(BM_IlbmWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IffWrite)->ArgName("trim")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PlainRead(benchmark::State& state) {
     picture();
@@ -110,15 +116,16 @@ void BM_PlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
-void BM_IlbmRead(benchmark::State& state) {
+void BM_IffRead(benchmark::State& state) {
     picture();
+    const std::string& file = path(int(state.range(0)));
     for (auto _ : state) {
-        Image* im = read_iff(std::fopen(path().c_str(), "rb"), path().c_str());
+        Image* im = read_iff(std::fopen(file.c_str(), "rb"), file.c_str());
         benchmark::DoNotOptimize(im);
         free_image(im);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * kRawBytes);
 }
-BENCHMARK(BM_IlbmRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IffRead)->ArgName("trim")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
