@@ -6,6 +6,7 @@
 #include "areas/rasterise.h"
 #include "areas/state.h"
 #include "core/color.h"
+#include "core/dialog_controls.h"
 #include "core/hooks.h"
 #include "core/image.h"
 #include "core/progress.h"
@@ -106,17 +107,9 @@ void command(Hwnd dialog, uint32_t id) {
 void scroll(Hwnd dialog, uint32_t code, int32_t position, Hwnd bar) {
     const Tolerance* t = tolerance_with(get_dlg_ctrl_id(bar), &Tolerance::bar);
     if (!t) return;
-    int32_t value = *t->value;
-    switch (code) {
-        case SB_LINELEFT: value -= 1; break;
-        case SB_LINERIGHT: value += 1; break;
-        case SB_PAGELEFT: value -= 10; break;
-        case SB_PAGERIGHT: value += 10; break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: value = position; break;
-        default: return;
-    }
-    *t->value = std::clamp(value, 0, t->maximum);
+    const auto value = scroll_bar_value(code, *t->value, position);
+    if (!value) return;
+    *t->value = int32_t(std::clamp<int64_t>(*value, 0, t->maximum));
     set_dlg_item_int(dialog, t->edit, *t->value);
     if (code != SB_THUMBTRACK) send_dlg_item_message(dialog, t->bar, SBM_SETPOS, uint64_t(int64_t(*t->value)), 1);
 }

@@ -9,6 +9,7 @@
 #include "areas/rubber.h"
 #include "areas/state.h"
 #include "core/buttons.h"
+#include "core/dialog_controls.h"
 #include "core/dialog_run.h"
 #include "core/hooks.h"
 #include "core/image.h"
@@ -287,16 +288,12 @@ int64_t ROUNDPROC(Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
             show_roundness(dialog);
             return 1;
         case WM_HSCROLL: {
-            int64_t v = areas.Roundness;
-            switch (scroll_code(wParam)) {
-                case SB_LINELEFT: v -= 1; break;
-                case SB_LINERIGHT: v += 1; break;
-                case SB_PAGELEFT: v -= 10; break;
-                case SB_PAGERIGHT: v += 10; break;
-                case SB_THUMBPOSITION: v = scroll_position(wParam); break;
-                default: return 0;
-            }
-            areas.Roundness = clamp_percent(v);
+            // The thumb counts where it is let go.
+            const uint32_t code = scroll_code(wParam);
+            const auto v = code == SB_THUMBTRACK ? std::nullopt
+                                                 : scroll_bar_value(code, areas.Roundness, scroll_position(wParam));
+            if (!v) return 0;
+            areas.Roundness = clamp_percent(int32_t(std::clamp<int64_t>(*v, INT32_MIN, INT32_MAX)));
             show_roundness(dialog);
             return 1;
         }

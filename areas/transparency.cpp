@@ -288,17 +288,9 @@ void command(Hwnd dialog, uint32_t id) {
 void scroll(Hwnd dialog, uint32_t code, int32_t position, Hwnd bar) {
     const Setting* s = setting_with(get_dlg_ctrl_id(bar), &Setting::bar);
     if (!s) return;
-    int32_t value = *s->value;
-    switch (code) {
-        case SB_LINELEFT: value -= 1; break;
-        case SB_LINERIGHT: value += 1; break;
-        case SB_PAGELEFT: value -= 10; break;
-        case SB_PAGERIGHT: value += 10; break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: value = position; break;
-        default: return;
-    }
-    *s->value = clamp_long(value, 0, s->maximum);
+    const auto value = scroll_bar_value(code, *s->value, position);
+    if (!value) return;
+    *s->value = int32_t(std::clamp<int64_t>(*value, 0, s->maximum));
     set_dlg_item_int(dialog, s->edit, *s->value);
     repaint_preview(dialog);
     if (code != SB_THUMBTRACK) send_dlg_item_message(dialog, s->bar, SBM_SETPOS, uint64_t(int64_t(*s->value)), 1);

@@ -18,6 +18,18 @@ int16_t set_slider(Hwnd dialog, uint32_t bar, uint32_t edit, int32_t value, int3
     return 0;
 }
 
+std::optional<int64_t> scroll_bar_value(uint32_t code, int64_t value, int32_t thumb) {
+    switch (code) {
+        case SB_LINELEFT: return value - 1;
+        case SB_LINERIGHT: return value + 1;
+        case SB_PAGELEFT: return value - 10;
+        case SB_PAGERIGHT: return value + 10;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: return thumb;
+        default: return std::nullopt;
+    }
+}
+
 int16_t set_check(Hwnd dialog, uint32_t button, int32_t state) {
     check_dlg_button(dialog, button, state != 0);
     return 0;

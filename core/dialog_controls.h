@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/types.h"
 
@@ -10,6 +11,12 @@
 // then, with an edit box id that is not 0, the box shows value as a signed number. The value is
 // not held to the range here: a setting from a file shows as it is in the box. Answers 0.
 int16_t set_slider(plat::Hwnd dialog, uint32_t bar, uint32_t edit, int32_t value, int32_t minimum, int32_t maximum);
+
+// What a horizontal scroll bar's message makes of a setting's value: line steps of 1, page steps
+// of 10, the thumb's position while it is held and where it is let go; none for a code that moves
+// nothing (top, bottom, end of scrolling). In 64 bits, so a step from either end of int32 cannot
+// wrap before the caller holds it to its range.
+std::optional<int64_t> scroll_bar_value(uint32_t code, int64_t value, int32_t thumb);
 
 // Checks the button for a state other than 0, else unchecks it. Answers 0.
 int16_t set_check(plat::Hwnd dialog, uint32_t button, int32_t state);

@@ -174,17 +174,9 @@ int32_t typed_levels(Hwnd dialog) {
 }
 
 void levels_scrolled(Hwnd dialog, uint64_t wParam) {
-    int32_t value = core.undoWant;
-    switch (scroll_code(wParam)) {
-        case SB_LINELEFT: value -= 1; break;
-        case SB_LINERIGHT: value += 1; break;
-        case SB_PAGELEFT: value -= 10; break;
-        case SB_PAGERIGHT: value += 10; break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: value = scroll_position(wParam); break;
-        default: return;
-    }
-    core.undoWant = std::clamp(value, 0, kMostLevels);
+    const auto value = scroll_bar_value(scroll_code(wParam), core.undoWant, scroll_position(wParam));
+    if (!value) return;
+    core.undoWant = int32_t(std::clamp<int64_t>(*value, 0, kMostLevels));
     scroll_control_set_pos(get_dlg_item(dialog, kLevelsBar), core.undoWant, true);
     set_dlg_item_int(dialog, kLevelsEdit, core.undoWant);
 }

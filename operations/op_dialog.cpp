@@ -179,25 +179,12 @@ void scrolled(Hwnd dialog, uint32_t code, int32_t position, Hwnd bar) {
     bring_window_to_top(operations.opWindow);
     const SettingRow* row = row_where(current_operation(), &SettingRow::scrollBar, get_dlg_ctrl_id(bar));
     if (row && row->kind == ::ControlKind::slider) {
-        const int64_t v = row->get();  // 64 bits: a value from a file may sit at the end of int32
-        int64_t next = v;
-        bool store = true, place = true;
-        switch (code) {
-            case SB_LINELEFT: next = v - 1; break;
-            case SB_LINERIGHT: next = v + 1; break;
-            case SB_PAGELEFT: next = v - 10; break;
-            case SB_PAGERIGHT: next = v + 10; break;
-            case SB_THUMBPOSITION: next = position; break;
-            case SB_THUMBTRACK:
-                next = position;
-                place = false;  // the person holds the thumb
-                break;
-            default: store = false;
-        }
-        if (store) {
-            const auto value = int32_t(std::clamp<int64_t>(next, row->low, row->high));
+        if (const auto next = scroll_bar_value(code, row->get(), position)) {
+            const auto value = int32_t(std::clamp<int64_t>(*next, row->low, row->high));
             row->set(value);
-            if (place) scroll_control_set_pos(get_dlg_item(dialog, uint32_t(row->scrollBar)), value, true);
+            // While the person holds the thumb it stays where they hold it.
+            if (code != SB_THUMBTRACK)
+                scroll_control_set_pos(get_dlg_item(dialog, uint32_t(row->scrollBar)), value, true);
             set_dlg_item_int(dialog, uint32_t(row->edit), value);
         }
     }
