@@ -10,6 +10,7 @@
 #include "areas/area_mouse.h"
 #include "areas/glyph_cache.h"
 #include "areas/glyph_raster.h"
+#include "areas/mask.h"
 #include "areas/state.h"
 #include "core/image.h"
 #include "core/memory.h"
@@ -348,22 +349,7 @@ int16_t font_build_mask(Image* image, int32_t x, int32_t y, const char* text) {
         return 1;
     }
     const int32_t W = image->width, H = image->height;
-    if (areas.maskPixels) vmem_unlock(areas.maskHandle);
-    areas.maskPixels = nullptr;
-    if (areas.maskHandle) vmem_free(areas.maskHandle);
-    areas.maskHandle = vmem_alloc(int64_t(W) * H, "Mask");
-    if (!areas.maskHandle) {
-        message_box(59);
-        return 1;
-    }
-    areas.maskWidth = W;
-    areas.maskHeight = H;
-    areas.maskPixels = static_cast<uint8_t*>(vmem_lock(areas.maskHandle));
-    if (!areas.maskPixels) {
-        message_box(60);
-        return 1;
-    }
-    std::memset(areas.maskPixels, 0, size_t(int64_t(W) * H));
+    if (mask_make(W, H, 0) != 0) return 1;
 
     const Hfont font = create_font(areas.fontLogFont);
     const GlyphMatrix glyphMatrix = glyph_matrix_of(font_transform());

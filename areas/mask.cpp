@@ -219,22 +219,26 @@ int16_t mask_fill_whole(int32_t view) {
     areas.areaViewCenterX = client.right / 2;
     areas.areaViewCenterY = client.bottom / 2;
     mask_radii_from_rect();
+    return mask_make(W, H, 255);
+}
+
+int16_t mask_make(int32_t width, int32_t height, uint8_t fill) {
     if (areas.maskPixels) vmem_unlock(areas.maskHandle);
     areas.maskPixels = nullptr;
     if (areas.maskHandle) vmem_free(areas.maskHandle);
-    areas.maskHandle = vmem_alloc(int64_t(W) * H, "Mask");
+    areas.maskHandle = vmem_alloc(int64_t(width) * height, "Mask");
     if (!areas.maskHandle) {
         message_box(59);
         return 1;
     }
-    areas.maskWidth = W;
-    areas.maskHeight = H;
+    areas.maskWidth = width;
+    areas.maskHeight = height;
     areas.maskPixels = static_cast<uint8_t*>(vmem_lock(areas.maskHandle));
     if (!areas.maskPixels) {
         message_box(60);
         return 1;
     }
-    std::memset(areas.maskPixels, 255, size_t(int64_t(W) * H));
+    std::memset(areas.maskPixels, fill, size_t(int64_t(width) * height));
     return 0;
 }
 

@@ -22,6 +22,9 @@ int16_t mask_build(plat::Hwnd window, int16_t view);
 int16_t mask_alloc(int32_t width, int32_t height);
 // A new mask of the view's image, all 255, left locked, with the whole image as the selection.
 int16_t mask_fill_whole(int32_t view);
+// Replaces the mask by one of width x height bytes of fill, left locked: 0, or 1 after message
+// 59 (no memory for it) or 60 (it cannot be locked).
+int16_t mask_make(int32_t width, int32_t height, uint8_t fill);
 // The last mask again for an image of width x height, its geometry scaled to it; message 28 when
 // there is none.
 int16_t mask_redo(int32_t width, int32_t height, int32_t view);
