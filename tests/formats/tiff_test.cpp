@@ -141,6 +141,15 @@ std::vector<Entry> basic(uint32_t width, uint32_t height, std::vector<uint32_t> 
 void put32le(Bytes& b, size_t at, uint32_t v) {
     for (int k = 0; k < 4; ++k) b[at + k] = uint8_t(v >> (8 * k));
 }
+// The file with the 32-bit number at `at` (an entry's field when `at` is a tag's) set to v.
+Bytes patched(Built b, size_t at, uint32_t v) {
+    put32le(b.bytes, at, v);
+    return b.bytes;
+}
+Bytes cut(Bytes b, size_t drop) {
+    b.resize(b.size() - drop);
+    return b;
+}
 Bytes lzw(const Bytes& data) {
     Bytes out(2 * data.size() + 16);
     out.resize(size_t(tiff_lzw_encode_strip(out, data)));
@@ -495,6 +504,11 @@ TEST_F(Tiff, RefusesBrokenFiles) {
         std::string message;  // a numbered message, or the note
         const char* logged;
     };
+    const Built rgb = build_tiff(basic(2, 2, {8, 8, 8}, 2), {{1}});
+    std::vector<Entry> map = basic(2, 2, {8}, 3);
+    map.push_back({320, kShort, std::vector<uint32_t>(768, 0)});
+    const Built mapped = build_tiff(map, {{1}});
+    const std::string cannot = "This kind of TIFF image cannot be read:\n";
     std::vector<Entry> sixteen = basic(2, 2, {16}, 1);
     std::vector<Entry> planar = basic(2, 2, {8, 8, 8}, 2);
     planar.push_back({284, kShort, {2}});
@@ -502,7 +516,7 @@ TEST_F(Tiff, RefusesBrokenFiles) {
         {"empty", {}, no36, "no byte order mark"},
         {"not tiff", Bytes(200, 'x'), no36, "no byte order mark"},
         {"header cut", Bytes(good.bytes.begin(), good.bytes.begin() + 6), no36, "header cut short"},
-        {"directory past the end", [&] { Bytes b = good.bytes; put32le(b, 4, 100000); return b; }(), no36, "directory outside"},
+        {"directory past the end", patched(good, 4, 100000), no36, "directory outside"},
         {"directory cut", Bytes(good.bytes.begin(), good.bytes.begin() + 40), no36, "directory cut short"},
         {"width 0", with32(256, 0), no36, "no width or height"},
         {"no strips", without(273), no36, "no strips"},
@@ -510,19 +524,20 @@ TEST_F(Tiff, RefusesBrokenFiles) {
         {"strip offset 0", with32(273, 0), no36, "no strips"},
         {"strip past the end", with32(273, 5000), no36, "first strip outside"},
         {"strip array past the end", with_count(273, 1000), no36, "strip offsets outside"},
-        {"bits array past the end", [&] { Built b = build_tiff(basic(2, 2, {8, 8, 8}, 2), {{1}}); put32le(b.bytes, b.field.at(258), 90000); return b.bytes; }(), no36, "bits per sample outside"},
-        {"colour map past the end", [&] { std::vector<Entry> e = basic(2, 2, {8}, 3); e.push_back({320, kShort, std::vector<uint32_t>(768, 0)}); Built b = build_tiff(e, {{1}}); put32le(b.bytes, b.field.at(320), 90000); return b.bytes; }(), no36, "colour map outside"},
+        {"bits array past the end", patched(rgb, rgb.field.at(258), 90000), no36, "bits per sample outside"},
+        {"colour map past the end", patched(mapped, mapped.field.at(320), 90000), no36, "colour map outside"},
         {"huge size", with32(257, 0x7FFFFFFF), load_message_text(7), nullptr},
-        {"compression 7", with32(259, 7), "This kind of TIFF image cannot be read:\ncompression 7", "Compression mode unsupported"},
-        {"16 bits", build_tiff(sixteen, {{1}}).bytes, "This kind of TIFF image cannot be read:\n16 bits a pixel", nullptr},
-        {"planar rgb", build_tiff(planar, {{1}}).bytes, "This kind of TIFF image cannot be read:\nseparate planes of 24 bits", nullptr},
-        {"ccitt of 8 bits", with32(259, 2), "This kind of TIFF image cannot be read:\nCCITT data of 8 bits", nullptr},
+        {"compression 7", with32(259, 7), cannot + "compression 7", "Compression mode unsupported"},
+        {"16 bits", build_tiff(sixteen, {{1}}).bytes, cannot + "16 bits a pixel", nullptr},
+        {"planar rgb", build_tiff(planar, {{1}}).bytes, cannot + "separate planes of 24 bits", nullptr},
+        {"ccitt of 8 bits", with32(259, 2), cannot + "CCITT data of 8 bits", nullptr},
     };
     // What was open stays as it was: the loader answers the image it was to replace.
     Image* open = picture(3, 2);
     const std::vector<Rgb> before = pixels(open);
     const std::string broken = dir + "/broken.tif";
-    std::ofstream(broken, std::ios::binary).write(reinterpret_cast<const char*>(with_count(273, 0).data()), long(good.bytes.size()));
+    const Bytes noStrips = with_count(273, 0);
+    std::ofstream(broken, std::ios::binary).write(reinterpret_cast<const char*>(noStrips.data()), long(noStrips.size()));
     EXPECT_EQ(load_image_file(open, broken.c_str()), open);
     EXPECT_EQ(pixels(open), before);
     const int64_t blocks = memPlacesInUse;
@@ -556,6 +571,11 @@ TEST_F(Tiff, KeepsWhatDamagedDataGives) {
     const Bytes packed = lzw(rows);
     // Clear, 100, 101, then 400, a code past the table.
     const Bytes badStrip = {0x80, 0x19, 0x0C, 0xB9, 0x08, 0x08};
+    const Built packBits = build_tiff(rgb(32773, 2), {{5, 100, 101, 102, 103, 104, 105}, {0x80}});
+    // A CCITT row of 8 white pixels above a black one.
+    std::vector<Rgb> whiteRow(8, Rgb{255, 255, 255});
+    whiteRow.resize(16, black);
+    const char* damaged = "The TIFF picture data is damaged; the rest of the picture is black.";
     struct Case {
         const char* what;
         Bytes file;
@@ -563,22 +583,17 @@ TEST_F(Tiff, KeepsWhatDamagedDataGives) {
         const char* note;
     };
     const std::vector<Case> cases = {
-        {"lzw cut", [&] { Bytes b = build_tiff(rgb(5, 4), {packed}).bytes; b.resize(b.size() - packed.size() / 2); return b; }(),
-         {full[0], full[1], black, black}, "Early end of file"},
-        {"plain cut", [&] { Bytes b = build_tiff(rgb(1, 4), {rows}).bytes; b.resize(b.size() - 4); return b; }(),
-         {full[0], full[1], {106, 107, 0}, black}, "Early end of file"},
-        {"damaged middle strip", build_tiff(rgb(5, 1), {lzw({100, 101, 102}), badStrip, lzw({106, 107, 108}), lzw({109, 110, 111})}).bytes,
-         {full[0], {100, 101, 0}, full[2], full[3]}, "The TIFF picture data is damaged; the rest of the picture is black."},
-        // A white run of 8 ("10011"), then bits that start no code; a row cut inside a 9-bit code.
-        {"ccitt without a code", build_tiff(basic(8, 2, {1}, 1, 2), {{0x98, 0x00, 0x00, 0x00}}).bytes,
-         {Rgb{255, 255, 255}, Rgb{255, 255, 255}, Rgb{255, 255, 255}, Rgb{255, 255, 255}, Rgb{255, 255, 255},
-          Rgb{255, 255, 255}, Rgb{255, 255, 255}, Rgb{255, 255, 255}, black, black, black, black, black, black, black, black},
-         "The TIFF picture data is damaged; the rest of the picture is black."},
-        {"ccitt cut", build_tiff(basic(8, 2, {1}, 1, 2), {{0x98, 0x4D}}).bytes,
-         {Rgb{255, 255, 255}, Rgb{255, 255, 255}, Rgb{255, 255, 255}, Rgb{255, 255, 255}, Rgb{255, 255, 255},
-          Rgb{255, 255, 255}, Rgb{255, 255, 255}, Rgb{255, 255, 255}, black, black, black, black, black, black, black, black},
+        {"lzw cut", cut(build_tiff(rgb(5, 4), {packed}).bytes, packed.size() / 2), {full[0], full[1], black, black},
          "Early end of file"},
-        {"packbits strip past the end", [&] { Built b = build_tiff(rgb(32773, 2), {{5, 100, 101, 102, 103, 104, 105}, {0x80}}); put32le(b.bytes, le32(b.bytes, b.field.at(273)) + 4, 99999); return b.bytes; }(),
+        {"plain cut", cut(build_tiff(rgb(1, 4), {rows}).bytes, 4), {full[0], full[1], {106, 107, 0}, black},
+         "Early end of file"},
+        {"damaged middle strip",
+         build_tiff(rgb(5, 1), {lzw({100, 101, 102}), badStrip, lzw({106, 107, 108}), lzw({109, 110, 111})}).bytes,
+         {full[0], {100, 101, 0}, full[2], full[3]}, damaged},
+        // A white run of 8 ("10011"), then bits that start no code; a row cut inside a 9-bit code.
+        {"ccitt without a code", build_tiff(basic(8, 2, {1}, 1, 2), {{0x98, 0x00, 0x00, 0x00}}).bytes, whiteRow, damaged},
+        {"ccitt cut", build_tiff(basic(8, 2, {1}, 1, 2), {{0x98, 0x4D}}).bytes, whiteRow, "Early end of file"},
+        {"packbits strip past the end", patched(packBits, le32(packBits.bytes, packBits.field.at(273)) + 4, 99999),
          {full[0], full[1], black, black}, "Early end of file"},
     };
     for (const Case& c : cases) {
