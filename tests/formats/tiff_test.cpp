@@ -363,12 +363,16 @@ TEST_F(Tiff, LoadsThroughTheImageLoader) {
     }
 }
 
-// libtiff's tools and ImageMagick read what we write as the same pixels, with table resets in
-// long strips; and files they write with long strips read back as their pixels.
+// libtiff's tools and ImageMagick read what we write as the same pixels; files libtiff writes in
+// one long strip read back as their pixels, with table resets in noise and strings thousands of
+// bytes long in one colour.
 TEST_F(Tiff, TheStandardToolsAgree) {
     if (!have("convert") || !have("tiffinfo") || !have("tiffcp")) GTEST_SKIP() << "ImageMagick or libtiff's tools missing";
-    Image* im = picture(301, 203);
-    for (int16_t compression : {0, 1}) {
+    Image* plain = picture(301, 203);
+    lock_image(plain);
+    for (int64_t i = 0; i < 301 * 203; ++i) plain->pixels[i * 4] = 9, plain->pixels[i * 4 + 1] = 200, plain->pixels[i * 4 + 2] = 77;
+    unlock_image(plain);
+    for (auto [im, compression] : {std::pair{picture(301, 203), 0}, std::pair{picture(301, 203), 1}, std::pair{plain, 1}}) {
         SCOPED_TRACE(compression);
         const std::string ours = dir + "/ours.tif", ppm = dir + "/theirs.ppm";
         ASSERT_EQ(write_tiff(im, ours.c_str(), compression), 0);
