@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "display/output_reduction.h"
 #include "display/state.h"
+#include "formats/file_write.h"
 #include "formats/gif.h"
 #include "formats/gif_lzw.h"
 
@@ -114,9 +115,8 @@ int16_t write_gif(Image* image, const char* path) {
     if (!e) e = o.put(';');
     progress_end();
     if (!e) o.flush();
-    // The last bytes reach the disk only at the close: a full disk shows there.
-    const bool written = !o.failed && std::fflush(o.file) == 0 && !std::ferror(o.file);
-    const bool closed = std::fclose(o.file) == 0;
+    const bool closed = close_written_file(o.file);
+    const bool written = !o.failed;
     mem_free_numbered(indexes);
     unlock_image(image);
     if (e == -2) {

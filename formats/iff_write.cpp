@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/progress.h"
 #include "formats/byte_order.h"
+#include "formats/file_write.h"
 #include "formats/iff.h"
 #include "formats/state.h"
 #include "formats/trim.h"
@@ -91,11 +92,9 @@ struct Writing {
         if (progress) progress_end();
         progress = false;
         if (file) {
-            // The last bytes reach the disk only at the close: a full disk shows there.
-            const bool written = std::fflush(file) == 0 && !std::ferror(file);
-            const bool closed = std::fclose(file) == 0;
+            const bool written = close_written_file(file);
             file = nullptr;
-            if (answer == 0 && !(written && closed)) {
+            if (answer == 0 && !written) {
                 show_note(kWriteFailed, nullptr);
                 answer = 1;
             }

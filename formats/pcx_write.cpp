@@ -10,6 +10,7 @@
 #include "display/output_reduction.h"
 #include "display/state.h"
 #include "formats/byte_order.h"
+#include "formats/file_write.h"
 #include "formats/pcx.h"
 #include "formats/state.h"
 
@@ -31,11 +32,9 @@ struct Writing {
         if (encoded) encoded = static_cast<uint8_t*>(mem_free_numbered(encoded));
         if (progress) progress_end();
         if (file) {
-            // The last bytes reach the disk only at the close: a full disk shows there.
-            const bool written = std::fflush(file) == 0 && !std::ferror(file);
-            const bool closed = std::fclose(file) == 0;
+            const bool written = close_written_file(file);
             file = nullptr;
-            if (answer == 0 && !(written && closed)) {
+            if (answer == 0 && !written) {
                 message_box(26);
                 answer = 1;
             }
