@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/progress.h"
 #include "formats/byte_order.h"
+#include "formats/file_write.h"
 #include "formats/state.h"
 #include "formats/tiff.h"
 #include "formats/tiff_lzw.h"
@@ -55,11 +56,9 @@ struct Writing {
         blocks.clear();
         if (progress) progress_end();
         if (file) {
-            // The last bytes reach the disk only at the close: a full disk shows there.
-            const bool written = std::fflush(file) == 0 && !std::ferror(file);
-            const bool closed = std::fclose(file) == 0;
+            const bool written = close_written_file(file);
             file = nullptr;
-            if (answer == 0 && !(written && closed)) {
+            if (answer == 0 && !written) {
                 message_box(26);
                 answer = 1;
             }
