@@ -14,23 +14,12 @@
 #include "areas/point_list.h"
 #include "areas/state.h"
 #include "tests/areas/area_view_fixture.h"
+#include "tests/areas/points.h"
 
 using namespace plat;
 namespace hl = plat::headless;
 
 namespace {
-
-struct Pt {
-    int32_t x, y;
-    uint8_t pen;
-    friend bool operator==(const Pt&, const Pt&) = default;
-};
-std::ostream& operator<<(std::ostream& os, const Pt& p) { return os << "(" << p.x << "," << p.y << "," << int(p.pen) << ")"; }
-std::vector<Pt> points(const PointList& list) {
-    std::vector<Pt> out;
-    for (int32_t i = 0; i < list.count; ++i) out.push_back({list.x[i], list.y[i], list.pen[i]});
-    return out;
-}
 
 class AreaFiles : public AreaView {
 protected:

@@ -10,21 +10,11 @@
 #include "areas/curves.h"
 #include "areas/point_list.h"
 #include "areas/state.h"
+#include "tests/areas/points.h"
 
 namespace {
 
-struct Pt {
-    int32_t x, y;
-    uint8_t pen;
-    friend bool operator==(const Pt&, const Pt&) = default;
-};
-std::ostream& operator<<(std::ostream& os, const Pt& p) { return os << "(" << p.x << "," << p.y << "," << int(p.pen) << ")"; }
-
-std::vector<Pt> outline() {
-    std::vector<Pt> out;
-    for (int32_t i = 0; i < areas.outline.count; ++i) out.push_back({areas.outline.x[i], areas.outline.y[i], areas.outline.pen[i]});
-    return out;
-}
+std::vector<Pt> outline() { return points(areas.outline); }
 
 class Curves : public ::testing::Test {
 protected:

@@ -14,24 +14,14 @@
 #include "areas/point_list.h"
 #include "areas/state.h"
 #include "tests/areas/area_view_fixture.h"
+#include "tests/areas/points.h"
 
 using namespace plat;
 namespace hl = plat::headless;
 
 namespace {
 
-struct Pt {
-    int32_t x, y;
-    uint8_t pen;
-    friend bool operator==(const Pt&, const Pt&) = default;
-};
-std::ostream& operator<<(std::ostream& os, const Pt& p) { return os << "(" << p.x << "," << p.y << "," << int(p.pen) << ")"; }
-
-std::vector<Pt> shape() {
-    std::vector<Pt> out;
-    for (int32_t i = 0; i < areas.shape.count; ++i) out.push_back({areas.shape.x[i], areas.shape.y[i], areas.shape.pen[i]});
-    return out;
-}
+std::vector<Pt> shape() { return points(areas.shape); }
 const std::vector<Pt> kTriangle{{500, 0, 0}, {0, 1000, 255}, {1000, 1000, 255}, {500, 0, 255}};
 
 class IShapes : public AreaView {
