@@ -1,35 +1,20 @@
-// What the IFF and TRIM tests share: a clean program state with the notes and messages caught,
-// pictures made from pixel lists, and the bytes of IFF chunks and forms.
+// What the IFF and TRIM tests add to the picture-file tests: the bytes of IFF chunks and forms,
+// and PPM files for netpbm.
 #pragma once
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "app/app_reset.h"
-#include "core/image.h"
-#include "core/memory.h"
-#include "core/messages.h"
-#include "platform/headless/test_api.h"
+#include "tests/formats/picture_file_test.h"
 
 namespace ifftest {
 
-using Bytes = std::vector<uint8_t>;
-using Rgb = std::array<uint8_t, 3>;
-
-inline Bytes read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(f), {});
-}
-inline void write_file(const std::string& path, const Bytes& b) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
+using picture_files::Bytes;
+using picture_files::have_tool;
+using picture_files::pixels;
+using picture_files::read_file;
+using picture_files::Rgb;
+using picture_files::write_file;
 
 inline void put_be(Bytes& b, uint32_t v, int bytes) {
     for (int i = bytes - 1; i >= 0; --i) b.push_back(uint8_t(v >> (8 * i)));
@@ -90,13 +75,8 @@ struct Ppm {
     std::vector<Rgb> pixels;
 };
 inline Ppm parse_ppm(const Bytes& b) {
-    Ppm p;
-    std::string head(b.begin(), b.begin() + std::min<size_t>(b.size(), 40));
-    int maxval = 0, used = 0;
-    if (std::sscanf(head.c_str(), "P6 %d %d %d%n", &p.width, &p.height, &maxval, &used) != 3) return p;
-    for (size_t i = size_t(used) + 1; i + 2 < b.size() + 0 && p.pixels.size() < size_t(p.width) * p.height; i += 3)
-        p.pixels.push_back({b[i], b[i + 1], b[i + 2]});
-    return p;
+    const picture_files::Netpbm n = picture_files::parse_netpbm(b);
+    return {n.width, n.height, n.rgb()};
 }
 inline Bytes make_ppm(int32_t width, int32_t height, const std::vector<Rgb>& pixels) {
     const std::string head = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
@@ -105,70 +85,16 @@ inline Bytes make_ppm(int32_t width, int32_t height, const std::vector<Rgb>& pix
     return b;
 }
 
-inline bool have_tool(const char* tool) {
-    return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
 
-inline int64_t live_blocks() {
-    int64_t n = 0;
-    for (const MemPlace& m : memTable) n += m.handle != 0;
-    return n;
-}
 
-// Each test starts from the one reset, with every note and message text caught in `told`.
-class IffTest : public ::testing::Test {
+// The picture-file test, with every note and message text caught in `told`.
+class IffTest : public picture_files::PictureFileTest {
 protected:
-    static std::vector<std::string>& told() {
-        static std::vector<std::string> t;
-        return t;
-    }
-    void SetUp() override {
-        plat::headless::start();
-        app_state_reset();
-        told().clear();
-        messagePresenter.showNote = [](const std::string& note) { told().push_back(note); };
-        messagePresenter.showMessage = [](const std::string&, const std::string& text, const std::string*) {
-            told().push_back(text);
-        };
-        dir = "/tmp/zolt_iff_test_" + std::to_string(getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::system(("mkdir -p " + dir).c_str());
-    }
-    void TearDown() override {
-        for (Image* image : images) free_image(image);
-        std::system(("rm -rf " + dir).c_str());
-        app_state_reset();
-        plat::headless::stop();
-    }
-    Image* keep(Image* image) {
-        if (image) images.push_back(image);
-        return image;
-    }
+    static std::vector<std::string>& told() { return notes(); }
+    // IFF pictures have no alpha: only the RGB form, which a three-value list cannot mistake.
     Image* picture(int32_t w, int32_t h, const std::vector<Rgb>& colours) {
-        Image* im = keep(alloc_image(w, h, "test"));
-        lock_image(im);
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) {
-                uint8_t* p = image_pixel(im, x, y);
-                const Rgb& c = colours[size_t(y) * w + x];
-                p[0] = c[0], p[1] = c[1], p[2] = c[2];
-            }
-        unlock_image(im);
-        return im;
+        return PictureFileTest::picture(w, h, colours);
     }
-    static std::vector<Rgb> pixels(Image* image) {
-        std::vector<Rgb> out;
-        lock_image(image);
-        for (int32_t y = 0; y < image->height; ++y)
-            for (int32_t x = 0; x < image->width; ++x) {
-                const uint8_t* p = image_pixel(image, x, y);
-                out.push_back({p[0], p[1], p[2]});
-            }
-        unlock_image(image);
-        return out;
-    }
-    std::string dir;
-    std::vector<Image*> images;
 };
 
 }  // namespace ifftest

@@ -1,4 +1,4 @@
-// What the Targa, PCX and GIF tests share: pictures made and read back pixel by pixel, the
+// What the picture-file tests share: pictures made and read back pixel by pixel, the
 // fixtures with the PPM or PAM files they were made from, notes and log lines caught.
 #pragma once
 
