@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -30,6 +31,9 @@ Image* picture() {
         lock_image(im);
         for (int64_t i = 0; i < int64_t(kWidth) * kHeight * 4; ++i) im->pixels[i] = uint8_t(i * 7 + i / 4000);
         unlock_image(im);
+        // The name is made first, so that it outlives the removal at exit.
+        path();
+        std::atexit([] { std::remove(path().c_str()); });
         write_bmp(im, path().c_str(), 24);
         return im;
     }();
