@@ -133,7 +133,7 @@ void choose_source() {
     Image* chosen = choose_image("SaveImage", 3, preset);
     if (!chosen) return;
     core.sourceImage = chosen;
-    if (operations.perspectiveShow && core.imageCount > 0) {
+    if (effects.perspectiveShow && core.imageCount > 0) {
         perspective_outline_erase();
         if (effects.perspectiveTargetView < display.viewCount) perspective_preview_setup();
     }

@@ -20,6 +20,7 @@
 #include "display/paint.h"
 #include "display/state.h"
 #include "display/views.h"
+#include "effects/outline_preview.h"
 #include "effects/state.h"
 #include "film/film_store.h"
 #include "film/film_window.h"
@@ -132,6 +133,10 @@ void app_install_services() {
     };
     hooks.appClosing = [] { return app.appClosing != 0; };
     hooks.runOperation = run_operation;
+    hooks.perspectiveViewRepainted = perspective_view_repainted;
+    hooks.perspectiveGrabMove = [](int32_t v, int32_t dx, int32_t dy) {
+        if (perspective_grab_move(v, dx, dy)) refresh_operation_controls();
+    };
     hooks.sequenceTakesSelection = seq_take_selection;
     hooks.setResizeReference = set_resize_reference;
     hooks.filmWindow = []() -> Hwnd { return film.filmWindow; };

@@ -76,7 +76,7 @@ void freehand(Hwnd window, int16_t view, int16_t event, int32_t x, int32_t y) {
     const bool edit = areas.areaEditMode != 0;
     switch (event) {
         case kAreaLeftDown:
-            set_capture(window);
+            plat::set_capture(window);
             core.areaButtonDown = 1;
             if (edit) return;
             start_at(x, y);
@@ -159,7 +159,7 @@ void polygon(Hwnd window, int16_t view, int16_t event, int32_t x, int32_t y) {
                     rubber_draw_line(window, r.x1, r.y1, r.x2, r.y2);
                 }
             }
-            set_capture(window);
+            plat::set_capture(window);
             core.areaButtonDown = 1;
             return;
         case kAreaMove:
@@ -340,11 +340,46 @@ void area_selection_finished(Hwnd window, int16_t view) {
         mask_build(window, view);
 }
 
+namespace {
+// While Perspective is current the mouse acts for it whatever the tool: a left click runs it, a
+// right or middle drag changes the grabbed settings by the movement since the last event.
+void perspective_mouse(Hwnd window, int16_t view, int16_t event, int32_t x, int32_t y) {
+    switch (event) {
+        case kAreaLeftDown:
+            core.areaButtonDown = 1;
+            plat::set_capture(window);
+            break;
+        case kAreaLeftUp:
+            core.areaButtonDown = 0;
+            plat::release_capture();
+            if (hooks.runOperation) hooks.runOperation(window, view);
+            break;
+        case kAreaOtherDown:
+            plat::set_capture(window);
+            areas.areaMoving = 1;
+            areas.moveLastX = x, areas.moveLastY = y;
+            break;
+        case kAreaOtherUp:
+            areas.areaMoving = 0;
+            plat::release_capture();
+            break;
+        case kAreaMove:
+            if (!areas.areaMoving) break;
+            hooks.perspectiveGrabMove(view, x - areas.moveLastX, y - areas.moveLastY);
+            areas.moveLastX = x, areas.moveLastY = y;
+            break;
+        default:
+            break;
+    }
+}
+}  // namespace
+
 void area_handle_mouse(Hwnd window, int16_t view, int16_t event, int32_t x, int32_t y) {
     if (core.runBusy) return;
-    // While Perspective is current the mouse grabs its settings whatever the tool; that grab
-    // comes with the Perspective controls, and the tools stay out of its way meanwhile.
-    if (core.currentOp == int16_t(cmd::kOpPerspective)) return;
+    if (core.currentOp == int16_t(cmd::kOpPerspective)) {
+        perspective_mouse(window, view, event, x, y);
+        return;
+    }
     const int16_t tool = areas.AreaMode;
     if (!is_area_tool(tool)) return;
     drop_other_tools_shape(window, tool, event);

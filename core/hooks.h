@@ -74,6 +74,11 @@ struct Hooks {
     // 1 failed or cancelled, 2 refused. Null until the runner is installed: the selection then
     // only builds its mask.
     int16_t (*runOperation)(plat::Hwnd window, int16_t view) = nullptr;
+    // View v's pixels were repainted: the Perspective preview outline is drawn afresh over them.
+    void (*perspectiveViewRepainted)(int32_t v) = [](int32_t) {};
+    // A right or middle drag moved by (dx, dy) view pixels in view v while Perspective is current:
+    // the grabbed Perspective settings follow and the outline with them.
+    void (*perspectiveGrabMove)(int32_t v, int32_t dx, int32_t dy) = [](int32_t, int32_t, int32_t) {};
     // An operation changed the image in place outside a sequence run: the film strip takes the
     // result as its update mode says.
     void (*filmTakeRunResult)(Image* image) = [](Image*) {};

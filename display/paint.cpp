@@ -147,6 +147,7 @@ void view_paint(Hwnd window) {
     }
     free_view_dib();
     end_paint(window, ps);
+    hooks.perspectiveViewRepainted(v);
 }
 
 int16_t view_repaint_from_cache(Hwnd window) {
@@ -199,6 +200,7 @@ int16_t view_rerender_rect(int32_t v, int32_t, int32_t y1, int32_t, int32_t y2) 
     }
     free_view_dib();
     end_paint(window, ps);
+    hooks.perspectiveViewRepainted(v);
     return 0;
 }
 

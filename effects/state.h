@@ -6,6 +6,7 @@
 
 #include "areas/state.h"
 #include "effects/refraction_profiles.h"
+#include "platform/types.h"
 
 struct EffectsState {
     // Kept by level_tables.cpp
@@ -13,8 +14,19 @@ struct EffectsState {
     int32_t* ghist = nullptr;
     int32_t* bhist = nullptr;
 
-    // Kept by outline_preview.cpp
+    // Kept by outline_preview.cpp: the Perspective placement and its preview outline
     int32_t perspectiveTargetView = 0;  // view index of the Perspective target view
+    plat::Hwnd perspectiveTargetWnd = 0;  // that view's window
+    int16_t perspectiveShow = 0;          // the outline preview is on
+    int16_t perspectiveGrab = 0;          // what a right or middle drag changes, 0..7
+    int16_t perspectiveOutlineGone = 1;   // no outline is on the screen
+    std::array<std::array<double, 3>, 8> perspectivePoints{};  // source-centred x, y, z
+    std::array<int32_t, 8> perspectiveOutlineX{};  // view positions of the points as last drawn
+    std::array<int32_t, 8> perspectiveOutlineY{};
+    int32_t perspectiveSourceHalfW = 0, perspectiveSourceHalfH = 0;
+    int32_t perspectiveTargetHalfW = 0, perspectiveTargetHalfH = 0;
+    std::array<std::array<double, 3>, 3> perspectiveMatrix{};  // row-major
+    std::array<double, 3> perspectiveShift{};                  // Tx, Ty, Tz
 
     // Kept by refraction_profiles.cpp
     // Each curve is 201 signed values, null until first needed.

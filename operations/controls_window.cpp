@@ -66,7 +66,7 @@ int16_t select_operation(int16_t previous, int16_t next) {
             effects.resizeOldWidth = core.theimgs.front()->width;
             effects.resizeOldHeight = core.theimgs.front()->height;
         }
-    } else if (previous == 3134 && operations.perspectiveShow) {
+    } else if (previous == 3134 && effects.perspectiveShow) {
         perspective_outline_erase();
     }
     // Open trend windows close here once trends have windows; the trends themselves stay.

@@ -2,7 +2,13 @@
 
 #include <iterator>
 
+#include "effects/collage.h"
+#include "effects/dither.h"
 #include "effects/level_tables.h"
+#include "effects/lines.h"
+#include "effects/neighbourhood.h"
+#include "effects/perspective.h"
+#include "effects/tiles.h"
 #include "effects/state.h"
 #include "effects/tone.h"
 
@@ -30,12 +36,28 @@ using D = OpDriver;
 using R = Refusal;
 
 constexpr EngineRow kEngines[] = {
+    {3134, D::area, R::never, perspective_setup, {nullptr, nullptr, nullptr, perspective_area}},
+    {3141, D::area, R::never, net_3d_setup, {nullptr, nullptr, nullptr, net_3d_area}},
+    {3142, D::area, R::never, random_tile_setup, {nullptr, nullptr, nullptr, random_tile_area}},
+    {3143, D::area, R::never, pixelize_setup, {nullptr, nullptr, nullptr, pixelize_area}},
+    {3144, D::area, R::never, cellular_setup, {nullptr, nullptr, nullptr, cellular_area}},
+    {3145, D::area, R::never, lined_setup, {nullptr, nullptr, nullptr, lined_area}},
+    {3151, D::area, R::none, relief_setup, {nullptr, nullptr, nullptr, relief_area}},
+    {3152, D::area, R::never, dither_setup, {nullptr, nullptr, nullptr, dither_area}},
+    {3153, D::area, R::never, elevations_setup, {nullptr, nullptr, nullptr, elevations_area}},
+    {3162, D::area, R::never, merge_setup, {nullptr, nullptr, nullptr, merge_area}},
+    {3165, D::area, R::never, place_setup, {nullptr, nullptr, nullptr, place_area}},
     {3171, D::color, R::runner, level_setup<kLevelContrast>, kLevelTables},
     {3172, D::color, R::runner, level_setup<kLevelBrightness>, kLevelTables},
     {3173, D::color, R::runner, gamma, kLevelTables},
     {3174, D::color, R::runner, balance, kLevelTables},
     {3175, D::color, R::never, level_setup<kLevelHistogram>, kLevelTables},
     {3176, D::color, R::never, level_setup<kLevelColorFill>, kLevelTables},
+    {3179, D::area, R::never, make_alpha_setup, {nullptr, nullptr, nullptr, make_alpha_area}},
+    {3181, D::area, R::never, derivative_setup, {nullptr, nullptr, nullptr, derivative_area}},
+    {3182, D::area, R::never, variance_setup, {nullptr, nullptr, nullptr, variance_area}},
+    {3183, D::area, R::never, add_images_setup, {nullptr, nullptr, nullptr, add_images_area}},
+    {3184, D::area, R::never, subtract_setup, {nullptr, nullptr, nullptr, subtract_area}},
 };
 
 }  // namespace

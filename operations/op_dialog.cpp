@@ -264,7 +264,7 @@ int16_t refresh_operation_controls() {
 
 int64_t OPPROC(Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam) {
     if (hooks.appClosing()) {
-        operations.perspectiveShow = 0;
+        effects.perspectiveShow = 0;
         return 0;
     }
     switch (message) {

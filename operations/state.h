@@ -7,7 +7,6 @@
 struct OperationsState {
     // Kept by controls_window.cpp
     plat::Hwnd opWindow = 0;  // the "opClass" window, 0 while closed
-    int16_t perspectiveShow = 0;  // the Perspective outline preview is on
     // The control that had the focus at the dialog's last command: a typed number is taken when
     // the focus has left its box. 0 with each new dialog.
     int16_t opFocusControl = 0;
