@@ -204,6 +204,12 @@ struct EffectsState {
     int32_t enlargeHeightPercent = 200;
     int32_t reduceWidthPercent = 50;
     int32_t reduceHeightPercent = 50;
+    // The output sizes the engines scale to: the reference size by the percents, as the controls
+    // last computed them (resize_new_sizes in effects/resize.h), or as typed.
+    int32_t enlargeNewWidth = 0;
+    int32_t enlargeNewHeight = 0;
+    int32_t reduceNewWidth = 0;
+    int32_t reduceNewHeight = 0;
     int32_t clipAssignSource = 1;
     int32_t clipAlphaAssignSource = 0;
 

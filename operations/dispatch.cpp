@@ -7,8 +7,12 @@
 #include "effects/level_tables.h"
 #include "effects/lines.h"
 #include "effects/neighbourhood.h"
+#include "effects/path_blurs.h"
 #include "effects/perspective.h"
+#include "effects/resize.h"
+#include "effects/rotate.h"
 #include "effects/tiles.h"
+#include "effects/warps.h"
 #include "effects/state.h"
 #include "effects/tone.h"
 
@@ -36,7 +40,15 @@ using D = OpDriver;
 using R = Refusal;
 
 constexpr EngineRow kEngines[] = {
+    {3114, D::pointAll, R::setup, shine_setup, {nullptr, nullptr, shine_pixel, nullptr}},
+    {3121, D::pointAll, R::setup, motion_blur_setup, {nullptr, nullptr, motion_blur_pixel, nullptr}},
+    {3122, D::pointAll, R::setup, spiral_blur_setup, {nullptr, nullptr, spiral_blur_pixel, nullptr}},
+    {3123, D::pointAll, R::setup, explode_setup, {nullptr, nullptr, explode_pixel, nullptr}},
+    {3131, D::pointMasked, R::setup, dome_setup, {nullptr, nullptr, dome_pixel, nullptr}},
+    {3132, D::pointMasked, R::setup, caricature_setup, {nullptr, nullptr, caricature_pixel, nullptr}},
+    {3133, D::pointMasked, R::setup, radial_wave_setup, {nullptr, nullptr, radial_wave_pixel, nullptr}},
     {3134, D::area, R::never, perspective_setup, {nullptr, nullptr, nullptr, perspective_area}},
+    {3135, D::area, R::never, rotate_setup, {nullptr, nullptr, nullptr, rotate_area}},
     {3141, D::area, R::never, net_3d_setup, {nullptr, nullptr, nullptr, net_3d_area}},
     {3142, D::area, R::never, random_tile_setup, {nullptr, nullptr, nullptr, random_tile_area}},
     {3143, D::area, R::never, pixelize_setup, {nullptr, nullptr, nullptr, pixelize_area}},
@@ -45,8 +57,12 @@ constexpr EngineRow kEngines[] = {
     {3151, D::area, R::none, relief_setup, {nullptr, nullptr, nullptr, relief_area}},
     {3152, D::area, R::never, dither_setup, {nullptr, nullptr, nullptr, dither_area}},
     {3153, D::area, R::never, elevations_setup, {nullptr, nullptr, nullptr, elevations_area}},
+    {3161, D::area, R::never, clip_setup, {nullptr, nullptr, nullptr, clip_area}},
     {3162, D::area, R::never, merge_setup, {nullptr, nullptr, nullptr, merge_area}},
+    {3163, D::area, R::never, enlarge_setup, {nullptr, nullptr, nullptr, enlarge_area}},
+    {3164, D::area, R::never, reduce_setup, {nullptr, nullptr, nullptr, reduce_area}},
     {3165, D::area, R::never, place_setup, {nullptr, nullptr, nullptr, place_area}},
+    {3166, D::area, R::never, clip_alpha_setup, {nullptr, nullptr, nullptr, clip_alpha_area}},
     {3171, D::color, R::runner, level_setup<kLevelContrast>, kLevelTables},
     {3172, D::color, R::runner, level_setup<kLevelBrightness>, kLevelTables},
     {3173, D::color, R::runner, gamma, kLevelTables},
