@@ -11,6 +11,7 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "effects/geometry_run.h"
+#include "effects/parallel_rows.h"
 #include "effects/state.h"
 
 namespace {
@@ -55,6 +56,7 @@ bool cancelled(int32_t row, Image* image) {
     return true;
 }
 
+
 int16_t scale(const uint8_t* pixels, const uint8_t* mask, bool enlarge) {
     const int32_t oldW = effects.resizeOldWidth, oldH = effects.resizeOldHeight;
     const int32_t newW = enlarge ? effects.enlargeNewWidth : effects.reduceNewWidth;
@@ -87,8 +89,7 @@ int16_t scale(const uint8_t* pixels, const uint8_t* mask, bool enlarge) {
         xval[size_t(i)] = c.index;
         xrac[size_t(i)] = c.fraction;
     }
-    for (int32_t j = 0; j < Hn; ++j) {
-        if (cancelled(j, out)) return 1;
+    auto row = [&](int32_t j) {
         const Source src = source_of(stepY * float(j) + float(r.y1), th);
         const int32_t row = src.index, qy = src.fraction;
         const int32_t s0 = core.targetRows[row];
@@ -113,6 +114,18 @@ int16_t scale(const uint8_t* pixels, const uint8_t* mask, bool enlarge) {
                     clamp_byte(int16_t((w00 * p00[ch] + w10 * p10[ch] + w01 * p01[ch] + w11 * p11[ch]) / S)));
             d[3] = uint8_t(m);
         }
+    };
+    // The rows go only to the new image, which nothing else sees until the end. Progress at most
+    // once in eight rows done.
+    int32_t reported = -kProgressRows;
+    auto progress = [&reported](int32_t done) -> int16_t {
+        if (done != 0 && done - reported < kProgressRows) return 0;
+        reported = done;
+        return progress_update(done);
+    };
+    if (parallel_rows(0, Hn - 1, row, progress) != 0) {
+        geometry_drop_new_image(out);
+        return 1;
     }
     return hand_over(out, false);
 }

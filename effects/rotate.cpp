@@ -3,6 +3,9 @@
 #include "effects/rotate.h"
 
 #include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
 
 #include "areas/state.h"
 #include "core/image.h"
@@ -10,6 +13,7 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "effects/geometry_run.h"
+#include "effects/parallel_rows.h"
 #include "effects/state.h"
 
 RotateWork rotateWork;
@@ -66,6 +70,58 @@ int16_t rotate_setup(Image* image, int32_t view) {
     return 0;
 }
 
+namespace {
+
+// One destination row: columns x1..x2 of row y. In place, old holds the target's row as it is
+// (read for the blend) and dst gets the blended row; new image, old is null.
+void rotate_row(int32_t y, int32_t x1, int32_t x2, const uint8_t* mask, const uint8_t* old, uint8_t* dst) {
+    const RotateWork& w = rotateWork;
+    const int32_t cx = areas.areaCenterX, cy = areas.areaCenterY;
+    const int32_t sw = core.snapshotWidth, sh = core.snapshotHeight;
+    const int32_t tw = core.targetWidth, th = core.targetHeight;
+    const float dy = float(y - cy);
+    const float dyS = dy * w.sin, dyC = dy * w.cos;
+    for (int32_t x = x1; x <= x2; ++x, dst += 4) {
+        const float t = float(x - cx) * w.aspect;
+        const float p = t * w.cos;
+        const float e = p - dyS;
+        const float f = e / w.aspect;
+        const float sx = f + float(cx);
+        const float u = t * w.sin;
+        const float g = u + dyC;
+        const float sy = g + float(cy);
+        const int32_t ix = whole(sx), iy = whole(sy);
+        const int32_t qx = int32_t((sx - float(ix)) * 256.0f), qy = int32_t((sy - float(iy)) * 256.0f);
+        const int32_t weights[4] = {(256 - qx) * (256 - qy), qx * (256 - qy), (256 - qx) * qy, qx * qy};
+        const int32_t S = weights[0] + weights[1] + weights[2] + weights[3];
+        const int32_t px[4] = {ix, ix + 1, ix, ix + 1}, py[4] = {iy, iy, iy + 1, iy + 1};
+        int32_t m = 0, c[4] = {0, 0, 0, 0};
+        for (int k = 0; k < 4; ++k) {
+            if (px[k] >= 0 && px[k] < tw && py[k] >= 0 && py[k] < th)
+                m += weights[k] * mask[core.targetRows[py[k]] + px[k]];
+            const int32_t col = px[k] - core.snapshotX, row = py[k] - core.snapshotY;
+            if (col < 0 || col >= sw || row < 0 || row >= sh) continue;
+            const uint8_t* s = core.snapshotPixels + (int64_t(core.snapshotRows[row]) + col) * 4;
+            for (int ch = 0; ch < 4; ++ch) c[ch] += weights[k] * s[ch];
+        }
+        m = clamp_byte(int16_t(clamp_long(m / S, -32768, 32767)));
+        const uint8_t* o = old ? old + int64_t(x - x1) * 4 : nullptr;
+        if (m == 0) {
+            for (int ch = 0; ch < 4; ++ch) dst[ch] = o ? o[ch] : 0;
+            continue;
+        }
+        for (int ch = 0; ch < 4; ++ch) {
+            const int32_t v = clamp_byte(int16_t(clamp_long(c[ch] / S, -32768, 32767)));
+            if (o)
+                dst[ch] = uint8_t((o[ch] * (256 - m) + v * m) / 256);
+            else
+                dst[ch] = ch == 3 ? uint8_t(m) : uint8_t(v);
+        }
+    }
+}
+
+}  // namespace
+
 int16_t rotate_area(uint8_t* pixels, uint8_t* mask) {
     const RotateWork& w = rotateWork;
     const bool inPlace = effects.rotateInPlace != 0;
@@ -78,59 +134,39 @@ int16_t rotate_area(uint8_t* pixels, uint8_t* mask) {
         if (!out) return 1;
         x1 = w.boxLeft, y1 = w.boxTop, x2 = w.boxRight, y2 = w.boxBottom;
     }
-    const int32_t cx = areas.areaCenterX, cy = areas.areaCenterY;
-    const int32_t sw = core.snapshotWidth, sh = core.snapshotHeight;
-    const int32_t tw = core.targetWidth, th = core.targetHeight;
-    progress_begin_cancellable("Rotate", y2 - y1 + 1, 5);
-    for (int32_t y = y1; y <= y2; ++y) {
-        if (progress_update(y - y1) != 0) {
-            progress_end();
-            geometry_drop_new_image(out);
-            return 1;
-        }
-        const float dy = float(y - cy);
-        const float dyS = dy * w.sin, dyC = dy * w.cos;
-        uint8_t* dst = inPlace ? pixels + int64_t(core.targetRows[y]) * 4 : out->pixels + int64_t(out->rowTable[y - y1]) * 4;
-        for (int32_t x = x1; x <= x2; ++x) {
-            uint8_t* d = inPlace ? dst + int64_t(x) * 4 : dst + int64_t(x - x1) * 4;
-            const float t = float(x - cx) * w.aspect;
-            const float p = t * w.cos;
-            const float e = p - dyS;
-            const float f = e / w.aspect;
-            const float sx = f + float(cx);
-            const float u = t * w.sin;
-            const float g = u + dyC;
-            const float sy = g + float(cy);
-            const int32_t ix = whole(sx), iy = whole(sy);
-            const int32_t qx = int32_t((sx - float(ix)) * 256.0f), qy = int32_t((sy - float(iy)) * 256.0f);
-            const int32_t w00 = (256 - qx) * (256 - qy), w10 = qx * (256 - qy), w01 = (256 - qx) * qy, w11 = qx * qy;
-            const int32_t S = w00 + w10 + w01 + w11;
-            const int32_t weights[4] = {w00, w10, w01, w11};
-            const int32_t px[4] = {ix, ix + 1, ix, ix + 1}, py[4] = {iy, iy, iy + 1, iy + 1};
-            int32_t m = 0, c[4] = {0, 0, 0, 0};
-            for (int k = 0; k < 4; ++k) {
-                if (px[k] >= 0 && px[k] < tw && py[k] >= 0 && py[k] < th)
-                    m += weights[k] * mask[core.targetRows[py[k]] + px[k]];
-                const int32_t col = px[k] - core.snapshotX, row = py[k] - core.snapshotY;
-                if (col < 0 || col >= sw || row < 0 || row >= sh) continue;
-                const uint8_t* s = core.snapshotPixels + (int64_t(core.snapshotRows[row]) + col) * 4;
-                for (int ch = 0; ch < 4; ++ch) c[ch] += weights[k] * s[ch];
-            }
-            m = clamp_byte(int16_t(clamp_long(m / S, -32768, 32767)));
-            if (m == 0) {
-                if (!inPlace) d[0] = d[1] = d[2] = d[3] = 0;
-                continue;
-            }
-            for (int ch = 0; ch < 4; ++ch) {
-                const int32_t v = clamp_byte(int16_t(clamp_long(c[ch] / S, -32768, 32767)));
-                if (inPlace)
-                    d[ch] = uint8_t((d[ch] * (256 - m) + v * m) / 256);
-                else
-                    d[ch] = ch == 3 ? uint8_t(m) : uint8_t(v);
-            }
+    // In place the rows are worked into a copy and put into the target on this thread, so that a
+    // paint during the run never reads a row a worker is writing; without the copy, one thread
+    // writes the target directly.
+    const size_t rowBytes = size_t(x2 - x1 + 1) * 4;
+    std::vector<uint8_t> work;
+    int32_t threads = 0;
+    if (inPlace) {
+        try {
+            work.resize(rowBytes * size_t(y2 - y1 + 1));
+        } catch (const std::bad_alloc&) {
+            threads = 1;
         }
     }
+    auto target_row = [&](int32_t y) { return pixels + (int64_t(core.targetRows[y]) + x1) * 4; };
+    auto row = [&](int32_t y) {
+        if (!inPlace)
+            rotate_row(y, x1, x2, mask, nullptr, out->pixels + int64_t(out->rowTable[y - y1]) * 4);
+        else if (!work.empty())
+            rotate_row(y, x1, x2, mask, target_row(y), work.data() + rowBytes * size_t(y - y1));
+        else
+            rotate_row(y, x1, x2, mask, target_row(y), target_row(y));
+    };
+    progress_begin_cancellable("Rotate", y2 - y1 + 1, 5);
+    if (parallel_rows(y1, y2, row, [](int32_t done) { return progress_update(done); }, threads) != 0) {
+        progress_end();
+        geometry_drop_new_image(out);
+        return 1;
+    }
     progress_end();
-    if (inPlace) return 0;
+    if (inPlace) {
+        if (!work.empty())
+            for (int32_t y = y1; y <= y2; ++y) std::memcpy(target_row(y), work.data() + rowBytes * size_t(y - y1), rowBytes);
+        return 0;
+    }
     return geometry_hand_new_image(out);
 }

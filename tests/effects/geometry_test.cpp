@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "core/undo.h"
 #include "display/image_list.h"
+#include "effects/parallel_rows.h"
 #include "effects/rotate.h"
 #include "effects/state.h"
 #include "operations/runner.h"
@@ -349,6 +350,38 @@ TEST_F(Geometry, ClipAndClipAlphaCopyTheRectangleWithTheMaskAsAlpha) {
     o = bytes(made());
     EXPECT_EQ(at(o, 10, 3, 2, 0), 255);  // the fixture's alpha
     EXPECT_EQ(at(o, 10, 3, 2, 3), m);
+}
+
+// Rotate (both ways) and Enlarge share their rows among threads: the pixels are those of one
+// thread.
+TEST_F(Geometry, ThreadedEnginesGiveTheOneThreadPixels) {
+    struct Case {
+        int16_t op;
+        int32_t inPlace;
+    };
+    effects.rotateAngle = 30;
+    effects.resizeOldWidth = 50, effects.resizeOldHeight = 40;
+    effects.enlargeNewWidth = 130, effects.enlargeNewHeight = 90;
+    for (const Case c : {Case{3135, 1}, Case{3135, 0}, Case{3163, 0}}) {
+        effects.rotateInPlace = c.inPlace;
+        std::vector<uint8_t> results[2];
+        for (int32_t threads : {1, 8}) {
+            parallel_rows_set_threads(threads);
+            ASSERT_EQ(run(c.op, {20, 20, 120, 100}), 0);
+            Image* out = c.inPlace ? image : made();
+            ASSERT_NE(out, nullptr);
+            results[threads == 8] = bytes(out);
+            if (c.inPlace) {
+                undo_latest(image);
+            } else {
+                image_list_remove(out);
+                free_image(out);
+            }
+        }
+        parallel_rows_set_threads(0);
+        EXPECT_EQ(results[0], results[1]) << c.op << " " << c.inPlace;
+        EXPECT_NE(results[0], original);
+    }
 }
 
 }  // namespace
