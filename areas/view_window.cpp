@@ -88,6 +88,7 @@ int64_t paint(Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam) {
     if (!display.nuked[size_t(v)]) {
         view_repaint_from_cache(window);
         draw_overlay(window);
+        hooks.perspectiveViewRepainted(v);
         return 0;
     }
     if (display.keepAspect) {

@@ -143,11 +143,11 @@ void perspective_outline_draw() {
 }
 
 void perspective_view_repainted(int32_t v) {
-    if (core.currentOp != int32_t(cmd::kOpPerspective) || !effects.perspectiveShow ||
-        v != effects.perspectiveTargetView)
-        return;
+    if (v != effects.perspectiveTargetView) return;
+    // Any repaint of the target view took the outline away, shown or not: a later draw must not
+    // draw the old one back.
     perspective_outline_forget();
-    perspective_outline_draw();
+    if (core.currentOp == int32_t(cmd::kOpPerspective) && effects.perspectiveShow) perspective_outline_draw();
 }
 
 bool perspective_grab_move(int32_t v, int32_t dx, int32_t dy) {
