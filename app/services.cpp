@@ -28,6 +28,7 @@
 #include "film/state.h"
 #include "formats/file_commands.h"
 #include "operations/controls_window.h"
+#include "operations/curve_windows.h"
 #include "operations/runner.h"
 #include "operations/state.h"
 #include "platform/common_dialogs.h"
@@ -128,6 +129,8 @@ void app_install_services() {
     hooks.commonKey = handle_common_key;
     hooks.saveImage = save_image_cmd;
     hooks.refreshOperationControls = refresh_operation_controls;
+    hooks.openProfileWindow = open_profile_window;
+    hooks.drawProfileGraph = draw_profile_graph;
     hooks.colorSampleRange = [](int16_t hsv) -> int32_t* {
         return hsv ? effects.sampleHsvRange.data() : effects.sampleRange.data();
     };

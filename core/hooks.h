@@ -28,6 +28,11 @@ struct Hooks {
     // Fills the open operation controls again (Perspective follows the views, Enlarge and
     // Reduce the resize reference). Answers 0.
     int16_t (*refreshOperationControls)() = []() -> int16_t { return 0; };
+    // The profile window (operations): opens it on a 201-value curve edited within minimum..maximum
+    // (0, or 1 when it cannot be made), and repaints its graph when it is open.
+    int16_t (*openProfileWindow)(int16_t* curve, const char* title, int32_t minimum, int32_t maximum) =
+        [](int16_t*, const char*, int32_t, int32_t) -> int16_t { return 1; };
+    void (*drawProfileGraph)() = [] {};
     // The Color Sample operation's tolerances, the colour-key dialog's clipboard: red, green and
     // blue (hsv 0) or hue, saturation and value (hsv 1), three values; null while there are none.
     int32_t* (*colorSampleRange)(int16_t hsv) = [](int16_t) -> int32_t* { return nullptr; };

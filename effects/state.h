@@ -32,6 +32,11 @@ struct EffectsState {
     // Each curve is 201 signed values, null until first needed.
     std::array<int16_t*, kRefractionCurveCount> refractionCurves{};
 
+    // Kept by asterize.cpp: the arm profile of Asterize ("aprof") and the radial profile of
+    // Annular ("nprof"), 201 signed values each, null until first needed, kept until exit.
+    int16_t* aprof = nullptr;
+    int16_t* nprof = nullptr;
+
     // The run of an operation, set by the runner (operations/runner.cpp) and read by the engines
     int16_t opOnAlpha = 0;  // the run changes the alpha byte only
     // An area operation's set-up sets it: the inclusive rectangle its engine reads, which the

@@ -6,8 +6,21 @@
 
 #include "platform/types.h"
 
+// The profile window edits one curve of 201 values within minimum..maximum: opens it at its
+// stored place, or retargets and retitles the open one. 0, or 1 when it cannot be made.
+int16_t open_profile_window(int16_t* curve, const char* title, int32_t minimum, int32_t maximum);
 // Records the profile window's place, removes its drawn buttons and destroys it. Answers 0.
 int16_t close_profile_window();
+// The eight drawn buttons (9913 Close, 9914..9917 shift and raise, 9921 sharpen, 9922 smooth,
+// 9923 Symmetry) on the edited curve. Answers 0.
+int16_t press_profile_button(plat::Hwnd window, int16_t id);
+// The bevelled frame, then the graph.
+void paint_profile_frame();
+// Repaints the graph of the edited curve when the window is open.
+void draw_profile_graph();
+// A stroke of the mouse in client coordinates: phase 1 press, 0 move, 2 release. Every index
+// between the stroke's last two points takes the straight line between them.
+void drag_profile_curve(plat::Point point, int16_t phase);
 // Destroys every trend window and frees every trend. Answers 0.
 int16_t trends_free_all();
 
@@ -15,3 +28,11 @@ int64_t PROFILEPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_
 int64_t MAPPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam);
 int64_t TRENDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam);
 
+constexpr int16_t kProfileClose = 9913;
+constexpr int16_t kProfileShiftLeft = 9914;
+constexpr int16_t kProfileRaise = 9915;
+constexpr int16_t kProfileLower = 9916;
+constexpr int16_t kProfileShiftRight = 9917;
+constexpr int16_t kProfileSharpen = 9921;
+constexpr int16_t kProfileSmooth = 9922;
+constexpr int16_t kProfileSymmetry = 9923;

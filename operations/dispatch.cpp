@@ -2,7 +2,9 @@
 
 #include <iterator>
 
+#include "effects/asterize.h"
 #include "effects/collage.h"
+#include "effects/color_analysis.h"
 #include "effects/dither.h"
 #include "effects/level_tables.h"
 #include "effects/lines.h"
@@ -11,9 +13,10 @@
 #include "effects/perspective.h"
 #include "effects/resize.h"
 #include "effects/rotate.h"
+#include "effects/refraction.h"
+#include "effects/state.h"
 #include "effects/tiles.h"
 #include "effects/warps.h"
-#include "effects/state.h"
 #include "effects/tone.h"
 
 namespace {
@@ -40,6 +43,9 @@ using D = OpDriver;
 using R = Refusal;
 
 constexpr EngineRow kEngines[] = {
+    {3111, D::point, R::runner, [](Image*, int32_t) { return asterize_setup(); }, {nullptr, nullptr, asterize_pixel, nullptr}},
+    {3112, D::point, R::runner, [](Image*, int32_t) { return annular_setup(); }, {nullptr, nullptr, annular_pixel, nullptr}},
+    {3113, D::point, R::runner, [](Image*, int32_t) { return refraction_setup(); }, {nullptr, nullptr, refraction_pixel, nullptr}},
     {3114, D::pointAll, R::setup, shine_setup, {nullptr, nullptr, shine_pixel, nullptr}},
     {3121, D::pointAll, R::setup, motion_blur_setup, {nullptr, nullptr, motion_blur_pixel, nullptr}},
     {3122, D::pointAll, R::setup, spiral_blur_setup, {nullptr, nullptr, spiral_blur_pixel, nullptr}},
@@ -69,6 +75,9 @@ constexpr EngineRow kEngines[] = {
     {3174, D::color, R::runner, balance, kLevelTables},
     {3175, D::color, R::never, level_setup<kLevelHistogram>, kLevelTables},
     {3176, D::color, R::never, level_setup<kLevelColorFill>, kLevelTables},
+    {3175, D::read, R::never, histogram_gather_setup, {nullptr, nullptr, nullptr, histogram_gather_area}},
+    {3177, D::read, R::never, color_sample_setup, {nullptr, nullptr, nullptr, color_sample_area}},
+    {3178, D::color, R::never, [](Image*, int32_t) { return colorize_setup(); }, {colorize_pixel, nullptr, nullptr, nullptr}},
     {3179, D::area, R::never, make_alpha_setup, {nullptr, nullptr, nullptr, make_alpha_area}},
     {3181, D::area, R::never, derivative_setup, {nullptr, nullptr, nullptr, derivative_area}},
     {3182, D::area, R::never, variance_setup, {nullptr, nullptr, nullptr, variance_area}},

@@ -8,6 +8,7 @@
 #include "core/dialog_controls.h"
 #include "core/hooks.h"
 #include "core/state.h"
+#include "effects/asterize.h"
 #include "effects/state.h"
 #include "operations/catalogue.h"
 #include "operations/controls_window.h"
@@ -95,7 +96,8 @@ void paint_swatch(Hwnd dialog, int16_t op, bool second) {
         paint_hsl_swatch(dialog, r, effects.colorizeHue, effects.colorizeSaturation, effects.colorizeLightness);
         return;
     }
-    // The peak colour is recomputed into lightPeakColor here once Asterize and Annular compute it.
+    if (second && op == kAsterize) asterize_peak_color();
+    if (second && op == kAnnular) annular_peak_color();
     const std::array<int32_t, 3> c = swatch_color(op, second);
     paint_color_swatch(dialog, r, c[0], c[1], c[2]);
 }
@@ -245,13 +247,15 @@ void place_operation_swatches(Hwnd dialog) {
 void paint_operation_swatches(Hwnd dialog) { paint_swatches_of(dialog, core.currentOp); }
 
 int16_t fill_asterize_controls(Hwnd dialog) {
-    // The arm profile is made sure of here once the Asterize engine keeps one.
+    asterize_profile_alloc();
+    asterize_peak_color();
     fill_rows(dialog, find_operation(kAsterize));
     paint_swatches_of(operations.opDialog, kAsterize);
     return 0;
 }
 
 int16_t fill_annular_controls(Hwnd dialog) {
+    annular_peak_color();
     fill_rows(dialog, find_operation(kAnnular));
     paint_swatches_of(operations.opDialog, kAnnular);
     return 0;

@@ -17,6 +17,13 @@ struct OperationsState {
 
     // Kept by curve_windows.cpp
     plat::Hwnd profileWindow = 0;  // 0 while closed
+    int16_t curveButtonsMade = 0;  // the open curve window's drawn buttons exist
+    int16_t* profileCurve = nullptr;  // the 201 values edited, owned by their operation
+    int32_t profileMin = 0, profileMax = 255;
+    plat::Rect profileGraphRect;  // client coordinates, set at every paint of the frame
+    int16_t profilePressedButton = -1;
+    int16_t profileDragging = 0;
+    int16_t profileLastIndex = 0, profileLastValue = 0;  // the previous point of a stroke
 
     // Kept by project_files.cpp
     int16_t projectModified = 0;  // the project changed since it was saved or loaded

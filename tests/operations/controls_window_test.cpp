@@ -273,7 +273,7 @@ TEST_F(OpControls, SharedTemplatesGetTheirLabelsAndDialogsTheirFirstFocus) {
 TEST_F(OpControls, SwatchesArePlacedByTheTableAndPaintedInTheirColours) {
     // Asterize: 231 x 219 units are 462 x 438 pixels; x 75/231 .. 125/231, y 6/219 .. 16/219.
     effects.asterizeRed = 10, effects.asterizeGreen = 20, effects.asterizeBlue = 30;
-    effects.lightPeakColor = {200, 100, 50};
+    effects.asterizeSaturation = 50;  // the peak: ((c - 255) * 50 + 25500) / 100
     Hwnd d = choose(3111);
     EXPECT_EQ(operations.opSwatchRect.left, 150);
     EXPECT_EQ(operations.opSwatchRect.top, 12);
@@ -282,7 +282,7 @@ TEST_F(OpControls, SwatchesArePlacedByTheTableAndPaintedInTheirColours) {
     EXPECT_EQ(operations.opSwatchRect2.left, 320);
     EXPECT_EQ(operations.opSwatchRect2.right, 420);
     EXPECT_EQ(centre(d, operations.opSwatchRect), rgb_pixel(10, 20, 30));
-    EXPECT_EQ(centre(d, operations.opSwatchRect2), rgb_pixel(200, 100, 50));
+    EXPECT_EQ(centre(d, operations.opSwatchRect2), rgb_pixel(132, 137, 142));
 
     // Balance: the x denominator is 250 for a template 234 wide, so 468 x 120 / 250 = 224.
     effects.balanceRed = 0x1FF, effects.balanceGreen = 2, effects.balanceBlue = 3;
