@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "areas/state.h"
 #include "core/image.h"
@@ -27,6 +28,10 @@ struct PathWork {
     int32_t step = 1, length = 1;  // Explode: direction and |length|
     // The settings as the engines read them, limited to their ranges so no sum can overflow.
     int32_t len = 1, amount = 0, shineW = 0, shineH = 0, radius = 1;
+    // Motion Blur's samples as offsets from the pixel (k vx / L, k vy / L) with their weights,
+    // the same for every pixel, and the offsets' extremes.
+    std::vector<int32_t> offX, offY, weight;
+    int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
 };
 PathWork work;
 
@@ -109,13 +114,42 @@ int16_t motion_blur_setup(Image* image, int32_t view) {
         r.y1 = clamp_y(r.y1 + work.vy);
     geometry_set_view_rect(view);
     work.keep = 100 - work.amount;
+    const int32_t count = std::max(length, 0);
+    work.offX.assign(size_t(count), 0), work.offY.assign(size_t(count), 0), work.weight.assign(size_t(count), 0);
+    work.minX = work.maxX = work.minY = work.maxY = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t ox = k * work.vx / length, oy = k * work.vy / length;
+        work.offX[size_t(k)] = ox, work.offY[size_t(k)] = oy, work.weight[size_t(k)] = (length - k) * 100 / length;
+        work.minX = std::min(work.minX, ox), work.maxX = std::max(work.maxX, ox);
+        work.minY = std::min(work.minY, oy), work.maxY = std::max(work.maxY, oy);
+    }
     return 0;
 }
 
 void motion_blur_pixel(uint8_t* pixel, int32_t x, int32_t y, int32_t) {
-    const int32_t L = work.len;
+    const size_t count = work.offX.size();
+    const int32_t* ox = work.offX.data();
+    const int32_t* oy = work.offY.data();
+    const int32_t* wt = work.weight.data();
     Sums s;
-    for (int32_t k = 0; k < L; ++k) sample(s, x - k * work.vx / L, y - k * work.vy / L, (L - k) * 100 / L);
+    // When every sample lies inside the image and the snapshot, only the mask decides.
+    const int32_t left = std::max(0, core.snapshotX), top = std::max(0, core.snapshotY);
+    const int32_t right = std::min(work.width, core.snapshotX + core.snapshotWidth) - 1;
+    const int32_t bottom = std::min(work.height, core.snapshotY + core.snapshotHeight) - 1;
+    if (x - work.maxX >= left && x - work.minX <= right && y - work.maxY >= top && y - work.minY <= bottom &&
+        !effects.opOnAlpha) {
+        const uint8_t* mask = areas.maskPixels;
+        for (size_t k = 0; k < count; ++k) {
+            const int32_t sx = x - ox[k], sy = y - oy[k];
+            if (mask[core.targetRows[sy] + sx] == 0) continue;
+            const uint8_t* p =
+                core.snapshotPixels + (int64_t(core.snapshotRows[sy - core.snapshotY]) + (sx - core.snapshotX)) * 4;
+            const int32_t w = wt[k];
+            s.w += w, s.r += w * p[0], s.g += w * p[1], s.b += w * p[2];
+        }
+    } else {
+        for (size_t k = 0; k < count; ++k) sample(s, x - ox[k], y - oy[k], wt[k]);
+    }
     const int32_t amount = work.amount;
     finish(pixel, s, 400, [amount](int32_t p, int32_t v) { return amount_mix(p, v, amount); });
 }
