@@ -17,6 +17,7 @@
 #include "core/image.h"
 #include "core/state.h"
 #include "effects/neighbourhood.h"
+#include "effects/parallel_rows.h"
 #include "effects/perspective.h"
 #include "effects/state.h"
 
@@ -67,30 +68,34 @@ void BM_PlainPass(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond);
 
+// Argument: the threads the rows are shared among (0: as many as the machine has, at most 8).
 void BM_Relief(benchmark::State& state) {
     Picture picture;
+    parallel_rows_set_threads(int32_t(state.range(0)));
     effects.reliefDepth = 4;
     for (auto _ : state) {
         relief_area(picture.image->pixels, picture.mask.data());
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Relief)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Relief)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Variance(benchmark::State& state) {
     Picture picture;
     effects.varianceRadius = int32_t(state.range(0));
+    parallel_rows_set_threads(int32_t(state.range(1)));
     for (auto _ : state) {
         variance_area(picture.image->pixels, picture.mask.data());
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Variance)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Variance)->Args({2, 1})->Args({2, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The card turned 30 degrees about Y and 20 about X at three quarters of the picture's size.
 void BM_Perspective(benchmark::State& state) {
     Picture picture;
     core.sourceImage = picture.image;
+    parallel_rows_set_threads(int32_t(state.range(0)));
     effects.perspectiveRotX = 20, effects.perspectiveRotY = 30;
     effects.perspectivePosZ = 480, effects.perspectiveZoomH = effects.perspectiveZoomV = 360;
     for (auto _ : state) {
@@ -98,7 +103,7 @@ void BM_Perspective(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Perspective)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Perspective)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same picture as a PPM file for ImageMagick, made once.
 const std::string& ppm_path() {
@@ -129,13 +134,13 @@ void magick(benchmark::State& state, const std::string& operation) {
         if (std::system(command.c_str()) != 0) state.SkipWithError("convert failed");
 }
 void BM_MagickEmboss(benchmark::State& state) { magick(state, "-emboss 1"); }
-BENCHMARK(BM_MagickEmboss)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MagickEmboss)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 // Reading alone, to take out of the two timings above and below.
 void BM_MagickReadOnly(benchmark::State& state) { magick(state, ""); }
-BENCHMARK(BM_MagickReadOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MagickReadOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 void BM_MagickPerspective(benchmark::State& state) {
     magick(state, "-virtual-pixel transparent -distort Perspective '0,0 400,300 3999,0 3300,500 0,2999 600,2600 3999,2999 3500,2400'");
 }
-BENCHMARK(BM_MagickPerspective)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MagickPerspective)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

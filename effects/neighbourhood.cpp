@@ -7,6 +7,7 @@
 #include "core/progress.h"
 #include "core/text.h"
 #include "effects/area_access.h"
+#include "effects/parallel_rows.h"
 
 using namespace area_access;
 
@@ -24,25 +25,27 @@ int16_t grow_setup(Image* image, int32_t view, int32_t reach) {
     return 0;
 }
 
-// The frame of the four engines: rows with progress every eighth image row, masked pixels only,
-// each given its snapshot position and the pointer to its snapshot pixel.
+// The frame of the four engines: masked pixels only, each given its snapshot position and the
+// pointer to its snapshot pixel. Every row reads the snapshot and writes only itself, so the
+// rows are shared among threads with the pixels of a one-thread run.
 template <class Pixel>
-int16_t walk(uint8_t* pixels, const uint8_t* mask, Pixel pixel) {
+int16_t walk(uint8_t* pixels, const uint8_t* mask, const Pixel& pixel) {
     const AreaRect r = walked();
-    for (int32_t y = r.y1; y <= r.y2; ++y) {
-        if ((y & 7) == 0 && progress_update(y - areas.areaRect.y1) != 0) return 1;
-        const int32_t row = core.targetRows[y];
+    if (r.y1 > r.y2) return 0;
+    const auto row = [&](int32_t y) {
+        const int32_t start = core.targetRows[y];
         const int32_t sy = y - core.snapshotY;
+        if (sy < 0 || sy >= core.snapshotHeight) return;
         for (int32_t x = r.x1; x <= r.x2; ++x) {
-            const int32_t m = mask[row + x];
+            const int32_t m = mask[start + x];
             if (m == 0) continue;
             const int32_t sx = x - core.snapshotX;
-            if (sx < 0 || sy < 0 || sx >= core.snapshotWidth || sy >= core.snapshotHeight) continue;
+            if (sx < 0 || sx >= core.snapshotWidth) continue;
             const uint8_t* p = core.snapshotPixels + size_t(core.snapshotRows[sy] + sx) * 4;
-            pixel(pixels + size_t(row + x) * 4, m, sx, sy, p);
+            pixel(pixels + size_t(start + x) * 4, m, sx, sy, p);
         }
-    }
-    return 0;
+    };
+    return parallel_rows(r.y1, r.y2, row, [](int32_t done) { return progress_update(done); });
 }
 
 // Snapshot neighbours by offset, valid only where the caller tested the edge.

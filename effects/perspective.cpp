@@ -10,6 +10,7 @@
 #include "display/state.h"
 #include "effects/area_access.h"
 #include "effects/outline_preview.h"
+#include "effects/parallel_rows.h"
 
 using namespace area_access;
 
@@ -160,10 +161,13 @@ int16_t perspective_area(uint8_t*, uint8_t* mask) {
     const int32_t thw = effects.perspectiveTargetHalfW, thh = effects.perspectiveTargetHalfH;
     const int32_t shw = effects.perspectiveSourceHalfW, shh = effects.perspectiveSourceHalfH;
 
-    AreaRect box{W, H, 0, 0};
+    // Rows are independent (each writes its own pixels and mask bytes and its own span of placed
+    // columns), so they are shared among threads with the pixels of a one-thread run.
+    std::vector<int32_t> left(size_t(H), W), right(size_t(H), -1);
     uint8_t* pixels = target->pixels;
-    for (int32_t y = 0; y < H; ++y) {
+    const auto row = [&](int32_t y) {
         const double v = y - thh;
+        int32_t first = W, last = -1;  // kept here, not in the shared arrays, until the row ends
         for (int32_t x = 0; x < W; ++x) {
             const size_t i = size_t(target->rowTable[y] + x);
             const double u = x - thw;
@@ -203,16 +207,22 @@ int16_t perspective_area(uint8_t*, uint8_t* mask) {
             }
             if (placed) {
                 mask[i] = uint8_t(value);
-                box.x1 = std::min(box.x1, x), box.x2 = std::max(box.x2, x);
-                box.y1 = std::min(box.y1, y), box.y2 = std::max(box.y2, y);
+                first = std::min(first, x), last = std::max(last, x);
             } else {
                 mask[i] = 0;
             }
         }
-        if (progress_update(y) != 0) {
-            progress_end();
-            return 1;
-        }
+        left[size_t(y)] = first, right[size_t(y)] = last;
+    };
+    if (parallel_rows(0, H - 1, row, [](int32_t done) { return progress_update(done); }) != 0) {
+        progress_end();
+        return 1;
+    }
+    AreaRect box{W, H, 0, 0};
+    for (int32_t y = 0; y < H; ++y) {
+        if (right[size_t(y)] < 0) continue;
+        box.x1 = std::min(box.x1, left[size_t(y)]), box.x2 = std::max(box.x2, right[size_t(y)]);
+        box.y1 = std::min(box.y1, y), box.y2 = std::max(box.y2, y);
     }
     if (box.x2 < box.x1) box.x1 = box.x2 = 0;
     if (box.y2 < box.y1) box.y1 = box.y2 = 0;

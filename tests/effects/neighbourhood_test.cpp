@@ -5,6 +5,7 @@
 
 #include "display/render_tables.h"
 #include "effects/neighbourhood.h"
+#include "effects/parallel_rows.h"
 #include "tests/effects/engine_fixture.h"
 
 namespace {
@@ -115,6 +116,25 @@ TEST_F(Neighbourhood, ElevationsShadesBySlope) {
     const int32_t shade = (2 * (hi - lo) * 50 / 4) / 10;
     const auto shaded = [&](int c) { return uint8_t(std::clamp(t[size_t(c)][size_t(hi)] + shade, 0, 255)); };
     EXPECT_EQ(at(2, 1), (Rgba{shaded(0), shaded(1), shaded(2), 255}));
+}
+
+// Rows shared among threads give the pixels of the one-thread run.
+TEST_F(Neighbourhood, ThreadsGiveTheOneThreadPixels) {
+    using Engine = std::pair<Setup, Area>;
+    for (Engine e : {Engine{relief_setup, relief_area}, Engine{variance_setup, variance_area},
+                     Engine{elevations_setup, elevations_area}, Engine{derivative_setup, derivative_area}}) {
+        std::vector<uint8_t> result[2];
+        for (int32_t threads : {1, 4}) {
+            parallel_rows_set_threads(threads);
+            target = nullptr;
+            make(64, 48, [](int32_t x, int32_t y) { return Rgba{uint8_t(x * 7 + y), uint8_t(y * 5), uint8_t(x ^ y), 255}; });
+            select({3, 2, 60, 45});
+            ASSERT_EQ(run(e.first, e.second), 0);
+            result[threads == 1 ? 0 : 1] = pixels();
+        }
+        parallel_rows_set_threads(0);
+        EXPECT_EQ(result[0], result[1]);
+    }
 }
 
 }  // namespace

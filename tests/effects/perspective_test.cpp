@@ -10,7 +10,9 @@
 #include "core/hooks.h"
 #include "display/state.h"
 #include "effects/outline_preview.h"
+#include "effects/parallel_rows.h"
 #include "effects/perspective.h"
+#include "operations/runner.h"
 #include "platform/headless/test_api.h"
 #include "resources/command_ids.h"
 #include "tests/areas/area_view_fixture.h"
@@ -69,6 +71,23 @@ TEST_F(Perspective, AKnownTiltPlacesTheCardWhereItsCornersProject) {
     EXPECT_EQ(at(int32_t(c[0]), int32_t(c[1]))[2], 99);
     EXPECT_EQ(at(0, 0), grey_rgba(0));
     EXPECT_EQ(mask[0], 0);
+}
+
+TEST_F(Perspective, ThreadsGiveTheOneThreadPixels) {
+    std::vector<uint8_t> result[2], masks[2];
+    for (int32_t threads : {1, 4}) {
+        parallel_rows_set_threads(threads);
+        target = nullptr;
+        flat(90, 70, grey_rgba(20));
+        card(40, 30);
+        effects.perspectiveRotY = 25, effects.perspectiveRotZ = 10;
+        ASSERT_EQ(place(), 0);
+        result[threads == 1 ? 0 : 1] = pixels();
+        masks[threads == 1 ? 0 : 1] = mask;
+    }
+    parallel_rows_set_threads(0);
+    EXPECT_EQ(result[0], result[1]);
+    EXPECT_EQ(masks[0], masks[1]);
 }
 
 TEST_F(Perspective, ACardBehindTheViewerOrInItsEyePaintsNothing) {
@@ -152,6 +171,24 @@ TEST_F(PerspectiveView, TheOutlineDrawnAndErasedLeavesTheViewAsItWas) {
     perspective_outline_erase();
     EXPECT_EQ(pixels(), clean);
     EXPECT_EQ(effects.perspectiveOutlineGone, 1);
+}
+
+TEST_F(PerspectiveView, ALeftClickPlacesTheSourceThroughTheRunner) {
+    hooks.runOperation = run_operation;
+    Image* image = display.viewimgs[0];
+    area_handle_mouse(view, 0, kAreaLeftDown, 20, 20);
+    area_handle_mouse(view, 0, kAreaLeftUp, 20, 20);
+    // The view's own image at half size on its centre (100, 75).
+    EXPECT_NEAR(areas.areaRect.x1, 50, 2);
+    EXPECT_NEAR(areas.areaRect.x2, 150, 2);
+    EXPECT_NEAR(areas.areaRect.y1, 37, 2);
+    EXPECT_NEAR(areas.areaRect.y2, 113, 2);
+    const bool locked = image->pixels != nullptr;
+    if (!locked) lock_image(image);
+    EXPECT_EQ(image_pixel(image, 60, 75)[0], uint8_t(20 * 5)) << "shows column 20 as it was";
+    EXPECT_EQ(image_pixel(image, 10, 75)[0], uint8_t(10 * 5)) << "outside the card";
+    if (!locked) unlock_image(image);
+    EXPECT_EQ(effects.perspectiveOutlineGone, 0) << "the run leaves the outline shown";
 }
 
 TEST_F(PerspectiveView, AGrabDragChangesTheGrabbedSettings) {
