@@ -22,7 +22,7 @@ constexpr int32_t kLast = kProfileCurveLength - 1;
 // Settings come from files and trends with any value: each counts as the nearest end of its range.
 int32_t byte_setting(int32_t v) { return clamp_long(v, 0, 255); }
 int32_t percent_setting(int32_t v) { return clamp_long(v, 0, 100); }
-int32_t to_byte(int32_t v) { return clamp_long(v, 0, 255); }
+int32_t to_byte(int32_t v) { return std::clamp(v, 0, 255); }  // inline: once a channel of every pixel
 
 // The working state of the run, set by the set-ups.
 struct LightRun {

@@ -1,5 +1,6 @@
 #include "effects/refraction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -31,7 +32,7 @@ int32_t read(int c, int32_t j, int32_t f) {
 // its curve's range, so no divisor below can reach 0 and no product overflows.
 int32_t read_in_range(int c, int32_t j, int32_t f) {
     const RefractionCurveInfo& info = refractionCurveInfo[size_t(c)];
-    return clamp_long(read(c, j, f), info.minimum, info.maximum);
+    return std::clamp(read(c, j, f), info.minimum, info.maximum);
 }
 
 // Index and fraction of position t (0 <= t <= 200), kept off the last entry.
@@ -99,9 +100,9 @@ void refraction_pixel(uint8_t* p, int32_t x, int32_t y, int32_t w) {
     if (effects.opOnAlpha) {
         const int32_t A = p[3];
         uint8_t out[3];
-        for (size_t k = 0; k < 3; ++k) out[k] = uint8_t(clamp_long((m * next[k] + (255 - m) * A) / 255, 0, 255));
+        for (size_t k = 0; k < 3; ++k) out[k] = uint8_t(std::clamp((m * next[k] + (255 - m) * A) / 255, 0, 255));
         p[3] = uint8_t(luma(out[0], out[1], out[2]));
     } else {
-        for (size_t k = 0; k < 3; ++k) p[k] = uint8_t(clamp_long(((255 - m) * p[k] + m * next[k]) / 255, 0, 255));
+        for (size_t k = 0; k < 3; ++k) p[k] = uint8_t(std::clamp(((255 - m) * p[k] + m * next[k]) / 255, 0, 255));
     }
 }
