@@ -173,21 +173,7 @@ void show_film(bool on) {
     core.showFilm = 1;
 }
 
-void film_resolution() {
-    film.filmLaidOutWidth = film.filmFrameWidth;
-    film.filmLaidOutHeight = film.filmFrameHeight;
-    const int32_t oldWidth = film.filmFrameWidth, oldHeight = film.filmFrameHeight;
-    run_main_dialog("ResBox", film_resolution_dlg_proc);
-    if (!film.filmWindow || (film.filmFrameWidth == oldWidth && film.filmFrameHeight == oldHeight)) return;
-    if (film_rescale(oldWidth, oldHeight, film.filmFrameWidth, film.filmFrameHeight) == 0) {
-        film.filmDirtyFrame = -1;
-        film.filmRenderPending = 1;
-        invalidate_rect(film.filmWindow, nullptr, false);
-    } else {
-        film.filmFrameWidth = oldWidth;
-        film.filmFrameHeight = oldHeight;
-    }
-}
+void film_resolution() { film_resolution_cmd(); }
 
 void film_command(int16_t (*command)()) {
     if (!film.filmFrames)
@@ -373,10 +359,10 @@ std::vector<CommandRow> build() {
          [](uint32_t) { return core.showFilm != 0; }},
         {kLoadFilm,
          [](uint32_t) {
-             const int32_t before = film.totalFrames;
              film.lastFrameCount = film.totalFrames;
              film_load_cmd();
-             if (film.totalFrames != before) apply_total_frames_change();
+             // The load applies a count change itself; this only catches one it left pending.
+             if (film.totalFrames != film.lastFrameCount) apply_total_frames_change();
          },
          kRefused},
         {kSaveFilm, [](uint32_t) { film_command(film_save_cmd); }, kRefused},

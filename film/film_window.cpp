@@ -6,9 +6,11 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "core/window_places.h"
+#include "film/animation.h"
 #include "film/film_store.h"
 #include "film/state.h"
 #include "platform/menu.h"
+#include "platform/messages.h"
 #include "platform/window.h"
 
 namespace {
@@ -57,6 +59,9 @@ int64_t FILMWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_
             return 0;
         case plat::WM_KEYUP:
             hooks.commonKey(uint32_t(wParam), 0);
+            return 0;
+        case plat::WM_TIMER:
+            if (film.filmAnimating && plat::command_id(wParam) == kFilmTimer) film_animate_step();
             return 0;
         default:
             return plat::def_window_proc(window, message, wParam, lParam);

@@ -1,28 +1,181 @@
 #include "film/sequence_controls.h"
 
+#include <algorithm>
+#include <string>
+
+#include "core/dialog_controls.h"
 #include "core/dialog_run.h"
+#include "core/messages.h"
 #include "core/state.h"
+#include "core/text.h"
 #include "film/film_render.h"
 #include "film/film_store.h"
 #include "film/film_window.h"
 #include "film/state.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/messages.h"
 #include "platform/window.h"
 
+namespace {
+constexpr uint32_t kTotalEdit = 1101, kBeginEdit = 1102, kFinishEdit = 1103, kCurrentEdit = 1104;
+constexpr uint32_t kPathEdit = 1105, kSaveResultBox = 1106, kExtensionEdit = 1107, kCurrentBar = 1111;
+constexpr uint32_t kCancel = 9490;
+
+int32_t focusRecord = 0;  // the control focused at the last command; -1 once the dialog closes
+
+uint32_t focused_id(plat::Hwnd dialog) {
+    const plat::Hwnd focus = plat::get_focus();
+    for (uint32_t id : {kTotalEdit, kBeginEdit, kFinishEdit, kCurrentEdit, kPathEdit, kExtensionEdit, kCurrentBar,
+                        kSaveResultBox})
+        if (focus && plat::get_dlg_item(dialog, id) == focus) return id;
+    return 0;
+}
+
+void show_current(plat::Hwnd dialog) {
+    set_slider(dialog, kCurrentBar, kCurrentEdit, film.currentFrame, 1, std::max(film.totalFrames, 1));
+}
+
+// The path edits joined and split into opat, onam, oext.
+void take_output_path(plat::Hwnd dialog) {
+    const std::string path = plat::get_dlg_item_text(dialog, kPathEdit).substr(0, 100);
+    std::string extension = plat::get_dlg_item_text(dialog, kExtensionEdit).substr(0, 100);
+    const std::string joined = extension.empty() || extension[0] == '.' ? path + extension : path + "." + extension;
+    split_path(core.opat, core.onam, core.oext, joined);
+}
+
+void show_output_path(plat::Hwnd dialog) {
+    std::string directory = core.opat;
+    if (!directory.empty() && directory.back() != '\\' && directory.back() != '/') directory += '\\';
+    plat::set_dlg_item_text(dialog, kPathEdit, directory + core.onam);
+    plat::set_dlg_item_text(dialog, kExtensionEdit, core.oext);
+}
+
+// A number typed into the total or current edit takes effect once the focus leaves it.
+void commit_on_focus_change(plat::Hwnd dialog) {
+    const auto now = int32_t(focused_id(dialog));
+    if (focusRecord == -1 || now == focusRecord) return;
+    if (focusRecord == int32_t(kCurrentEdit)) {
+        const auto typed = int32_t(std::clamp<int64_t>(plat::get_dlg_item_uint(dialog, kCurrentEdit), 1,
+                                                       std::max(film.totalFrames, 1)));
+        if (typed != film.currentFrame) {
+            film.currentFrame = typed;
+            plat::scroll_control_set_pos(plat::get_dlg_item(dialog, kCurrentBar), typed, true);
+        }
+    } else if (focusRecord == int32_t(kTotalEdit)) {
+        const auto typed = int32_t(std::min<uint32_t>(plat::get_dlg_item_uint(dialog, kTotalEdit), INT32_MAX));
+        if (typed != film.totalFrames) {
+            film.totalFrames = typed;
+            film.currentFrame = std::clamp(film.currentFrame, 1, std::max(film.totalFrames, 1));
+            const plat::Hwnd bar = plat::get_dlg_item(dialog, kCurrentBar);
+            plat::scroll_control_set_range(bar, 1, std::max(film.totalFrames, 1), false);
+            plat::scroll_control_set_pos(bar, film.currentFrame, true);
+        }
+    }
+    focusRecord = now;
+}
+
+// OK: everything is read first; the checks then may keep the dialog open.
+void sequence_ok(plat::Hwnd dialog) {
+    film.totalFrames = int32_t(uint16_t(plat::get_dlg_item_uint(dialog, kTotalEdit)));
+    film.beginFrame = int32_t(uint16_t(plat::get_dlg_item_uint(dialog, kBeginEdit)));
+    film.finishFrame = int32_t(uint16_t(plat::get_dlg_item_uint(dialog, kFinishEdit)));
+    film.currentFrame = int32_t(uint16_t(plat::get_dlg_item_uint(dialog, kCurrentEdit)));
+    film.saveResult = plat::is_dlg_button_checked(dialog, kSaveResultBox) ? 1 : 0;
+    take_output_path(dialog);
+    int16_t message = 0;
+    if (film.totalFrames < 2) {
+        message = 32;
+        film.currentFrame = film.totalFrames - 1;
+    } else if (film.currentFrame > film.totalFrames) {
+        message = 30;
+        film.currentFrame = film.totalFrames - 1;
+    } else if (film.currentFrame < 1) {
+        message = 46;
+        film.currentFrame = 1;
+    }
+    if (message) {
+        message_box(message);
+        plat::set_dlg_item_int(dialog, kCurrentEdit, film.currentFrame);
+        return;
+    }
+    focusRecord = -1;
+    plat::end_dialog(dialog, 1);
+}
+
+}  // namespace
+
 int16_t apply_total_frames_change() {
+    // A change the store cannot follow leaves every counter as it was before it.
+    const int32_t begin = film.beginFrame, finish = film.finishFrame, current = film.currentFrame,
+                  filmCurrent = film.filmCurrentFrame;
     film.beginFrame = 1;
     film.finishFrame = film.totalFrames;
-    if (film.currentFrame > film.totalFrames) film.currentFrame = film.totalFrames / 2;
-    if (core.showFilm && film.filmFrames && film_resize_frame_count(film.lastFrameCount, film.totalFrames) == 0) {
-        film.filmDirtyFrame = -1;
-        film.filmRenderPending = 1;
-        plat::invalidate_rect(film.filmWindow, nullptr, false);
+    if (film.currentFrame > film.totalFrames) {
+        film.currentFrame = film.totalFrames / 2;
+        film.filmCurrentFrame = std::max(film.currentFrame - 1, 0);
     }
+    // A store that already has the new count (a loaded film) is left alone.
+    if (core.showFilm && film.filmFrames && film.filmStoreCount != film.totalFrames) {
+        if (film_resize_frame_count(film.lastFrameCount, film.totalFrames) != 0) {
+            film.totalFrames = film.lastFrameCount;
+            film.beginFrame = begin;
+            film.finishFrame = finish;
+            film.currentFrame = current;
+            film.filmCurrentFrame = filmCurrent;
+            return 0;
+        }
+        film_frame_changed(-1);
+    }
+    film.filmCurrentFrame = std::clamp(film.filmCurrentFrame, 0, std::max(film.totalFrames - 1, 0));
     film.lastFrameCount = film.totalFrames;
     return 0;
 }
 
-int64_t SEQSET(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam) {
-    return plain_dialog_proc(dialog, message, wParam, lParam);
+int64_t SEQSET(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
+    using namespace plat;
+    switch (message) {
+        case WM_INITDIALOG:
+            focusRecord = 0;
+            set_dlg_item_uint(dialog, kTotalEdit, uint32_t(film.totalFrames));
+            set_dlg_item_uint(dialog, kBeginEdit, uint32_t(film.beginFrame));
+            set_dlg_item_uint(dialog, kFinishEdit, uint32_t(film.finishFrame));
+            show_current(dialog);
+            check_dlg_button(dialog, kSaveResultBox, film.saveResult != 0);
+            show_output_path(dialog);
+            return 1;
+        case WM_HSCROLL: {
+            const auto moved = scroll_bar_value(scroll_code(wParam), film.currentFrame, scroll_position(wParam));
+            if (!moved) return 1;
+            film.currentFrame = int32_t(std::clamp<int64_t>(*moved, 1, std::max(film.totalFrames, 1)));
+            if (scroll_code(wParam) != SB_THUMBTRACK)
+                scroll_control_set_pos(get_dlg_item(dialog, kCurrentBar), film.currentFrame, true);
+            set_dlg_item_int(dialog, kCurrentEdit, film.currentFrame);
+            return 1;
+        }
+        case WM_CLOSE:
+            focusRecord = -1;
+            film.totalFrames = film.lastFrameCount;
+            end_dialog(dialog, 2);
+            return 1;
+        case WM_COMMAND:
+            switch (command_id(wParam)) {
+                case 1:
+                    sequence_ok(dialog);
+                    return 1;
+                case kCancel:
+                case 2:
+                    focusRecord = -1;
+                    film.totalFrames = film.lastFrameCount;
+                    end_dialog(dialog, 2);
+                    return 1;
+                default:
+                    commit_on_focus_change(dialog);
+                    return 0;
+            }
+        default:
+            return 0;
+    }
 }
 
 int64_t SEQMAXPROC(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam) {

@@ -15,9 +15,24 @@ struct FilmState {
     int16_t filmAnimating = 0;  // the animation timer runs
     int32_t filmDirtyFrame = -1;  // the frame to render again; -1 every frame
     int16_t filmRenderPending = 0;  // render at the next paint
+    // The strip's layout for the window's size (film_layout).
+    int32_t filmWindowWidth = 1;  // client width + 1
+    int32_t filmStripHeight = 1;
+    int32_t filmBorder = 1;  // each black band
+    int32_t filmLowerBandTop = 1;
+    int32_t filmSprocketSize = 1;
+    int32_t filmThumbWidth = 1;
+    int32_t filmThumbHeight = 1;
+    int32_t filmStripLength = 1;
+    int32_t filmStripOffset = 0;  // x of the strip's left end, negative when scrolled left
+    int16_t filmLaidOutMode = -1;  // the display mode of the last layout
+    plat::Hdc filmMemoryDc = 0;  // kept for blitting thumbnails
 
     // Kept by film_store.cpp
     Image** filmFrames = nullptr;  // null while there is no film store
+    // The frames filmFrames really has. totalFrames can change before the store follows it (the
+    // counters, a loaded film), so every index into the store is checked against this.
+    int32_t filmStoreCount = 0;
     plat::Hbitmap* filmFrameBitmaps = nullptr;  // the thumbnail of each frame, 0 for none
     int32_t filmLaidOutWidth = 96;  // the frame size before the resolution dialog
     int32_t filmLaidOutHeight = 72;
@@ -27,6 +42,12 @@ struct FilmState {
     plat::Hwnd filmWindow = 0;  // 0 while the film strip is not shown
     int16_t filmWindowHeight = 0;  // client height, set at creation and on every size change
     int16_t filmButtonsMade = 0;  // the panel's drawn controls exist
+
+    // Kept by animation.cpp
+    int32_t filmAnimFrame = 0;  // the frame the next tick shows; kept between animations
+    int16_t filmPongStep = 1;  // +1 or -1
+    int32_t filmTimerPeriod = 0;  // the period the speed slider last set, ms
+    plat::Rect filmAnimRect{};  // where the animation shows its frames
 
     // Kept by sequence_lists.cpp
     SequenceList targetList;

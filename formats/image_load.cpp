@@ -17,6 +17,7 @@
 #include "core/system_box.h"
 #include "core/text.h"
 #include "formats/bmp.h"
+#include "formats/film_frame.h"
 #include "formats/flic.h"
 #include "formats/iff.h"
 #include "formats/gif.h"
@@ -51,6 +52,8 @@ Reader reader_for(ImageFileKind kind) {
             return [](std::FILE* file, const std::string& path) { return read_iff(file, path.c_str()); };
         case ImageFileKind::Flic:
             return [](std::FILE* file, const std::string& path) { return read_flic(file, path.c_str()); };
+        case ImageFileKind::FilmStrip:
+            return [](std::FILE* file, const std::string& path) { return read_film_frame(file, path.c_str()); };
         case ImageFileKind::Gif:
             return [](std::FILE* file, const std::string&) { return read_gif(file); };
         case ImageFileKind::Pcx:

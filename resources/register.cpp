@@ -7,6 +7,7 @@
 #include "resources/dialogs_areas.h"
 #include "resources/dialogs_core.h"
 #include "resources/dialogs_display.h"
+#include "resources/dialogs_film.h"
 #include "resources/dialogs_formats.h"
 #include "resources/dialogs_mask.h"
 #include "resources/dialogs_operations.h"
@@ -22,6 +23,7 @@ void register_program_resources() {
     register_area_dialogs();
     register_mask_dialogs();
     register_image_dialogs();
+    register_film_dialogs();
     register_operation_dialogs();
     for (const PictureResource* picture : all_pictures()) {
         if (picture->kind == PictureKind::Cursor) {

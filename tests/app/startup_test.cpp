@@ -176,7 +176,7 @@ TEST_F(StartupTest, TheCommandLineFileIsRecognisedByItsFirstBytes) {
         const char* shown;  // what the file's reader or the image loader said, "" for nothing
     };
     const Case cases[] = {
-        {"film.img", "PFLM" + header, ""},                      // a film strip whatever its name
+        {"film.img", "PFLM" + header, "Problem reading from film strip file (3)"},  // a film strip whatever its name
         {"short.flm", "PFLM", "Problem reading from film strip file (2)"},  // 4 bytes still tested
         {"proj.bmp", "ZTPROJ Kestrane\r\n", ""},                 // a project
         {"lower.ztp", "ztproj Kestrane\r\n", "Message 018"},     // the case counts: an image

@@ -1,0 +1,65 @@
+#include "resources/dialogs_film.h"
+
+#include "resources/dialog_style.h"
+
+namespace {
+using namespace plat;
+using namespace dialog_style;
+
+DialogTemplate sequence_controls() {
+    DialogTemplate t{"SeqBox", "Sequence Controls", 250, 176, kModal, {}, 8, {}};
+    t.items = {
+        ltext(kNoId, "Total frames :", 6, 8, 70, 8),
+        edit_text(1101, 80, 6, 40, 12),
+        ltext(kNoId, "Begin frame :", 6, 24, 70, 8),
+        edit_text(1102, 80, 22, 40, 12),
+        ltext(kNoId, "Finish frame :", 130, 24, 60, 8),
+        edit_text(1103, 194, 22, 40, 12),
+        ltext(kNoId, "Current frame :", 6, 40, 70, 8),
+        scroll_bar(1111, 80, 41, 108, 10),
+        edit_text(1104, 194, 38, 40, 12),
+        check_box(1106, "Save Result", 6, 56, 80, 12),
+        list_box(388, 6, 72, 140, 52),
+        ltext(kNoId, "Output path and name :", 6, 128, 100, 8),
+        edit_text(1105, 6, 138, 160, 12),
+        edit_text(1107, 170, 138, 30, 12),
+        push_button(381, "Specify", 204, 138, 40, 12),
+        def_push_button(1, "&OK", 60, 156, 50, 14),
+        push_button(9490, "&Cancel", 140, 156, 50, 14),
+    };
+    return t;
+}
+
+DialogTemplate film_resolution() {
+    DialogTemplate t{"ResBox", "Filmstrip Resolution", 200, 110, kModal, {}, 8, {}};
+    t.items = {
+        ltext(kNoId, "Film frame X resolution :", 6, 8, 110, 8),
+        edit_text(1108, 120, 6, 40, 12),
+        ltext(kNoId, "Film frame Y resolution :", 6, 24, 110, 8),
+        edit_text(1109, 120, 22, 40, 12),
+        push_button(1120, "Match Output Aspect Ratio", 6, 42, 120, 14),
+        push_button(1122, "Match Output Size", 6, 60, 90, 14),
+        push_button(1130, "Set to Default", 100, 60, 90, 14),
+        def_push_button(IDOK, "OK", 30, 88, 50, 14),
+        push_button(IDCANCEL, "Cancel", 110, 88, 50, 14),
+    };
+    return t;
+}
+
+DialogTemplate eject_film() {
+    DialogTemplate t{"EjectDlg", "Eject Film Strip", 180, 84, kModal, {}, 8, {}};
+    t.items = {
+        push_button(1106, "&Save film strip before ejecting", 10, 6, 160, 14),
+        def_push_button(IDOK, "&OK  - Eject film strip and discard", 10, 24, 160, 14),
+        push_button(9490, "&CANCEL  - Do not eject", 10, 42, 160, 14),
+        push_button(9492, "&Help", 10, 60, 160, 14),
+    };
+    return t;
+}
+}  // namespace
+
+std::vector<DialogTemplate> film_dialog_templates() { return {sequence_controls(), film_resolution(), eject_film()}; }
+
+void register_film_dialogs() {
+    for (DialogTemplate& t : film_dialog_templates()) register_dialog_template(std::move(t));
+}

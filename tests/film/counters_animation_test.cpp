@@ -1,0 +1,155 @@
+// The frame counters after a new total and in "Sequence Controls", and the animation's ticks on
+// the headless clock: forward, reverse, pong, and the timer's period from the speed.
+#include "core/dialog_run.h"
+#include "film/animation.h"
+#include "film_test.h"
+#include "film/film_window.h"
+#include "film/sequence_controls.h"
+#include "platform/window.h"
+
+using namespace filmtest;
+namespace hl = plat::headless;
+
+TEST_F(FilmTest, NewTotalCarriesOverToTheCounters) {
+    struct Case {
+        int32_t oldTotal, newTotal, current;
+        int32_t expectCurrent, expectFilmCurrent;
+    };
+    const Case cases[] = {
+        {7, 3, 10, 1, 0},   // beyond the new total: half of it
+        {7, 20, 4, 4, 3},   // inside: kept (the film's own current frame stays too)
+        {7, 1, 5, 0, 0},    // a total of 1: the film's frame never goes below 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.oldTotal << " -> " << c.newTotal);
+        make_store(c.oldTotal);
+        fill_frames();
+        film.beginFrame = 2, film.finishFrame = 3;
+        film.currentFrame = c.current;
+        film.filmCurrentFrame = 3;
+        film.lastFrameCount = c.oldTotal;
+        film.totalFrames = c.newTotal;
+        EXPECT_EQ(apply_total_frames_change(), 0);
+        EXPECT_EQ(film.beginFrame, 1);
+        EXPECT_EQ(film.finishFrame, c.newTotal);
+        EXPECT_EQ(film.currentFrame, c.expectCurrent);
+        EXPECT_EQ(film.filmCurrentFrame, std::min(c.expectFilmCurrent, c.newTotal - 1));
+        EXPECT_EQ(film.filmStoreCount, c.newTotal);
+        EXPECT_EQ(film.lastFrameCount, c.newTotal);
+        for (int32_t i = 0; i < std::min(c.oldTotal, c.newTotal); ++i)
+            EXPECT_EQ(pixel(film_frame(i), 0, 0), colour_of(i));
+        film_free();
+    }
+}
+
+TEST_F(FilmTest, SequenceControlsRefuseBadCountsAndCancelRestoresTheTotal) {
+    film.totalFrames = 7, film.beginFrame = 1, film.finishFrame = 7, film.currentFrame = 4;
+    film.lastFrameCount = 7;
+    hl::respond_to_dialog("SeqBox", [](plat::Hwnd d) {
+        hl::type_into(d, 1101, "1");
+        hl::type_into(d, 1102, "3");
+        hl::press(d, 1);  // message 32, the dialog stays
+        EXPECT_EQ(plat::get_dlg_item_int(d, 1104), 0);
+        hl::press(d, 9490);
+    });
+    hl::respond_to_message_box(1);
+    EXPECT_EQ(run_main_dialog("SeqBox", SEQSET), 2);
+    EXPECT_EQ(told, std::vector<std::string>{"Number of frames must be more than one."});
+    EXPECT_EQ(film.totalFrames, 7);  // Cancel undoes the total
+    EXPECT_EQ(film.beginFrame, 3);   // what the failed OK read stays
+}
+
+TEST_F(FilmTest, TypedTotalReachesTheScrollBarWhenTheFocusMoves) {
+    film.totalFrames = 7, film.currentFrame = 4, film.lastFrameCount = 7;
+    hl::respond_to_dialog("SeqBox", [](plat::Hwnd d) {
+        hl::focus(d, 1101);
+        hl::type_into(d, 1101, "20");
+        hl::focus(d, 1102);
+        hl::scroll(d, 1111, plat::SB_THUMBPOSITION, 18);
+        EXPECT_EQ(plat::get_dlg_item_int(d, 1104), 18);
+        hl::press(d, 1);
+    });
+    EXPECT_EQ(run_main_dialog("SeqBox", SEQSET), 1);
+    EXPECT_EQ(film.totalFrames, 20);
+    EXPECT_EQ(film.currentFrame, 18);
+}
+
+class Animation : public FilmTest {
+protected:
+    void SetUp() override {
+        FilmTest::SetUp();
+        plat::WindowClass cls;
+        cls.name = "filmTestClass";
+        cls.proc = FILMWNDPROC;
+        plat::register_class(cls);
+        film.filmWindow = plat::create_window("filmTestClass", "Film Strip", plat::WS_OVERLAPPEDWINDOW, 0, 0, 400,
+                                              200, 0);
+        ASSERT_NE(film.filmWindow, 0u);
+    }
+    void TearDown() override {
+        plat::destroy_window(film.filmWindow);
+        film.filmWindow = 0;
+        FilmTest::TearDown();
+    }
+    // The frames the next ticks show, each on the clock's next timer.
+    std::vector<int32_t> ticks(int n) {
+        std::vector<int32_t> shown;
+        for (int i = 0; i < n; ++i) {
+            shown.push_back(film.filmAnimFrame);
+            EXPECT_TRUE(hl::advance_to_next_timer());
+        }
+        return shown;
+    }
+};
+
+TEST_F(Animation, OrdersOnTheTimer) {
+    struct Case {
+        int16_t pong, reverse;
+        int32_t frames;
+        std::vector<int32_t> shown;
+    };
+    const Case cases[] = {
+        {0, 0, 4, {0, 1, 2, 3, 0, 1}},
+        {0, 1, 4, {0, 3, 2, 1, 0, 3}},
+        {1, 0, 4, {0, 1, 2, 3, 2, 1, 0, 1}},
+        {1, 0, 1, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pong " << c.pong << " reverse " << c.reverse);
+        make_store(c.frames);
+        film.filmPong = c.pong, film.filmReverse = c.reverse;
+        film.filmAnimFrame = 0, film.filmPongStep = 1;
+        film.filmSpeed = 70;
+        ASSERT_EQ(film_toggle_animation(), 0);
+        ASSERT_EQ(film.filmAnimating, 1);
+        const uint64_t start = hl::now();
+        EXPECT_EQ(ticks(int(c.shown.size())), c.shown);
+        EXPECT_EQ(hl::now() - start, 301u * c.shown.size());
+        film_toggle_animation();
+        EXPECT_EQ(film.filmAnimating, 0);
+        EXPECT_FALSE(hl::advance_to_next_timer());
+        film_free();
+    }
+}
+
+TEST_F(Animation, PeriodFollowsTheSpeed) {
+    EXPECT_EQ(film_animation_period(0), 1000);
+    EXPECT_EQ(film_animation_period(70), 301);
+    EXPECT_EQ(film_animation_period(100), 1);
+    make_store(3);
+    film_toggle_animation();
+    film_set_speed(100);
+    const uint64_t start = hl::now();
+    hl::advance_to_next_timer();
+    EXPECT_EQ(hl::now() - start, 1u);
+    film_toggle_animation();
+}
+
+TEST_F(Animation, NeedsTheFilmStrip) {
+    plat::destroy_window(film.filmWindow);
+    film.filmWindow = 0;
+    core.showFilm = 0;
+    film_toggle_animation();
+    EXPECT_EQ(film.filmAnimating, 0);
+    EXPECT_EQ(told, std::vector<std::string>{"No Film strip loaded or created."});
+}
