@@ -150,6 +150,7 @@ void app_install_services() {
     hooks.animMillis = []() -> int32_t { return film.animMillis; };
     hooks.filmAllocFrameArray = film_alloc_frame_array;
     hooks.filmFreeFrameArray = film_free_frame_array;
+    hooks.filmTakeRunResult = film_take_run_result;
     hooks.buttonBitmap = button_bitmap;
     hooks.rerenderViewsOf = rerender_views_of;
     hooks.viewUpdateTitles = [](Image* image) { view_update_titles(image); };
