@@ -22,6 +22,7 @@
 #include "display/views.h"
 #include "effects/outline_preview.h"
 #include "effects/state.h"
+#include "film/film_render.h"
 #include "film/film_store.h"
 #include "film/film_window.h"
 #include "film/sequence_run.h"
@@ -151,6 +152,17 @@ void app_install_services() {
     hooks.filmAllocFrameArray = film_alloc_frame_array;
     hooks.filmFreeFrameArray = film_free_frame_array;
     hooks.filmTakeRunResult = film_take_run_result;
+    hooks.filmRenderStrip = film_render_hook;
+    hooks.filmPaint = film_paint_hook;
+    hooks.filmSizeFacts = [] {
+        FilmSizeFacts facts;
+        facts.window = film.filmWindow;
+        facts.frameHeight = film.filmFrameHeight;
+        facts.thumbHeight = film.filmThumbHeight;
+        facts.panelHeight = kFilmPanelHeight;
+        facts.stripHeight = film.filmStripHeight;
+        return facts;
+    };
     hooks.buttonBitmap = button_bitmap;
     hooks.rerenderViewsOf = rerender_views_of;
     hooks.viewUpdateTitles = [](Image* image) { view_update_titles(image); };

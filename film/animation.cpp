@@ -80,7 +80,7 @@ void film_animate_step() {
             // The thumbnail array is only read inside the store's frames; a shrunk count shows black.
             const int32_t i = film.filmAnimFrame;
             const plat::Hbitmap thumb =
-                film.filmFrameBitmaps && i >= 0 && i < std::min(n, film.filmStoreCount) ? film.filmFrameBitmaps[i] : 0;
+                film.filmFrameBitmaps && i >= 0 && i < std::min({n, film.filmStoreCount, film.filmThumbSlots}) ? film.filmFrameBitmaps[i] : 0;
             if (thumb && film.filmMemoryDc) {
                 const plat::Hgdiobj old = plat::select_object(film.filmMemoryDc, thumb);
                 plat::bit_blt(dc, film.filmAnimRect.left, film.filmAnimRect.top, film.filmThumbWidth,

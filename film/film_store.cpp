@@ -43,6 +43,7 @@ Image** film_alloc_empty_frames(int32_t count) {
     }
     film_free_frame_bitmaps();
     film.filmFrameBitmaps = thumbs;
+    film.filmThumbSlots = int32_t(slots_for(count));
     return frames;
 }
 
@@ -140,7 +141,7 @@ int16_t film_rotate() {
     const int32_t n = usable_frames();
     if (n < 2) return 0;
     std::rotate(film.filmFrames, film.filmFrames + 1, film.filmFrames + n);
-    if (film.filmFrameBitmaps) std::rotate(film.filmFrameBitmaps, film.filmFrameBitmaps + 1, film.filmFrameBitmaps + n);
+    if (film.filmFrameBitmaps && n <= film.filmThumbSlots) std::rotate(film.filmFrameBitmaps, film.filmFrameBitmaps + 1, film.filmFrameBitmaps + n);
     return 0;
 }
 
@@ -161,7 +162,7 @@ int16_t film_resize_frame_count(int32_t oldCount, int32_t newCount) {
     (void)oldCount;
     for (int32_t i = 0; i < std::max(had, newCount); ++i) {
         Image* frame = i < had ? film.filmFrames[i] : nullptr;
-        plat::Hbitmap thumb = film.filmFrameBitmaps && i < had ? film.filmFrameBitmaps[i] : 0;
+        plat::Hbitmap thumb = film.filmFrameBitmaps && i < std::min(had, film.filmThumbSlots) ? film.filmFrameBitmaps[i] : 0;
         if (i < newCount) {
             frames[i] = frame;
             thumbs[i] = thumb;
@@ -171,10 +172,14 @@ int16_t film_resize_frame_count(int32_t oldCount, int32_t newCount) {
         }
     }
     if (film.filmFrames) mem_free(film.filmFrames);
+    // Thumbnails past the frames the store had belong to no frame any more.
+    for (int32_t i = had; film.filmFrameBitmaps && i < film.filmThumbSlots; ++i)
+        if (film.filmFrameBitmaps[i]) plat::delete_object(film.filmFrameBitmaps[i]);
     if (film.filmFrameBitmaps) mem_free(film.filmFrameBitmaps);
     film.filmFrames = frames;
     film.filmStoreCount = newCount;
     film.filmFrameBitmaps = thumbs;
+    film.filmThumbSlots = int32_t(slots_for(newCount));
     return 0;
 }
 

@@ -1,12 +1,16 @@
 #include "film/film_window.h"
 
+#include <algorithm>
+
 #include "core/buttons.h"
 #include "core/hooks.h"
 #include "core/log.h"
 #include "core/messages.h"
 #include "core/state.h"
 #include "core/window_places.h"
+#include "display/paint.h"
 #include "film/animation.h"
+#include "film/film_render.h"
 #include "film/film_store.h"
 #include "film/state.h"
 #include "platform/menu.h"
@@ -30,7 +34,54 @@ void close_film_window(plat::Hwnd window) {
     plat::check_menu_item(plat::get_menu(core.mainWindow), 901, false);
     core.showFilm = 0;
 }
+
+int16_t filmRendering = 0;  // a render runs inside a paint
+int16_t filmPaintAgain = 0;  // a paint came during the render: render once more
+
+// The render dispatches messages through its progress display, so a second paint can arrive
+// inside the first; it only asks for another render afterwards.
+void paint_film_window(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam) {
+    if (filmRendering) {
+        filmPaintAgain = 1;
+        plat::invalidate_rect(window, nullptr, true);
+        plat::def_window_proc(window, message, wParam, lParam);
+        return;
+    }
+    if (film.filmRenderPending) {
+        const int16_t animating = film.filmAnimating;
+        film.filmAnimating = 0;
+        filmRendering = 1;
+        render_window(window);
+        film.filmAnimating = animating;
+        if (!filmPaintAgain) view_paint(window);
+        film.filmRenderPending = 0;
+        filmRendering = 0;
+        if (filmPaintAgain) {
+            film.filmRenderPending = 1;
+            filmPaintAgain = 0;
+            plat::invalidate_rect(window, nullptr, false);
+        }
+        return;
+    }
+    view_repaint_from_cache(window);
+}
 }  // namespace
+
+int16_t film_step(int32_t delta) {
+    const int32_t last = std::max(std::min(film.totalFrames, film.filmStoreCount) - 1, 0);
+    film.filmCurrentFrame = std::clamp(film.filmCurrentFrame + delta, 0, last);
+    film_center_current();
+    return 0;
+}
+
+void film_center_current() {
+    const int32_t w = film.filmWindowWidth, t = film.filmThumbWidth, before = film.filmStripOffset;
+    int32_t offset = w / 2 - t / 2 - (t + 3) * film.filmCurrentFrame;
+    offset = std::max(offset, w / 2 + t / 2 - film.filmStripLength + 3);
+    offset = std::min(offset, w / 2 - (t + 3) / 2 - 3);
+    film.filmStripOffset = offset;
+    if (offset != before && film.filmWindow) plat::invalidate_rect(film.filmWindow, nullptr, false);
+}
 
 int16_t film_window_open() {
     using namespace plat;
@@ -51,8 +102,30 @@ int16_t film_window_open() {
 int64_t FILMWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam) {
     if (window != film.filmWindow && film.filmWindow != 0) return plat::def_window_proc(window, message, wParam, lParam);
     switch (message) {
-        case plat::WM_SIZE:
-            film.filmWindowHeight = int16_t(plat::high_of(lParam));
+        case plat::WM_SIZE: {
+            const auto h = int16_t(plat::high_of(lParam));
+            if (core.initDone) {
+                film.filmDirtyFrame = -1;
+                if (h == film.filmWindowHeight) {
+                    film_center_current();
+                } else {
+                    film.filmRenderPending = 1;
+                    if (h > film.filmWindowHeight) film_paint_background();
+                }
+                plat::invalidate_rect(window, nullptr, false);
+            }
+            film.filmWindowHeight = h;
+            return 0;
+        }
+        case plat::WM_PAINT:
+            if (core.showFilm) {
+                paint_film_window(window, message, wParam, lParam);
+                return 0;
+            }
+            return plat::def_window_proc(window, message, wParam, lParam);
+        case plat::WM_KEYDOWN:
+            if (wParam == plat::VK_LEFT) film_step(-1);
+            if (wParam == plat::VK_RIGHT) film_step(1);
             return 0;
         case plat::WM_CLOSE:
             close_film_window(window);
@@ -77,4 +150,11 @@ int16_t film_destroy_window() {
     film.filmButtonsMade = 0;
     film_free();
     return 0;
+}
+
+void film_render_hook() { film.filmDib = film_render_strip(film.filmDib); }
+
+void film_paint_hook() {
+    film_window_paint();
+    if (film.filmAnimating) film_begin_animation_view();
 }

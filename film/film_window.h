@@ -14,3 +14,10 @@ int16_t film_window_open();
 // frame array. Answers 0.
 int16_t film_destroy_window();
 
+// Moves the current frame by delta within the strip and brings it to the middle. Answers 0.
+int16_t film_step(int32_t delta);
+// Scrolls the strip so the current frame is centred, its ends kept near the middle.
+void film_center_current();
+// The film window's hooks for the view painting: render, paint, sizes.
+void film_render_hook();
+void film_paint_hook();

@@ -34,6 +34,7 @@ struct FilmState {
     // counters, a loaded film), so every index into the store is checked against this.
     int32_t filmStoreCount = 0;
     plat::Hbitmap* filmFrameBitmaps = nullptr;  // the thumbnail of each frame, 0 for none
+    int32_t filmThumbSlots = 0;  // handles filmFrameBitmaps has room for
     int32_t filmLaidOutWidth = 96;  // the frame size before the resolution dialog
     int32_t filmLaidOutHeight = 72;
     int32_t lastFrameCount = 7;  // the frame count before the latest change

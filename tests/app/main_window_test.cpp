@@ -172,7 +172,7 @@ TEST_F(MainWindowTest, SequenceControlsKeepTheBeginAndFinishFramesWithinTheTotal
     film.totalFrames = 7;
     film.beginFrame = 0;
     film.finishFrame = 12;
-    hl::respond_to_dialog("SeqBox", [](Hwnd d) { hl::press(d, IDOK); });
+    hl::respond_to_dialog("SeqBox", [](Hwnd d) { hl::press(d, IDOK); }, 2);
     main_command(cmd::kSequenceControls);
     EXPECT_EQ(film.beginFrame, 1);
     EXPECT_EQ(film.finishFrame, 7);

@@ -3,6 +3,7 @@
 #include "core/dialog_run.h"
 #include "film/animation.h"
 #include "film_test.h"
+#include "film/film_render.h"
 #include "film/film_window.h"
 #include "film/sequence_controls.h"
 #include "platform/window.h"
@@ -152,4 +153,45 @@ TEST_F(Animation, NeedsTheFilmStrip) {
     film_toggle_animation();
     EXPECT_EQ(film.filmAnimating, 0);
     EXPECT_EQ(told, std::vector<std::string>{"No Film strip loaded or created."});
+}
+
+TEST_F(FilmTest, LayoutForTheWindowSize) {
+    film.totalFrames = 7, film.filmFrameWidth = 96, film.filmFrameHeight = 72, film.filmCurrentFrame = 0;
+    film_layout(641, 120);
+    EXPECT_EQ(film.filmBorder, 15);
+    EXPECT_EQ(film.filmSprocketSize, 5);
+    EXPECT_EQ(film.filmThumbHeight, 90);
+    EXPECT_EQ(film.filmThumbWidth, 120);
+    EXPECT_EQ(film.filmStripLength, 864);
+    EXPECT_EQ(film.filmStripOffset, 641 / 2 - 60);
+    // A frame height of 0 becomes two thirds of the width.
+    film.filmFrameHeight = 0;
+    film_layout(641, 120);
+    EXPECT_EQ(film.filmFrameHeight, 64);
+}
+
+// The strip renders and paints in a real window: a filled frame gets a thumbnail, an empty one
+// none, and a later render of only the dirty frame leaves the others' thumbnails alone.
+TEST_F(Animation, RenderMakesThumbnailsOfFilledFramesOnly) {
+    make_store(3, 12, 9);
+    Image* picture = solid(4, 4, {255, 0, 0});
+    film_insert_frame(picture, 1);
+    film.filmDirtyFrame = -1;
+    film.filmRenderPending = 1;
+    plat::invalidate_rect(film.filmWindow, nullptr, false);
+    film_render_hook();
+    film_paint_hook();
+    EXPECT_EQ(film.filmFrameBitmaps[0], 0u);
+    const plat::Hbitmap thumb = film.filmFrameBitmaps[1];
+    EXPECT_NE(thumb, 0u);
+    film_insert_frame(picture, 0);
+    film.filmDirtyFrame = 0;
+    film_render_hook();
+    EXPECT_NE(film.filmFrameBitmaps[0], 0u);
+    EXPECT_EQ(film.filmFrameBitmaps[1], thumb);
+    free_image(picture);
+    film_free_frame_bitmaps();
+    film_free_render();
+    if (film.filmDib) vmem_free(film.filmDib);
+    film.filmDib = 0;
 }
