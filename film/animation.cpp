@@ -5,7 +5,11 @@
 #include "core/dialog_run.h"
 #include "core/messages.h"
 #include "core/state.h"
+#include "film/film_files.h"
+#include "film/film_store.h"
 #include "film/film_window.h"
+#include "platform/dialog.h"
+#include "platform/messages.h"
 #include "film/state.h"
 #include "platform/gdi.h"
 #include "platform/menu.h"
@@ -125,6 +129,129 @@ int16_t film_set_speed(int32_t speed) {
     return 0;
 }
 
-int64_t frame_rate_dlg_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam) {
-    return plain_dialog_proc(dialog, message, wParam, lParam);
+namespace {
+constexpr uint32_t kMillisEdit = 9494, kFpsEdit = 9495, kJiffiesEdit = 9496;
+int32_t rateAtOpening = 70;  // Cancel puts it back
+
+int32_t fps_of(int32_t m) { return std::max(1000 / m, 1); }
+int32_t jiffies_of(int32_t m) { return std::max(m * 70 / 1000, 1); }
+int32_t typed(plat::Hwnd dialog, uint32_t id) { return int32_t(uint16_t(plat::get_dlg_item_uint(dialog, id))); }
+
+void show_rate(plat::Hwnd dialog, int32_t m, int32_t fps, int32_t jiffies) {
+    plat::set_dlg_item_uint(dialog, kMillisEdit, uint32_t(m));
+    plat::set_dlg_item_uint(dialog, kFpsEdit, uint32_t(fps));
+    plat::set_dlg_item_uint(dialog, kJiffiesEdit, uint32_t(jiffies));
+}
+
+// Enter converts from the edit with the focus and moves the focus on.
+void convert_from_focus(plat::Hwnd dialog) {
+    const plat::Hwnd focus = plat::get_focus();
+    if (focus == plat::get_dlg_item(dialog, kMillisEdit)) {
+        const int32_t m = typed(dialog, kMillisEdit);
+        film.animMillis = m ? m : 40;
+        show_rate(dialog, film.animMillis, fps_of(film.animMillis), jiffies_of(film.animMillis));
+        plat::set_focus(plat::get_dlg_item(dialog, kFpsEdit));
+    } else if (focus == plat::get_dlg_item(dialog, kFpsEdit)) {
+        int32_t fps = typed(dialog, kFpsEdit);
+        if (fps == 0) fps = 25;
+        film.animMillis = 1000 / fps ? 1000 / fps : 40;
+        show_rate(dialog, film.animMillis, fps, jiffies_of(film.animMillis));
+        plat::set_focus(plat::get_dlg_item(dialog, kJiffiesEdit));
+    } else if (focus == plat::get_dlg_item(dialog, kJiffiesEdit)) {
+        int32_t jiffies = typed(dialog, kJiffiesEdit);
+        if (jiffies == 0) jiffies = 7;
+        film.animMillis = jiffies * 1000 / 70 ? jiffies * 1000 / 70 : 40;
+        show_rate(dialog, film.animMillis, fps_of(film.animMillis), jiffies);
+        plat::set_focus(plat::get_dlg_item(dialog, kMillisEdit));
+    }
+}
+}  // namespace
+
+int64_t frame_rate_dlg_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
+    using namespace plat;
+    if (film.animMillis <= 0) film.animMillis = 40;
+    const int32_t m = film.animMillis, fps = fps_of(m), jiffies = jiffies_of(m);
+    switch (message) {
+        case WM_INITDIALOG:
+            show_rate(dialog, m, fps, jiffies);
+            rateAtOpening = m;
+            return 1;
+        case WM_CLOSE:
+            film.animMillis = rateAtOpening;
+            end_dialog(dialog, 2);
+            return 1;
+        case WM_COMMAND:
+            switch (command_id(wParam)) {
+                case 9290: {
+                    const int32_t typedMillis = typed(dialog, kMillisEdit), typedFps = typed(dialog, kFpsEdit),
+                                  typedJiffies = typed(dialog, kJiffiesEdit);
+                    // A typed 0 would stop the clock of the time display and the files; it keeps 40.
+                    if (typedMillis != m) {
+                        film.animMillis = typedMillis ? typedMillis : 40;
+                    } else if (typedFps != fps) {
+                        const int32_t f = typedFps ? typedFps : 25;
+                        film.animMillis = 1000 / f ? 1000 / f : 40;
+                    } else if (typedJiffies != jiffies) {
+                        const int32_t j = typedJiffies ? typedJiffies : 7;
+                        film.animMillis = j * 1000 / 70;
+                    }
+                    if (film.filmWindow) invalidate_rect(film.filmWindow, nullptr, false);
+                    end_dialog(dialog, 1);
+                    return 1;
+                }
+                case 1:
+                    convert_from_focus(dialog);
+                    return 1;
+                case 9490:
+                case 2:
+                    film.animMillis = rateAtOpening;
+                    end_dialog(dialog, 2);
+                    return 1;
+                case 799:
+                    open_help("Animation Speed Controls");
+                    return 1;
+                default:
+                    return 0;
+            }
+        default:
+            return 0;
+    }
+}
+
+int64_t eject_film_dlg_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
+    using namespace plat;
+    switch (message) {
+        case WM_INITDIALOG:
+            return 1;
+        case WM_CLOSE:
+            end_dialog(dialog, 2);
+            return 1;
+        case WM_COMMAND:
+            switch (command_id(wParam)) {
+                case 1106:
+                    if (film_save_cmd() == 0) film_eject_all();
+                    end_dialog(dialog, 1);
+                    return 1;
+                case 1:
+                    film_eject_all();
+                    end_dialog(dialog, 1);
+                    return 1;
+                case 9490:
+                case 2:
+                    end_dialog(dialog, 2);
+                    return 1;
+                case 9492:
+                    open_help("Eject Film");
+                    return 1;
+                default:
+                    return 0;
+            }
+        default:
+            return 0;
+    }
+}
+
+void film_eject_all() {
+    film_eject();
+    film.filmDirtyFrame = -1;
 }

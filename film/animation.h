@@ -20,5 +20,9 @@ void film_end_animation_view();
 // The speed slider moved to speed (0..100): a new period restarts the timer. Answers 0.
 int16_t film_set_speed(int32_t speed);
 
-// The dialog procedure of "RateDlg".
+// The dialog procedures of "RateDlg" (milliseconds, frames per second and jiffies per frame)
+// and "EjectDlg" (eject, or save first and eject when the save went).
 int64_t frame_rate_dlg_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam);
+int64_t eject_film_dlg_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam);
+// Every frame emptied, every thumbnail to be drawn again.
+void film_eject_all();

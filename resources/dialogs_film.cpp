@@ -56,9 +56,26 @@ DialogTemplate eject_film() {
     };
     return t;
 }
+DialogTemplate frame_rate() {
+    DialogTemplate t{"RateDlg", "Animation (File) Frame Rate", 180, 90, kModal, {}, 8, {}};
+    t.items = {
+        ltext(kNoId, "Milliseconds per frame :", 6, 8, 100, 8),
+        edit_text(9494, 120, 6, 40, 12),
+        ltext(kNoId, "Frames per second :", 6, 24, 100, 8),
+        edit_text(9495, 120, 22, 40, 12),
+        ltext(kNoId, "Jiffies (per frame) :", 6, 40, 100, 8),
+        edit_text(9496, 120, 38, 40, 12),
+        push_button(9290, "&OK", 6, 68, 50, 14),
+        push_button(9490, "&Cancel", 64, 68, 50, 14),
+        push_button(799, "&Help", 122, 68, 50, 14),
+    };
+    return t;
+}
 }  // namespace
 
-std::vector<DialogTemplate> film_dialog_templates() { return {sequence_controls(), film_resolution(), eject_film()}; }
+std::vector<DialogTemplate> film_dialog_templates() {
+    return {sequence_controls(), film_resolution(), eject_film(), frame_rate()};
+}
 
 void register_film_dialogs() {
     for (DialogTemplate& t : film_dialog_templates()) register_dialog_template(std::move(t));

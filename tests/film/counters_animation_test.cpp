@@ -195,3 +195,44 @@ TEST_F(Animation, RenderMakesThumbnailsOfFilledFramesOnly) {
     if (film.filmDib) vmem_free(film.filmDib);
     film.filmDib = 0;
 }
+
+// "Animation (File) Frame Rate": OK takes the first of the three edits that was changed.
+TEST_F(FilmTest, FrameRateTakesTheChangedEdit) {
+    struct Case {
+        uint32_t edit;
+        const char* text;
+        int32_t millis;
+    };
+    const Case cases[] = {{9494, "50", 50}, {9495, "10", 100}, {9496, "14", 200}, {9495, "0", 40}, {9494, "0", 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        film.animMillis = 70;
+        hl::respond_to_dialog("RateDlg", [&](plat::Hwnd d) {
+            EXPECT_EQ(plat::get_dlg_item_int(d, 9495), 14);
+            EXPECT_EQ(plat::get_dlg_item_int(d, 9496), 4);
+            hl::type_into(d, c.edit, c.text);
+            hl::press(d, 9290);
+        });
+        run_main_dialog("RateDlg", frame_rate_dlg_proc);
+        EXPECT_EQ(film.animMillis, c.millis);
+    }
+    hl::respond_to_dialog("RateDlg", [](plat::Hwnd d) {
+        hl::type_into(d, 9494, "500");
+        hl::press(d, 9490);
+    });
+    run_main_dialog("RateDlg", frame_rate_dlg_proc);
+    EXPECT_EQ(film.animMillis, 40);
+}
+
+TEST_F(FilmTest, EjectKeepsAFilmWhoseSaveWasCancelled) {
+    make_store(3);
+    fill_frames();
+    hl::respond_to_dialog("EjectDlg", [](plat::Hwnd d) { hl::press(d, 1106); });
+    hl::cancel_file_dialog();
+    run_main_dialog("EjectDlg", eject_film_dlg_proc);
+    EXPECT_TRUE(film_has_image());
+    hl::respond_to_dialog("EjectDlg", [](plat::Hwnd d) { hl::press(d, 1); });
+    run_main_dialog("EjectDlg", eject_film_dlg_proc);
+    EXPECT_FALSE(film_has_image());
+    EXPECT_EQ(film.filmStoreCount, 3);
+}
