@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "areas/area_tools.h"
+#include "core/buttons.h"
 #include "core/hooks.h"
+#include "core/progress.h"
 #include "core/messages.h"
 #include "core/undo.h"
 #include "display/image_list.h"
@@ -18,12 +20,17 @@
 #include "effects/rotate.h"
 #include "effects/state.h"
 #include "operations/runner.h"
+#include "platform/headless/test_api.h"
 #include "tests/areas/area_view_fixture.h"
 
 namespace {
 
 class Geometry : public AreaView {
 protected:
+    void TearDown() override {
+        plat::headless::on_idle({});
+        AreaView::TearDown();
+    }
     void SetUp() override {
         AreaView::SetUp();
         hooks.runOperation = run_operation;
@@ -381,6 +388,37 @@ TEST_F(Geometry, ThreadedEnginesGiveTheOneThreadPixels) {
         parallel_rows_set_threads(0);
         EXPECT_EQ(results[0], results[1]) << c.op << " " << c.inPlace;
         EXPECT_NE(results[0], original);
+    }
+}
+
+// CANCEL pressed part-way: Rotate in place leaves the target as it was (every worker has stopped
+// before the driver puts the snapshot back); the new-image engines leave nothing in the list.
+TEST_F(Geometry, CancelPartWayLeavesTheTargetAndListsNothing) {
+    namespace hl = plat::headless;
+    effects.rotateAngle = 30;
+    effects.resizeOldWidth = 50, effects.resizeOldHeight = 40;
+    effects.enlargeNewWidth = 130, effects.enlargeNewHeight = 90;
+    struct Case {
+        int16_t op;
+        int32_t inPlace;
+    };
+    for (const Case c : {Case{3135, 1}, Case{3135, 0}, Case{3163, 0}}) {
+        effects.rotateInPlace = c.inPlace;
+        bool pressed = false;
+        hl::on_idle([&pressed, n = 0]() mutable {
+            if (++n != 3 || !core.progressWindow) return;
+            const int16_t i = button_find(core.progressWindow, kProgressCancelId);
+            if (i < 0) return;
+            hl::click(core.progressWindow, {(core.bx1[i] + core.bx2[i]) / 2, (core.by1[i] + core.by2[i]) / 2});
+            pressed = true;
+        });
+        const size_t images = core.theimgs.size();
+        const int16_t answer = run(c.op, {20, 20, 150, 140});
+        hl::on_idle({});
+        if (!pressed) GTEST_SKIP() << "the progress window gave no chance to cancel";
+        EXPECT_EQ(answer, 1) << c.op << " " << c.inPlace;
+        EXPECT_EQ(core.theimgs.size(), images);
+        EXPECT_EQ(bytes(image), original) << c.op << " " << c.inPlace;
     }
 }
 
