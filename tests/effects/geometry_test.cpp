@@ -260,6 +260,26 @@ TEST_F(Geometry, RotateIntoANewImageHoldsTheTurnedSelection) {
     EXPECT_EQ(at(o, out->width, 1, midY, 0), 0);
 }
 
+// At 200 dpi across and 100 down a quarter turn keeps shapes on paper: a square of pixels
+// becomes four times as wide as tall (40 x 10 from 20 x 20).
+TEST_F(Geometry, RotateTurnsInPhysicalUnitsWhenTheResolutionsDiffer) {
+    set_image_resolution(image, 200, 1, 100, 1);
+    effects.rotateInPlace = 0, effects.rotateAngle = 90;
+    ASSERT_EQ(run(3135, {40, 40, 59, 59}), 0);
+    EXPECT_FLOAT_EQ(rotateWork.aspect, 0.5f);
+    Image* out = made();
+    ASSERT_NE(out, nullptr);
+    EXPECT_GE(out->width, 38);  // corners 9 and 10 rows from the centre: 29 .. 67
+    const std::vector<uint8_t> o = bytes(out);
+    const int32_t cx = 49 - rotateWork.boxLeft, cy = 49 - rotateWork.boxTop;
+    EXPECT_EQ(at(o, out->width, cx + 17, cy, 3), 255);  // the turned square reaches 20 to each side
+    EXPECT_EQ(at(o, out->width, cx - 17, cy, 3), 255);
+    EXPECT_EQ(at(o, out->width, cx, cy + 8, 3), 0);  // and only 5 up and down
+    EXPECT_EQ(at(o, out->width, cx, cy - 8, 3), 0);
+    EXPECT_EQ(out->xResNum, 200);
+    EXPECT_EQ(out->yResNum, 100);
+}
+
 // Enlarge 200 % of a selection of the reference size: first and last columns fall on the
 // selection's, between them the 8-bit fraction weighs the neighbours; alpha is the mask.
 TEST_F(Geometry, EnlargeScalesByNewOverReferenceSize) {
