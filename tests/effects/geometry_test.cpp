@@ -188,6 +188,26 @@ TEST_F(Geometry, DomeKeepsTheCentreAndTheCornersAndMovesBetween) {
     EXPECT_EQ(at(after, kImageWidth, x, cy, 0), (was(cx + 2, cy, 0) * 128 + was(cx + 3, cy, 0) * 128) / 256);
 }
 
+// Caricature moves pixels outside the ellipse too (its box's corners); the centre reads itself.
+// Implode (a negative length) keeps the area rectangle as it was.
+TEST_F(Geometry, CaricatureMovesTheCornersAndImplodeDoesNotWiden) {
+    effects.caricatureDistortion = 300;
+    ASSERT_EQ(run(3132, {20, 20, 40, 40}), 0);
+    std::vector<uint8_t> after = bytes(image);
+    const int32_t cx = areas.areaCenterX, cy = areas.areaCenterY;
+    EXPECT_EQ(at(after, kImageWidth, cx, cy, 0), was(cx, cy, 0));
+    // (21, 21): r = 1.27, f = 1.22: the source, about (18.8, 18.8), reads the snapshot's corner.
+    EXPECT_NE(at(after, kImageWidth, 21, 21, 0), was(21, 21, 0));
+    undo_latest(image);
+
+    effects.explodeLength = -4, effects.explodeAmount = 100;
+    ASSERT_EQ(run(3123, {20, 20, 40, 40}), 0);
+    EXPECT_EQ(areas.areaRect, (AreaRect{20, 20, 40, 40}));
+    after = bytes(image);
+    EXPECT_EQ(at(after, kImageWidth, 19, 30, 0), was(19, 30, 0));
+    EXPECT_NE(after, original);
+}
+
 // Radial Wave with no distortion shades the ring only (radii 0 to 6 half waves of 1/4): the source
 // is the pixel itself, and beyond the ring nothing changes.
 TEST_F(Geometry, RadialWaveWithoutDistortionOnlyShadesTheRing) {
