@@ -252,6 +252,10 @@ int64_t eject_film_dlg_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam
 }
 
 void film_eject_all() {
+    if (film.filmInUse) {
+        show_busy_note();
+        return;
+    }
     film_eject();
     film.filmDirtyFrame = -1;
 }

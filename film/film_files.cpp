@@ -73,11 +73,13 @@ int16_t read_frames(std::FILE* file, int32_t width, int32_t height, int32_t coun
         return 1;
     }
     const auto stop = [&](const char* note) {
+        --film.filmInUse;
         progress_end();
         mem_free(buffer);
         return fail(file, note);
     };
     progress_begin("Reading film", count, 1);
+    ++film.filmInUse;
     for (int32_t k = 0; k < count; ++k) {
         progress_update(k);
         // The progress display dispatches messages: the store is looked up again every frame.
@@ -97,6 +99,7 @@ int16_t read_frames(std::FILE* file, int32_t width, int32_t height, int32_t coun
         }
         unlock_image(slot);
     }
+    --film.filmInUse;
     progress_end();
     mem_free(buffer);
     std::fclose(file);
@@ -133,7 +136,10 @@ int16_t film_write_file(const char* path) {
     const std::string temporary = std::string(path) + ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     const auto stop = [&](const char* note, bool inProgress) {
-        if (inProgress) progress_end();
+        if (inProgress) {
+            --film.filmInUse;
+            progress_end();
+        }
         if (file) std::fclose(file);
         std::remove(temporary.c_str());
         mem_free(buffer);
@@ -144,6 +150,7 @@ int16_t film_write_file(const char* path) {
     if (!write_all(file, "PFLM", 4) || !put32(file, width) || !put32(file, height) || !put32(file, film.totalFrames))
         return stop("Problem writing to film strip file", false);
     progress_begin("Writing film", film.totalFrames, 1);
+    ++film.filmInUse;
     for (int32_t k = 0; k < film.totalFrames; ++k) {
         progress_update(k);
         Image* frame = film_frame(k);
@@ -161,6 +168,7 @@ int16_t film_write_file(const char* path) {
         }
         if (!write_all(file, buffer, plane * 3)) return stop("Out of disk space", true);
     }
+    --film.filmInUse;
     progress_end();
     const bool closed = std::fclose(file) == 0;
     file = nullptr;

@@ -90,6 +90,7 @@ MemHandle film_render_strip(MemHandle dib) {
     const int32_t first = one ? film.filmDirtyFrame : 0, last = one ? film.filmDirtyFrame : n - 1;
     plat::PaintStruct ps;
     const plat::Hdc dc = plat::begin_paint(film.filmWindow, ps);
+    ++film.filmInUse;
     for (int32_t f = first; f <= last && film.filmFrameBitmaps && f < film.filmThumbSlots; ++f) {
         plat::Hbitmap& thumb = film.filmFrameBitmaps[f];
         if (thumb) plat::delete_object(thumb);
@@ -113,6 +114,7 @@ MemHandle film_render_strip(MemHandle dib) {
         plat::set_dib_bits(dc, thumb, 0, uint32_t(th), bits, size_t(stride) * size_t(th), block, plat::kDibHeaderBytes,
                            plat::DIB_RGB_COLORS);
     }
+    --film.filmInUse;
     plat::end_paint(film.filmWindow, ps);
     vmem_unlock(dib);
     return dib;

@@ -123,6 +123,7 @@ int16_t film_insert_frame(Image* picture, int32_t index) {
         return 1;
     }
     const int32_t width = film.filmFrameWidth, height = film.filmFrameHeight;
+    ++film.filmInUse;
     progress_begin("Film", height, 20);
     for (int32_t y = 0; y < height; ++y) {
         progress_update(y);
@@ -131,6 +132,7 @@ int16_t film_insert_frame(Image* picture, int32_t index) {
             copy_rgb(image_pixel(picture, int32_t(int64_t(x) * picture->width / width), sy), image_pixel(slot, x, y));
     }
     progress_end();
+    --film.filmInUse;
     unlock_image(picture);
     unlock_image(slot);
     return 0;
@@ -152,6 +154,11 @@ int16_t film_resize_frame_count(int32_t oldCount, int32_t newCount) {
         film.totalFrames = oldCount;
         return int16_t(1);
     };
+    if (film.filmInUse) {
+        show_busy_note();
+        film.totalFrames = oldCount;
+        return 1;
+    }
     if (newCount < 1) return fail(nullptr);
     auto* frames = static_cast<Image**>(mem_alloc(int64_t(newCount) * int64_t(sizeof(Image*)), "new film_a"));
     if (!frames) return fail(nullptr);
@@ -199,6 +206,7 @@ int16_t film_rescale(int32_t oldWidth, int32_t oldHeight, int32_t newWidth, int3
     for (int32_t x = 0; x < newWidth; ++x) colmap[size_t(x)] = int32_t(int64_t(oldWidth) * x / newWidth);
     for (int32_t y = 0; y < newHeight; ++y) rowmap[size_t(y)] = int32_t(int64_t(oldHeight) * y / newHeight);
     progress_begin("Scaling film", n, 1);
+    ++film.filmInUse;
     for (int32_t k = 0; k < n; ++k) {
         progress_update(k);
         Image* old = film.filmFrames[k];
@@ -206,6 +214,7 @@ int16_t film_rescale(int32_t oldWidth, int32_t oldHeight, int32_t newWidth, int3
         Image* image = alloc_image(newWidth, newHeight, "tflm");
         made[size_t(k)] = image;
         if (!image || lock_image(old) != 0 || lock_image(image) != 0) {
+            --film.filmInUse;
             progress_end();
             return fail();
         }
@@ -215,6 +224,7 @@ int16_t film_rescale(int32_t oldWidth, int32_t oldHeight, int32_t newWidth, int3
         unlock_image(old);
         unlock_image(image);
     }
+    --film.filmInUse;
     progress_end();
     for (int32_t k = 0; k < n; ++k) {
         if (!made[size_t(k)]) continue;

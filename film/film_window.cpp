@@ -21,7 +21,7 @@ namespace {
 // The close box discards the frames, like turning the film strip off.
 void close_film_window(plat::Hwnd window) {
     if (!core.showFilm) return;
-    if (core.runBusy) {
+    if (core.runBusy || film.filmInUse) {
         show_busy_note();
         return;
     }

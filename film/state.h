@@ -35,6 +35,9 @@ struct FilmState {
     int32_t filmStoreCount = 0;
     plat::Hbitmap* filmFrameBitmaps = nullptr;  // the thumbnail of each frame, 0 for none
     int32_t filmThumbSlots = 0;  // handles filmFrameBitmaps has room for
+    // Work on the frames (insertion, render, file read or write, rescale) that dispatches messages
+    // through its progress display; nothing may free frames while it is above 0.
+    int16_t filmInUse = 0;
     int32_t filmLaidOutWidth = 96;  // the frame size before the resolution dialog
     int32_t filmLaidOutHeight = 72;
     int32_t lastFrameCount = 7;  // the frame count before the latest change

@@ -3,6 +3,7 @@
 #include "film/film_store.h"
 
 #include "film_test.h"
+#include "film/animation.h"
 #include "film/sequence_controls.h"
 
 using namespace filmtest;
@@ -150,4 +151,19 @@ TEST_F(FilmTest, RunResultFollowsTheUpdateMode) {
         free_image(result);
         film_free();
     }
+}
+
+// While a render, insertion or film file uses the frames, nothing that frees them goes ahead.
+TEST_F(FilmTest, FramesInUseAreNotFreed) {
+    make_store(3);
+    fill_frames();
+    film.filmInUse = 1;
+    film.totalFrames = 1;
+    EXPECT_EQ(film_resize_frame_count(3, 1), 1);
+    EXPECT_EQ(film.totalFrames, 3);
+    EXPECT_EQ(film.filmStoreCount, 3);
+    film_eject_all();
+    EXPECT_TRUE(film_has_image());
+    film.filmInUse = 0;
+    EXPECT_EQ(pixel(film_frame(2), 0, 0), colour_of(2));
 }
