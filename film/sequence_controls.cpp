@@ -1,6 +1,7 @@
 #include "film/sequence_controls.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "core/dialog_controls.h"
@@ -14,6 +15,8 @@
 #include "film/state.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/menu.h"
+#include "resources/strings.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 
@@ -22,7 +25,12 @@ constexpr uint32_t kTotalEdit = 1101, kBeginEdit = 1102, kFinishEdit = 1103, kCu
 constexpr uint32_t kPathEdit = 1105, kSaveResultBox = 1106, kExtensionEdit = 1107, kCurrentBar = 1111;
 constexpr uint32_t kCancel = 9490;
 
-int32_t focusRecord = 0;  // the control focused at the last command; -1 once the dialog closes
+// The output types the list offers, as string ids (type = id - 801); 809 is not offered.
+constexpr int16_t kOutputTypeIds[] = {801, 802, 803, 804, 806, 805, 814, 818, 815, 807, 808, 810, 811, 812, 813, 816, 817};
+constexpr uint32_t kOutputTypeList = 388;
+
+int32_t focusRecord = 0;
+int32_t outputTypeRow = 0;  // the list's selected row  // the control focused at the last command; -1 once the dialog closes
 
 uint32_t focused_id(plat::Hwnd dialog) {
     const plat::Hwnd focus = plat::get_focus();
@@ -75,8 +83,29 @@ void commit_on_focus_change(plat::Hwnd dialog) {
     focusRecord = now;
 }
 
+void fill_output_types(plat::Hwnd dialog) {
+    outputTypeRow = 0;
+    int32_t row = 0;
+    for (int16_t id : kOutputTypeIds) {
+        const std::string text = std::string(string_resource(id)).substr(0, 100);
+        plat::send_dlg_item_message(dialog, kOutputTypeList, plat::LB_ADDSTRING, 0, plat::text_param(text.c_str()));
+        if (id == 801 + film.sequenceOutputType) outputTypeRow = row;
+        ++row;
+    }
+    plat::send_dlg_item_message(dialog, kOutputTypeList, plat::LB_SETCURSEL, uint64_t(outputTypeRow));
+}
+
 // OK: everything is read first; the checks then may keep the dialog open.
 void sequence_ok(plat::Hwnd dialog) {
+    const int16_t chosen = int16_t(kOutputTypeIds[std::clamp(outputTypeRow, 0, int32_t(std::size(kOutputTypeIds)) - 1)] - 801);
+    if (chosen != film.sequenceOutputType) {
+        if (core.mainWindow) {
+            const plat::Hmenu menu = plat::get_menu(core.mainWindow);
+            plat::check_menu_item(menu, uint32_t(801 + film.sequenceOutputType), false);
+            plat::check_menu_item(menu, uint32_t(801 + chosen), true);
+        }
+        film.sequenceOutputType = chosen;
+    }
     film.totalFrames = int32_t(uint16_t(plat::get_dlg_item_uint(dialog, kTotalEdit)));
     film.beginFrame = int32_t(uint16_t(plat::get_dlg_item_uint(dialog, kBeginEdit)));
     film.finishFrame = int32_t(uint16_t(plat::get_dlg_item_uint(dialog, kFinishEdit)));
@@ -143,6 +172,7 @@ int64_t SEQSET(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
             show_current(dialog);
             check_dlg_button(dialog, kSaveResultBox, film.saveResult != 0);
             show_output_path(dialog);
+            fill_output_types(dialog);
             return 1;
         case WM_HSCROLL: {
             const auto moved = scroll_bar_value(scroll_code(wParam), film.currentFrame, scroll_position(wParam));
@@ -169,6 +199,12 @@ int64_t SEQSET(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
                     film.totalFrames = film.lastFrameCount;
                     end_dialog(dialog, 2);
                     return 1;
+                case kOutputTypeList: {
+                    const int64_t row = send_dlg_item_message(dialog, kOutputTypeList, LB_GETCURSEL);
+                    if (row >= 0) outputTypeRow = int32_t(row);
+                    commit_on_focus_change(dialog);
+                    return 1;
+                }
                 default:
                     commit_on_focus_change(dialog);
                     return 0;

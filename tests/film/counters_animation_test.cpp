@@ -6,6 +6,7 @@
 #include "film/film_render.h"
 #include "film/film_window.h"
 #include "film/sequence_controls.h"
+#include "platform/controls.h"
 #include "platform/window.h"
 
 using namespace filmtest;
@@ -235,4 +236,22 @@ TEST_F(FilmTest, EjectKeepsAFilmWhoseSaveWasCancelled) {
     run_main_dialog("EjectDlg", eject_film_dlg_proc);
     EXPECT_FALSE(film_has_image());
     EXPECT_EQ(film.filmStoreCount, 3);
+}
+
+// The output type list shows the types in its own order; OK takes the row's type and the output
+// path joined from the two edits, a leading dot of the extension not doubled.
+TEST_F(FilmTest, SequenceControlsTakeTheOutputTypeAndPath) {
+    film.totalFrames = 7, film.currentFrame = 4, film.lastFrameCount = 7;
+    film.sequenceOutputType = 15;
+    hl::respond_to_dialog("SeqBox", [](plat::Hwnd d) {
+        EXPECT_EQ(plat::send_dlg_item_message(d, 388, plat::LB_GETCURSEL), 15);
+        hl::choose_item(d, 388, 4);  // "TIFF (full color) compressed", type 5
+        hl::type_into(d, 1105, "c:\\out\\frame");
+        hl::type_into(d, 1107, ".tif");
+        hl::press(d, 1);
+    });
+    EXPECT_EQ(run_main_dialog("SeqBox", SEQSET), 1);
+    EXPECT_EQ(film.sequenceOutputType, 5);
+    EXPECT_EQ(core.onam, "frame");
+    EXPECT_EQ(core.oext, "tif");
 }
