@@ -48,8 +48,8 @@ struct EffectsState {
     // The peak colour of Asterize and Annular, red, green, blue: whichever computed it last owns it.
     std::array<int32_t, 3> lightPeakColor{};
     // The reference size that Enlarge and Reduce show their sizes against.
-    int32_t resizeOldWidth = 0;
-    int32_t resizeOldHeight = 0;
+    int32_t resizeOldWidth = 320;
+    int32_t resizeOldHeight = 200;
     // The tolerances of the Color Sample operation around its colour (core/state.h): red, green,
     // blue; hue, saturation, value.
     std::array<int32_t, 3> sampleRange{20, 20, 20};

@@ -262,6 +262,13 @@ int16_t run_operation(Hwnd window, int16_t view) {
         log_printf("On : %s\n", plat::get_window_text(window).substr(0, 150).c_str());
     }
     Image* image = display.viewimgs[size_t(view)];
+    // The mask build locks the image for the driver; a run that ends before any driver gives the
+    // image back as it found it.
+    const bool imageWasLocked = image->pixels != nullptr;
+    auto end_before_driver = [&](int16_t answer) {
+        if (!imageWasLocked && image->pixels) unlock_image(image);
+        return finish(answer);
+    };
     const int16_t modAlpha = core.modAlpha;
     effects.opOnAlpha = modAlpha == 1 || (modAlpha == 2 && display.vtype[size_t(view)] == 1) ? 1 : 0;
     if (effects.opOnAlpha && !image->hasAlpha) image->hasAlpha = 1;
@@ -269,7 +276,7 @@ int16_t run_operation(Hwnd window, int16_t view) {
 
     if (mask_build(window, view) != 0) {
         invalidate_view(view);
-        return finish(kFailed);
+        return end_before_driver(kFailed);
     }
     if (hooks.sequenceTakesSelection(view)) return finish(kDone);
 
@@ -277,11 +284,11 @@ int16_t run_operation(Hwnd window, int16_t view) {
     if (!row) {
         log_printf("Operation %d cannot run\n", int(core.currentOp));
         invalidate_view(view);
-        return finish(kRefused);
+        return end_before_driver(kRefused);
     }
     if (row->setup(image, view) != 0) {
         if (row->refusal == Refusal::runner) invalidate_view(view);
-        return finish(kRefused);
+        return end_before_driver(kRefused);
     }
     operations.opDriver = row->driver;
     operations.opWorkers = row->workers;

@@ -513,8 +513,8 @@ TEST_F(Views, WhileATaskRunsViewsStayAndDropsAndZoomPressesAreRefused) {
         hl::press(view, Point{10, 10});
         EXPECT_EQ(display.mouseViewIndex, 0);
         EXPECT_EQ(display.zoomDragging, busy ? 0 : 1);
-        EXPECT_EQ(effects.resizeOldWidth, busy ? 0 : 40);
-        EXPECT_EQ(effects.resizeOldHeight, busy ? 0 : 30);
+        EXPECT_EQ(effects.resizeOldWidth, busy ? 320 : 40) << "320 x 200 until a press sets it";
+        EXPECT_EQ(effects.resizeOldHeight, busy ? 200 : 30);
         hl::release(view, Point{10, 10});
     }
     ASSERT_TRUE(hl::close(view));
