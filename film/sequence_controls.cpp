@@ -12,7 +12,9 @@
 #include "film/film_render.h"
 #include "film/film_store.h"
 #include "film/film_window.h"
+#include "film/sequence_lists.h"
 #include "film/state.h"
+#include "platform/common_dialogs.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
@@ -23,7 +25,7 @@
 namespace {
 constexpr uint32_t kTotalEdit = 1101, kBeginEdit = 1102, kFinishEdit = 1103, kCurrentEdit = 1104;
 constexpr uint32_t kPathEdit = 1105, kSaveResultBox = 1106, kExtensionEdit = 1107, kCurrentBar = 1111;
-constexpr uint32_t kCancel = 9490;
+constexpr uint32_t kCancel = 9490, kSpecify = 381;
 
 // The output types the list offers, as string ids (type = id - 801); 809 is not offered.
 constexpr int16_t kOutputTypeIds[] = {801, 802, 803, 804, 806, 805, 814, 818, 815, 807, 808, 810, 811, 812, 813, 816, 817};
@@ -57,6 +59,16 @@ void show_output_path(plat::Hwnd dialog) {
     if (!directory.empty() && directory.back() != '\\' && directory.back() != '/') directory += '\\';
     plat::set_dlg_item_text(dialog, kPathEdit, directory + core.onam);
     plat::set_dlg_item_text(dialog, kExtensionEdit, core.oext);
+}
+
+// "Specify": the file chooser starts from the output file; a chosen file becomes the output path.
+void specify_output(plat::Hwnd dialog) {
+    take_output_path(dialog);
+    core.full = build_path(core.opat, core.onam, core.oext);
+    split_path(core.mpat, core.mnam, core.mext, core.full);
+    if (seq_pick_output_file() != 0) return;
+    split_path(core.opat, core.onam, core.oext, core.full);
+    show_output_path(dialog);
 }
 
 // A number typed into the total or current edit takes effect once the focus leaves it.
@@ -161,6 +173,28 @@ int16_t apply_total_frames_change() {
     return 0;
 }
 
+int16_t seq_pick_output_file() {
+    plat::FileDialogRequest request;
+    request.owner = core.mainWindow;
+    request.title = "Specify Output File";
+    request.filters = {{"All Images (*.*)", "*.*"}};
+    request.filterIndex = 1;
+    const std::string start = build_path(core.mpat, core.mnam, core.mext);
+    request.fileName = start.size() <= 4 ? std::string() : start;
+    request.initialDir = core.mpat;
+    request.defaultExt = core.mext;
+    request.overwritePrompt = true;
+    request.hideReadOnly = true;
+    request.maxChars = 250;
+    plat::FileDialogAnswer answer;
+    if (!plat::file_dialog(request, answer) || answer.paths.empty()) {
+        if (core.mainWindow) plat::invalidate_rect(core.mainWindow, nullptr, true);
+        return 1;
+    }
+    core.full = answer.paths.front();
+    return 0;
+}
+
 int64_t SEQSET(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
     using namespace plat;
     switch (message) {
@@ -199,6 +233,10 @@ int64_t SEQSET(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
                     film.totalFrames = film.lastFrameCount;
                     end_dialog(dialog, 2);
                     return 1;
+                case kSpecify:
+                    specify_output(dialog);
+                    commit_on_focus_change(dialog);
+                    return 1;
                 case kOutputTypeList: {
                     const int64_t row = send_dlg_item_message(dialog, kOutputTypeList, LB_GETCURSEL);
                     if (row >= 0) outputTypeRow = int32_t(row);
@@ -214,6 +252,42 @@ int64_t SEQSET(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
     }
 }
 
-int64_t SEQMAXPROC(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam) {
-    return plain_dialog_proc(dialog, message, wParam, lParam);
+int64_t SEQMAXPROC(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
+    using namespace plat;
+    constexpr uint32_t kNumberEdit = 10012;
+    switch (message) {
+        case WM_INITDIALOG:
+            set_dlg_item_uint(dialog, kNumberEdit, uint32_t(film.maxOpsPerFrame));
+            return 1;
+        case WM_VSCROLL: {
+            const int64_t typed = get_dlg_item_uint(dialog, kNumberEdit);
+            if (scroll_code(wParam) == SB_LINEUP)
+                set_dlg_item_uint(dialog, kNumberEdit, uint32_t(std::min<int64_t>(typed + 1, UINT32_MAX)));
+            else if (scroll_code(wParam) == SB_LINEDOWN)
+                set_dlg_item_uint(dialog, kNumberEdit, uint32_t(std::max<int64_t>(typed - 1, 1)));
+            return 1;
+        }
+        case WM_CLOSE:
+            end_dialog(dialog, 2);
+            return 1;
+        case WM_COMMAND:
+            switch (command_id(wParam)) {
+                case 1: {
+                    const int32_t wanted = std::max<int32_t>(uint16_t(get_dlg_item_uint(dialog, kNumberEdit)), 1);
+                    // The count follows the lists only once they were resized.
+                    if (wanted != film.maxOpsPerFrame && seq_resize_slot_lists(film.maxOpsPerFrame, wanted) == 0)
+                        film.maxOpsPerFrame = wanted;
+                    end_dialog(dialog, 1);
+                    return 1;
+                }
+                case kCancel:
+                case 2:
+                    end_dialog(dialog, 2);
+                    return 1;
+                default:
+                    return 0;
+            }
+        default:
+            return 0;
+    }
 }

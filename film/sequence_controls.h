@@ -9,6 +9,10 @@
 // beyond it becomes half the total, and a shown film strip gets the new frame count. Answers 0.
 int16_t apply_total_frames_change();
 
+// The file chooser of "Specify", starting from mpat, mnam, mext: 0 with the chosen path in
+// core.full, 1 after a cancel.
+int16_t seq_pick_output_file();
+
 // The dialog procedures of "SeqBox" and "SeqMax".
 int64_t SEQSET(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam);
 int64_t SEQMAXPROC(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam);

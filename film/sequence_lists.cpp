@@ -1,6 +1,8 @@
 #include "film/sequence_lists.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/dialog_run.h"
 #include "core/memory.h"
@@ -54,6 +56,41 @@ int16_t seq_alloc_slot_lists() {
             if (*made.pointer) *made.pointer = mem_free_named(*made.pointer, made.name);
         film.seqSlotCount = 0;
         return 1;
+    }
+    film.seqSlotCount = count;
+    return 0;
+}
+
+int16_t seq_resize_slot_lists(int32_t oldMax, int32_t newMax) {
+    (void)oldMax;  // the arrays know their own size (seqSlotCount)
+    const int32_t count = std::max(newMax, 1) + kSpareSlots;
+    if (!film.seqs || film.seqSlotCount <= 0) {
+        const int32_t before = film.maxOpsPerFrame;
+        film.maxOpsPerFrame = std::max(newMax, 1);
+        const int16_t failed = seq_alloc_slot_lists();
+        film.maxOpsPerFrame = before;
+        return failed;
+    }
+    // All nine new arrays first, so a shortage leaves the old lists untouched.
+    std::array<void*, 9> made{};
+    const std::array<SlotArray, 9> arrays = slot_arrays();
+    for (size_t i = 0; i < arrays.size(); ++i) {
+        made[i] = mem_alloc(int64_t(count) * arrays[i].elementSize, arrays[i].name);
+        if (made[i]) continue;
+        for (size_t k = 0; k < i; ++k) mem_free_named(made[k], arrays[k].name);
+        return 1;
+    }
+    // Slots beyond the new arrays are never reached again: their lists are released.
+    for (int32_t slot = count; slot < film.seqSlotCount; ++slot) {
+        release_entries(film.seqs[slot], film.maxseqs[slot]);
+        release_entries(film.seqa[slot], film.maxseqa[slot]);
+        release_entries(film.seqo[slot], film.maxseqo[slot]);
+    }
+    const int32_t kept = std::min(count, film.seqSlotCount);
+    for (size_t i = 0; i < arrays.size(); ++i) {
+        std::memcpy(made[i], *arrays[i].pointer, size_t(kept) * size_t(arrays[i].elementSize));
+        mem_free_named(*arrays[i].pointer, arrays[i].name);
+        *arrays[i].pointer = made[i];
     }
     film.seqSlotCount = count;
     return 0;

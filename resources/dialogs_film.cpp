@@ -30,6 +30,19 @@ DialogTemplate sequence_controls() {
     return t;
 }
 
+DialogTemplate sequence_maximum() {
+    DialogTemplate t{"SeqMax", "Maximum Operations Per Frame", 180, 84, kModal, {}, 8, {}};
+    t.items = {
+        ltext(kNoId, "Operations per frame :", 6, 10, 90, 8),
+        edit_text(10012, 100, 8, 40, 12),
+        scroll_bar(10014, 141, 8, 9, 12, SBS_VERT),
+        ltext(kNoId, "(Only relevant to MULTIPLE Sequential Lists)", 6, 30, 168, 8),
+        def_push_button(1, "&OK", 30, 60, 50, 14),
+        push_button(9490, "&Cancel", 100, 60, 50, 14),
+    };
+    return t;
+}
+
 DialogTemplate film_resolution() {
     DialogTemplate t{"ResBox", "Filmstrip Resolution", 200, 110, kModal, {}, 8, {}};
     t.items = {
@@ -74,7 +87,7 @@ DialogTemplate frame_rate() {
 }  // namespace
 
 std::vector<DialogTemplate> film_dialog_templates() {
-    return {sequence_controls(), film_resolution(), eject_film(), frame_rate()};
+    return {sequence_controls(), sequence_maximum(), film_resolution(), eject_film(), frame_rate()};
 }
 
 void register_film_dialogs() {

@@ -1,11 +1,15 @@
 // The frame counters after a new total and in "Sequence Controls", and the animation's ticks on
 // the headless clock: forward, reverse, pong, and the timer's period from the speed.
+#include <cstring>
+
 #include "core/dialog_run.h"
 #include "film/animation.h"
 #include "film_test.h"
 #include "film/film_render.h"
 #include "film/film_window.h"
 #include "film/sequence_controls.h"
+#include "film/sequence_lists.h"
+#include "platform/common_dialogs.h"
 #include "platform/controls.h"
 #include "platform/window.h"
 
@@ -253,5 +257,95 @@ TEST_F(FilmTest, SequenceControlsTakeTheOutputTypeAndPath) {
     EXPECT_EQ(run_main_dialog("SeqBox", SEQSET), 1);
     EXPECT_EQ(film.sequenceOutputType, 5);
     EXPECT_EQ(core.onam, "frame");
+    EXPECT_EQ(core.oext, "tif");
+}
+
+// One source list of one entry in a slot, as the list dialogs make it.
+static void give_slot_a_source(int32_t slot, const char* name) {
+    film.seqs[slot] = static_cast<char**>(mem_alloc(4 * int64_t(sizeof(char*)), "moti"));
+    film.seqs[slot][0] = static_cast<char*>(mem_alloc(300, "mots"));
+    std::strcpy(film.seqs[slot][0], name);
+    film.nseqs[slot] = 1;
+    film.maxseqs[slot] = 4;
+}
+
+TEST_F(FilmTest, MaximumOperationsResizesTheSlotListsKeepingTheirEntries) {
+    ASSERT_EQ(seq_alloc_slot_lists(), 0);
+    give_slot_a_source(2, "a.bmp");
+    give_slot_a_source(9, "b.bmp");
+    struct Case {
+        const char* typed;
+        int32_t ups, downs;
+        int32_t wanted;
+    };
+    // Grow, shrink below a filled slot's index (slot 9 stays among the 16 spares), 0 becomes 1.
+    for (const Case c : {Case{"30", 2, 0, 32}, Case{"5", 0, 1, 4}, Case{"0", 0, 0, 1}}) {
+        SCOPED_TRACE(c.typed);
+        hl::respond_to_dialog("SeqMax", [&](plat::Hwnd d) {
+            EXPECT_EQ(plat::get_dlg_item_uint(d, 10012), uint32_t(film.maxOpsPerFrame));
+            hl::type_into(d, 10012, c.typed);
+            for (int32_t i = 0; i < c.ups; ++i) hl::scroll(d, 10014, plat::SB_LINEUP);
+            for (int32_t i = 0; i < c.downs; ++i) hl::scroll(d, 10014, plat::SB_LINEDOWN);
+            hl::press(d, 1);
+        });
+        EXPECT_EQ(run_main_dialog("SeqMax", SEQMAXPROC), 1);
+        EXPECT_EQ(film.maxOpsPerFrame, c.wanted);
+        EXPECT_EQ(film.seqSlotCount, c.wanted + 16);
+        ASSERT_EQ(film.nseqs[2], 1);
+        EXPECT_STREQ(film.seqs[2][0], "a.bmp");
+        ASSERT_EQ(film.nseqs[9], 1);
+        EXPECT_STREQ(film.seqs[9][0], "b.bmp");
+        EXPECT_EQ(film.nseqa[c.wanted + 15], 0);
+        if (c.wanted == 32) give_slot_a_source(25, "c.bmp");  // released by the shrink
+    }
+    // Down never goes below 1; Cancel changes nothing.
+    hl::respond_to_dialog("SeqMax", [](plat::Hwnd d) {
+        hl::scroll(d, 10014, plat::SB_LINEDOWN);
+        EXPECT_EQ(plat::get_dlg_item_uint(d, 10012), 1u);
+        hl::type_into(d, 10012, "50");
+        hl::press(d, 9490);
+    });
+    EXPECT_EQ(run_main_dialog("SeqMax", SEQMAXPROC), 2);
+    EXPECT_EQ(film.maxOpsPerFrame, 1);
+    EXPECT_EQ(film.seqSlotCount, 17);
+    seq_free_slot_lists();
+}
+
+// "Specify" starts the chooser at the typed output file and refills the edits from the choice;
+// a cancel leaves the typed path.
+TEST_F(FilmTest, SpecifyChoosesTheOutputFile) {
+    film.totalFrames = 7, film.currentFrame = 4, film.lastFrameCount = 7;
+    core.opat = "/old", core.onam = "old", core.oext = "bmp";
+    std::vector<plat::FileDialogRequest> asked;
+    hl::respond_to_file_dialog([&](const plat::FileDialogRequest& r) {
+        asked.push_back(r);
+        return plat::FileDialogAnswer{true, {"/films/run/frame.tif"}, 1};
+    });
+    hl::respond_to_dialog("SeqBox", [](plat::Hwnd d) {
+        hl::type_into(d, 1105, "/out/shot");
+        hl::type_into(d, 1107, "png");
+        hl::press(d, 381);
+        EXPECT_EQ(plat::get_dlg_item_text(d, 1107), "tif");
+        hl::press(d, 1);
+    });
+    EXPECT_EQ(run_main_dialog("SeqBox", SEQSET), 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, "Specify Output File");
+    EXPECT_EQ(asked[0].fileName, "/out/shot.png");
+    EXPECT_EQ(asked[0].initialDir, "/out");
+    EXPECT_EQ(asked[0].defaultExt, "png");
+    EXPECT_EQ(core.opat, "/films/run");
+    EXPECT_EQ(core.onam, "frame");
+    EXPECT_EQ(core.oext, "tif");
+
+    hl::cancel_file_dialog();
+    hl::respond_to_dialog("SeqBox", [](plat::Hwnd d) {
+        hl::type_into(d, 1105, "/out/shot");
+        hl::press(d, 381);
+        hl::press(d, 1);
+    });
+    EXPECT_EQ(run_main_dialog("SeqBox", SEQSET), 1);
+    EXPECT_EQ(core.opat, "/out");
+    EXPECT_EQ(core.onam, "shot");
     EXPECT_EQ(core.oext, "tif");
 }
