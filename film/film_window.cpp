@@ -10,6 +10,7 @@
 #include "core/window_places.h"
 #include "display/paint.h"
 #include "film/animation.h"
+#include "film/film_panel.h"
 #include "film/film_render.h"
 #include "film/film_store.h"
 #include "film/state.h"
@@ -27,6 +28,7 @@ void close_film_window(plat::Hwnd window) {
     }
     buttons_remove_window(window);
     film.filmButtonsMade = 0;
+    film_panel_reset();
     film_free();
     capture_window_positions();
     plat::destroy_window(window);
@@ -134,7 +136,24 @@ int64_t FILMWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_
             hooks.commonKey(uint32_t(wParam), 0);
             return 0;
         case plat::WM_TIMER:
-            if (film.filmAnimating && plat::command_id(wParam) == kFilmTimer) film_animate_step();
+            if (plat::command_id(wParam) != kFilmTimer) return 0;
+            if (film.filmAnimating)
+                film_animate_step();
+            else
+                film_repeat_tick();
+            return 0;
+        case plat::WM_GETMINMAXINFO: {
+            auto* info = reinterpret_cast<plat::MinMaxInfo*>(lParam);
+            info->minTrackSize = plat::Point{320, 100};
+            return 0;
+        }
+        case plat::WM_LBUTTONDOWN:
+        case plat::WM_MOUSEMOVE:
+        case plat::WM_LBUTTONUP:
+        case plat::WM_RBUTTONUP:
+            film_mouse(window, message, lParam);
+            return 0;
+        case plat::WM_RBUTTONDOWN:
             return 0;
         default:
             return plat::def_window_proc(window, message, wParam, lParam);
@@ -144,6 +163,7 @@ int64_t FILMWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_
 int16_t film_destroy_window() {
     if (film.filmWindow) {
         buttons_remove_window(film.filmWindow);
+        film_panel_reset();
         plat::destroy_window(film.filmWindow);
         film.filmWindow = 0;
     }
@@ -155,6 +175,10 @@ int16_t film_destroy_window() {
 void film_render_hook() { film.filmDib = film_render_strip(film.filmDib); }
 
 void film_paint_hook() {
+    film_paint_controls();
     film_window_paint();
+    film_paint_counters();
     if (film.filmAnimating) film_begin_animation_view();
+    // A skipped panel is left as it is on purpose; left invalid it would be asked for forever.
+    if (film.filmWindow) plat::validate_rect(film.filmWindow, nullptr);
 }
