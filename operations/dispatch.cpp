@@ -87,6 +87,19 @@ constexpr EngineRow kEngines[] = {
 
 }  // namespace
 
+bool workers_fit(OpDriver driver, const OpWorkers& w) {
+    switch (driver) {
+        case OpDriver::color: return w.color || w.colorRow;
+        case OpDriver::point:
+        case OpDriver::pointAll:
+        case OpDriver::pointMasked: return w.point != nullptr;
+        case OpDriver::area:
+        case OpDriver::read: return w.area != nullptr;
+        case OpDriver::none: break;
+    }
+    return false;
+}
+
 const EngineRow* find_engine(int32_t id, OpDriver driver) {
     for (const EngineRow& row : kEngines)
         if (row.id == id && row.driver == driver) return &row;

@@ -33,3 +33,5 @@ struct EngineRow {
 
 // The row of operation id under driver; null when there is none.
 const EngineRow* find_engine(int32_t id, OpDriver driver);
+// Whether the workers hold the one the driver calls.
+bool workers_fit(OpDriver driver, const OpWorkers& workers);

@@ -184,20 +184,6 @@ Driver driver_of(OpDriver d) {
     return nullptr;
 }
 
-// The workers the driver calls must be there: a row without them cannot run.
-bool workers_fit(OpDriver d, const OpWorkers& w) {
-    switch (d) {
-        case OpDriver::color: return w.color || w.colorRow;
-        case OpDriver::point:
-        case OpDriver::pointAll:
-        case OpDriver::pointMasked: return w.point != nullptr;
-        case OpDriver::area:
-        case OpDriver::read: return w.area != nullptr;
-        case OpDriver::none: break;
-    }
-    return false;
-}
-
 const EngineRow* engine_of_current() {
     const Operation* op = find_operation(core.currentOp);
     if (!op || op->driver == OpDriver::none) return nullptr;

@@ -7,19 +7,6 @@
 
 namespace {
 
-bool has_worker(OpDriver driver, const OpWorkers& w) {
-    switch (driver) {
-        case OpDriver::color: return w.color || w.colorRow;
-        case OpDriver::point:
-        case OpDriver::pointAll:
-        case OpDriver::pointMasked: return w.point != nullptr;
-        case OpDriver::area:
-        case OpDriver::read: return w.area != nullptr;
-        case OpDriver::none: break;
-    }
-    return false;
-}
-
 TEST(EngineTable, EveryOperationHasARowForItsDriver) {
     int rows = 0;
     for (const Operation& op : operation_catalogue()) {
@@ -28,14 +15,14 @@ TEST(EngineTable, EveryOperationHasARowForItsDriver) {
         const EngineRow* row = find_engine(op.id, op.driver);
         ASSERT_NE(row, nullptr);
         EXPECT_NE(row->setup, nullptr);
-        EXPECT_TRUE(has_worker(op.driver, row->workers));
+        EXPECT_TRUE(workers_fit(op.driver, row->workers));
         ++rows;
     }
     EXPECT_EQ(rows, 39);
     // Histogram gathers through the read driver.
     const EngineRow* gather = find_engine(3175, OpDriver::read);
     ASSERT_NE(gather, nullptr);
-    EXPECT_TRUE(has_worker(OpDriver::read, gather->workers));
+    EXPECT_TRUE(workers_fit(OpDriver::read, gather->workers));
     EXPECT_EQ(find_engine(3191, OpDriver::none), nullptr) << "the sequence-only steps never reach the runner";
 }
 
