@@ -16,9 +16,9 @@
 #include "areas/state.h"
 #include "core/image.h"
 #include "core/state.h"
+#include "effects/card_placement.h"
 #include "effects/neighbourhood.h"
 #include "effects/parallel_rows.h"
-#include "effects/perspective.h"
 #include "effects/state.h"
 
 namespace {

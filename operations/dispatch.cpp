@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "effects/asterize.h"
+#include "effects/card_placement.h"
 #include "effects/collage.h"
 #include "effects/color_analysis.h"
 #include "effects/dither.h"
@@ -10,14 +11,13 @@
 #include "effects/lines.h"
 #include "effects/neighbourhood.h"
 #include "effects/path_blurs.h"
-#include "effects/perspective.h"
+#include "effects/refraction.h"
 #include "effects/resize.h"
 #include "effects/rotate.h"
-#include "effects/refraction.h"
 #include "effects/state.h"
 #include "effects/tiles.h"
-#include "effects/warps.h"
 #include "effects/tone.h"
+#include "effects/warps.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "effects/perspective.h"
+#include "effects/card_placement.h"
 
 #include <algorithm>
 #include <cstdlib>
