@@ -38,6 +38,8 @@
 #include "effects/outline_preview.h"
 #include "effects/state.h"
 #include "film/animation.h"
+#include "film/apply_dialog.h"
+#include "film/film_export.h"
 #include "film/film_files.h"
 #include "film/film_render.h"
 #include "film/film_store.h"

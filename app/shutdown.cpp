@@ -25,6 +25,7 @@
 #include "film/sequence_lists.h"
 #include "operations/controls_window.h"
 #include "operations/curve_windows.h"
+#include "operations/trends.h"
 #include "operations/state.h"
 #include "platform/window.h"
 

@@ -24,6 +24,8 @@
 #include "film/sequence_lists.h"
 #include "operations/controls_window.h"
 #include "operations/curve_windows.h"
+#include "operations/map_window.h"
+#include "operations/trend_window.h"
 #include "operations/state.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"

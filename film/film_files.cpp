@@ -243,6 +243,3 @@ int16_t film_save_cmd() {
     if (!film_file_dialog(true, "Save Film strip", "Film strips (*.FLM)|*.FLM|All Files (*.*)|*.*")) return 1;
     return film_write_file(filmFileName.c_str());
 }
-
-int16_t film_save_flic_cmd() { return 1; }
-int16_t film_save_avi_cmd(int16_t) { return 1; }

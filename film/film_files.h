@@ -1,4 +1,4 @@
-// Film-strip files (".FLM", magic "PFLM") and the film's export as FLIC and AVI.
+// Film-strip files (".FLM", magic "PFLM").
 #pragma once
 
 #include <cstdint>
@@ -12,5 +12,3 @@ int16_t film_write_file(const char* path);
 // The film file commands, each with its own file dialog and messages: 0 done, 1 not.
 int16_t film_load_cmd();
 int16_t film_save_cmd();
-int16_t film_save_flic_cmd();
-int16_t film_save_avi_cmd(int16_t bits);

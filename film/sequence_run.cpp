@@ -1,6 +1,5 @@
 #include "film/sequence_run.h"
 
-#include "core/dialog_run.h"
 #include "film/state.h"
 #include "operations/state.h"
 
@@ -12,8 +11,4 @@ int16_t seq_take_selection(int32_t view) {
     film.applyMode = 0;
     seq_run();
     return 1;
-}
-
-int64_t APPLYPROC(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam) {
-    return plain_dialog_proc(dialog, message, wParam, lParam);
 }

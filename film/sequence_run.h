@@ -11,6 +11,3 @@ int16_t seq_run();
 // target and the run starts; 1. Otherwise 0.
 int16_t seq_take_selection(int32_t view);
 
-// The dialog procedure of "ApplyDlg".
-int64_t APPLYPROC(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam);
-

@@ -254,7 +254,6 @@ void drag_profile_curve(Point point, int16_t phase) {
     if (operations.profileWindow && !g.empty()) repaint_span(old.data(), lo, hi);
 }
 
-int16_t trends_free_all() { return 0; }
 
 int64_t PROFILEPROC(Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam) {
     const bool current = window == operations.profileWindow && window != 0;
@@ -317,16 +316,3 @@ int64_t PROFILEPROC(Hwnd window, uint32_t message, uint64_t wParam, int64_t lPar
     }
     return def_window_proc(window, message, wParam, lParam);
 }
-
-namespace {
-int64_t curve_window_proc(Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam) {
-    if (message == WM_KEYUP) {
-        hooks.commonKey(uint32_t(wParam), 0);
-        return 0;
-    }
-    return def_window_proc(window, message, wParam, lParam);
-}
-}  // namespace
-
-int64_t MAPPROC(Hwnd w, uint32_t m, uint64_t wp, int64_t lp) { return curve_window_proc(w, m, wp, lp); }
-int64_t TRENDPROC(Hwnd w, uint32_t m, uint64_t wp, int64_t lp) { return curve_window_proc(w, m, wp, lp); }

@@ -1,5 +1,4 @@
-// The curve windows: the profile window ("profileClass"), the colour map window ("mapClass")
-// and the trend windows ("trendClass").
+// The profile curve window ("profileClass").
 #pragma once
 
 #include <cstdint>
@@ -21,12 +20,8 @@ void draw_profile_graph();
 // A stroke of the mouse in client coordinates: phase 1 press, 0 move, 2 release. Every index
 // between the stroke's last two points takes the straight line between them.
 void drag_profile_curve(plat::Point point, int16_t phase);
-// Destroys every trend window and frees every trend. Answers 0.
-int16_t trends_free_all();
 
 int64_t PROFILEPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam);
-int64_t MAPPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam);
-int64_t TRENDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam);
 
 constexpr int16_t kProfileClose = 9913;
 constexpr int16_t kProfileShiftLeft = 9914;

@@ -6,7 +6,7 @@
 #include "core/messages.h"
 #include "core/text.h"
 #include "display/views.h"
-#include "operations/curve_windows.h"
+#include "operations/trends.h"
 
 namespace {
 // The first line, without its line end, at most 197 characters.
