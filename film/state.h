@@ -68,6 +68,17 @@ struct FilmState {
     int32_t* maxseqo = nullptr;
     int32_t seqSlotCount = 0;  // elements of the nine arrays
     int16_t seqListKind = 0;  // the list kind "MotSList" edits: 0 images, 1 area files, 2 settings files
+    int16_t seqListShowPath = 0;  // "Show path" of "MotSList", kept from one opening to the next
+
+    // Kept by apply_dialog.cpp
+    int16_t* sequenceOps = nullptr;  // the operation list in run order (tracked "opli"), null before any
+    int32_t sequenceOpCount = 0;
+    int32_t sequenceOpCapacity = 0;
+    int32_t useImageList = 0;  // targets and sources come from the sequential image lists
+    int32_t useOpSettingsList = 0;  // operation settings come from the settings file lists
+    // Where each operation's area comes from: 0 the current selection, 1 the next finished
+    // selection, 2 the area selection file lists.
+    int32_t areaListMode = 0;
 
     // Kept by sequence_run.cpp
     int16_t applyMode = 0;  // the outcome of "ApplyDlg": 0 cancelled, 1 run now, 2 at the next selection
