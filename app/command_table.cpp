@@ -155,19 +155,7 @@ void sequence_controls() {
 
 void show_film(bool on) {
     if (!on) {
-        // A render or film file in progress dispatches messages and still uses the frames.
-        if (film.filmInUse) {
-            show_busy_note();
-            return;
-        }
-        buttons_remove_window(film.filmWindow);
-        film.filmButtonsMade = 0;
-        film_free();
-        capture_window_positions();
-        destroy_window(film.filmWindow);
-        film.filmWindow = 0;
-        check(kShowFilmstrip, false);
-        core.showFilm = 0;
+        film_window_close();
         return;
     }
     film.filmButtonsMade = 0;

@@ -18,8 +18,8 @@
 
 namespace {
 constexpr int16_t kHelp = 9700, kPlay = 9701, kFirst = 9702, kLast = 9703, kBack8 = 9704, kForward8 = 9705,
-                  kStop = 9706, kEject = 9707, kFrameSlider = 9708, kStopIdle = 9709, kRight = 9710,
-                  kLeft = 9711, kSpeedSlider = 9712;
+                  kStop = 9706, kEject = 9707, kFrameSlider = 9708, kStopIdle = 9709, kRight = kFilmArrowRight,
+                  kLeft = kFilmArrowLeft, kSpeedSlider = 9712;
 constexpr uint32_t kRepeatMs = 500;
 
 int32_t buttonRow = -1;  // the top of the button row when the controls were made

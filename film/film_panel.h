@@ -6,6 +6,10 @@
 
 #include "platform/types.h"
 
+// The one-frame arrows, which the arrow keys press too.
+constexpr int16_t kFilmArrowLeft = 9711;
+constexpr int16_t kFilmArrowRight = 9710;
+
 // "  5 / 12": frame index 0-based, shown 1-based.
 std::string film_counter_text(int32_t frame, int32_t total);
 // "mm:ss.mmm" of the start time of the frame.

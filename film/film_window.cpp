@@ -18,14 +18,15 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 
-namespace {
-// The close box discards the frames, like turning the film strip off.
-void close_film_window(plat::Hwnd window) {
-    if (!core.showFilm) return;
+int16_t film_window_close() {
+    const plat::Hwnd window = film.filmWindow;
+    if (!core.showFilm || !window) return 0;
     if (core.runBusy || film.filmInUse) {
         show_busy_note();
-        return;
+        return 1;
     }
+    // The animation ends with its window, so its menu check and state do not outlive it.
+    if (film.filmAnimating) film_toggle_animation();
     buttons_remove_window(window);
     film.filmButtonsMade = 0;
     film_panel_reset();
@@ -35,7 +36,10 @@ void close_film_window(plat::Hwnd window) {
     film.filmWindow = 0;
     plat::check_menu_item(plat::get_menu(core.mainWindow), 901, false);
     core.showFilm = 0;
+    return 0;
 }
+
+namespace {
 
 int16_t filmRendering = 0;  // a render runs inside a paint
 int16_t filmPaintAgain = 0;  // a paint came during the render: render once more
@@ -68,13 +72,6 @@ void paint_film_window(plat::Hwnd window, uint32_t message, uint64_t wParam, int
     view_repaint_from_cache(window);
 }
 }  // namespace
-
-int16_t film_step(int32_t delta) {
-    const int32_t last = std::max(std::min(film.totalFrames, film.filmStoreCount) - 1, 0);
-    film.filmCurrentFrame = std::clamp(film.filmCurrentFrame + delta, 0, last);
-    film_center_current();
-    return 0;
-}
 
 void film_center_current() {
     const int32_t w = film.filmWindowWidth, t = film.filmThumbWidth, before = film.filmStripOffset;
@@ -126,11 +123,12 @@ int64_t FILMWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_
             }
             return plat::def_window_proc(window, message, wParam, lParam);
         case plat::WM_KEYDOWN:
-            if (wParam == plat::VK_LEFT) film_step(-1);
-            if (wParam == plat::VK_RIGHT) film_step(1);
+            // The keys act as the arrow controls, which also move the strip while it animates.
+            if (wParam == plat::VK_LEFT) film_button(window, kFilmArrowLeft);
+            if (wParam == plat::VK_RIGHT) film_button(window, kFilmArrowRight);
             return 0;
         case plat::WM_CLOSE:
-            close_film_window(window);
+            film_window_close();
             return 0;
         case plat::WM_KEYUP:
             hooks.commonKey(uint32_t(wParam), 0);

@@ -10,12 +10,13 @@ int64_t FILMWNDPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_
 
 // Opens the film strip window at posFilm: 0 made, 1 failed.
 int16_t film_window_open();
+// The close box and "Show Filmstrip" turned off: stops the animation, discards the frames and
+// destroys the window. 0, or 1 when the frames are in use (after the busy note).
+int16_t film_window_close();
 // At exit: removes the window's drawn buttons and destroys it, then frees every frame and the
 // frame array. Answers 0.
 int16_t film_destroy_window();
 
-// Moves the current frame by delta within the strip and brings it to the middle. Answers 0.
-int16_t film_step(int32_t delta);
 // Scrolls the strip so the current frame is centred, its ends kept near the middle.
 void film_center_current();
 // The film window's hooks for the view painting: render, paint, sizes.

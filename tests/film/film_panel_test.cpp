@@ -114,6 +114,11 @@ TEST_F(FilmPanel, ArrowsDoNotActWhileAnimating) {
     hl::click(film.filmWindow, arrow_right());
     EXPECT_EQ(film.filmCurrentFrame, 5);
     EXPECT_EQ(film.filmAnimating, 1);
+    plat::send_message(film.filmWindow, plat::WM_KEYDOWN, plat::VK_RIGHT, 0);  // the keys still move it
+    EXPECT_EQ(film.filmCurrentFrame, 6);
+    plat::send_message(film.filmWindow, plat::WM_KEYDOWN, plat::VK_LEFT, 0);
+    plat::send_message(film.filmWindow, plat::WM_KEYDOWN, plat::VK_LEFT, 0);
+    EXPECT_EQ(film.filmCurrentFrame, 4);
     hl::click(film.filmWindow, {93, row()});  // stop
     EXPECT_EQ(film.filmAnimating, 0);
     hl::click(film.filmWindow, {58, row()});  // play
@@ -144,4 +149,15 @@ TEST_F(FilmPanel, WindowKeepsAMinimumSize) {
     const plat::MinMaxInfo info = plat::query_min_max_info(film.filmWindow);
     EXPECT_EQ(info.minTrackSize.x, 320);
     EXPECT_EQ(info.minTrackSize.y, 100);
+}
+
+TEST_F(FilmPanel, ClosingTheWindowEndsTheAnimation) {
+    ASSERT_EQ(film_toggle_animation(), 0);
+    ASSERT_EQ(film.filmAnimating, 1);
+    plat::send_message(film.filmWindow, plat::WM_CLOSE, 0, 0);
+    EXPECT_EQ(film.filmWindow, 0u);
+    EXPECT_EQ(core.showFilm, 0);
+    EXPECT_EQ(film.filmAnimating, 0);  // opened again it would show the strip, not an empty screen
+    EXPECT_EQ(film.filmButtonsMade, 0);
+    EXPECT_FALSE(hl::advance_to_next_timer());
 }
