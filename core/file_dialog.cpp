@@ -21,10 +21,12 @@ std::string multiple_selection_text(const std::vector<std::string>& paths) {
     }
     return text;
 }
-}  // namespace
 
-int16_t run_file_dialog(std::string& path, std::string& directory, std::string& name, std::string& extension,
-                        const char* title, const char* filter, int16_t multiSelect) {
+// Shows the dialog for the proposed file; the chosen paths, or none after a cancel or a failure
+// (a failure is logged).
+std::vector<std::string> ask_for_files(std::string& path, const std::string& directory, const std::string& name,
+                                       const std::string& extension, const char* title, const char* filter,
+                                       bool multiSelect, size_t maxChars) {
     path = name.empty() ? std::string() : build_path(directory, name, extension);
     if (path.size() > kPathLimit) path.resize(kPathLimit);
 
@@ -37,8 +39,8 @@ int16_t run_file_dialog(std::string& path, std::string& directory, std::string& 
     request.initialDir = directory;
     request.showHelp = true;
     request.hook = FILEREQPROC;
-    request.multiSelect = multiSelect != 0;
-    request.maxChars = kPathLimit;
+    request.multiSelect = multiSelect;
+    request.maxChars = maxChars;
     request.save = compare_nocase_n(request.title, "Sa", 2) == 0;
     if (request.save) {
         request.overwritePrompt = true;
@@ -46,14 +48,28 @@ int16_t run_file_dialog(std::string& path, std::string& directory, std::string& 
     }
 
     plat::FileDialogAnswer answer;
-    const bool chosen = plat::file_dialog(request, answer) && !answer.paths.empty();
-    if (chosen) path = multiSelect ? multiple_selection_text(answer.paths) : answer.paths.front();
-    if (!chosen) {
-        const uint32_t error = plat::common_dialog_error();
-        if (error != 0) log_printf("Open File Error %ld \"%s\"\n", long(error), path.c_str());
-    }
+    if (plat::file_dialog(request, answer) && !answer.paths.empty()) return answer.paths;
+    const uint32_t error = plat::common_dialog_error();
+    if (error != 0) log_printf("Open File Error %ld \"%s\"\n", long(error), path.c_str());
+    return {};
+}
+}  // namespace
+
+int16_t run_file_dialog(std::string& path, std::string& directory, std::string& name, std::string& extension,
+                        const char* title, const char* filter, int16_t multiSelect) {
+    const std::vector<std::string> chosen =
+        ask_for_files(path, directory, name, extension, title, filter, multiSelect != 0, kPathLimit);
+    if (!chosen.empty()) path = multiSelect ? multiple_selection_text(chosen) : chosen.front();
     if (!multiSelect) split_path(directory, name, extension, path);
-    return chosen ? 0 : 1;
+    return chosen.empty() ? 1 : 0;
+}
+
+int16_t run_file_dialog_multi(std::vector<std::string>& paths, std::string& path, const std::string& directory,
+                              const std::string& name, const std::string& extension, const char* title,
+                              const char* filter) {
+    // The paths come apart already, so their length needs no buffer's limit.
+    paths = ask_for_files(path, directory, name, extension, title, filter, true, 0);
+    return paths.empty() ? 1 : 0;
 }
 
 int64_t FILEREQPROC(plat::Hwnd, uint32_t message, uint64_t wParam, int64_t) {

@@ -11,6 +11,7 @@
 #include "resources/dialogs_formats.h"
 #include "resources/dialogs_mask.h"
 #include "resources/dialogs_operations.h"
+#include "resources/dialogs_sequence.h"
 #include "resources/dialogs_images.h"
 #include "resources/menus.h"
 #include "resources/pictures.h"
@@ -24,6 +25,7 @@ void register_program_resources() {
     register_mask_dialogs();
     register_image_dialogs();
     register_film_dialogs();
+    register_sequence_dialogs();
     register_operation_dialogs();
     for (const PictureResource* picture : all_pictures()) {
         if (picture->kind == PictureKind::Cursor) {
