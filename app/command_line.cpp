@@ -25,8 +25,8 @@ int16_t open_command_line_file(const char* path) {
     if (std::memcmp(first, "PFLM", 4) == 0) {
         film_read_file(path);
     } else if (std::memcmp(first, "ZTPROJ", 6) == 0) {
-        read_settings_file(path);
-        operations.projectModified = 0;
+        // A project that was refused leaves the project's state as it was.
+        if (read_settings_file(path) == 0) operations.projectModified = 0;
     } else if (Image* image = load_image_file(nullptr, path)) {
         image_list_add_and_show(image);
     }
