@@ -271,10 +271,12 @@ std::vector<CommandRow> build() {
          [](uint32_t) {
              // applyMode is the dialog's outcome only when it was shown.
              if (run_main_dialog("ApplyDlg", APPLYPROC) == -1 || film.applyMode == 0) return;
-             if (core.imageCount == 0 && film.targetList.count == 0)
+             if (core.imageCount == 0 && !film.useImageList) {
                  message_box(11);
-             else if (film.applyMode == 1)
+                 film.applyMode = 0;  // not left armed for a selection made after images come
+             } else if (film.applyMode == 1) {
                  seq_run();
+             }
          },
          kRefused},
         {kSequentialImages, sequence_list, kRefused},
