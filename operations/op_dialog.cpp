@@ -91,7 +91,10 @@ std::array<int32_t, 3> swatch_color(int16_t op, bool second) {
 void paint_swatch(Hwnd dialog, int16_t op, bool second) {
     const Rect& r = second ? operations.opSwatchRect2 : operations.opSwatchRect;
     if (!dialog || r.empty()) return;
-    if (op == kHistogram) return;  // the graph is drawn with the Histogram's own commands
+    if (op == kHistogram) {
+        paint_histogram_graph(dialog, r);
+        return;
+    }
     if (op == kColorize) {
         paint_hsl_swatch(dialog, r, effects.colorizeHue, effects.colorizeSaturation, effects.colorizeLightness);
         return;
@@ -130,8 +133,7 @@ void fill(Hwnd dialog) {
         fill_rows(dialog, current_operation());
         paint_swatches_of(operations.opDialog, core.currentOp);
     }
-    // Perspective's view list and preview, the Enlarge and Reduce sizes and the Histogram graph are
-    // filled by their own commands.
+    fill_operation_extras(dialog);
 }
 
 void set_labels(Hwnd dialog, const Operation* op) {
@@ -172,9 +174,9 @@ void start_up(Hwnd dialog) {
 }
 
 // After a setting changed through its scroll bar or a typed number.
-void follow_up(Hwnd dialog) {
-    paint_swatches_of(dialog, core.currentOp);
-    // The Enlarge and Reduce sizes and the Histogram's range markers follow with their commands.
+void follow_up(Hwnd dialog, bool byScrollBar) {
+    if (core.currentOp != kHistogram) paint_swatches_of(dialog, core.currentOp);  // its markers move instead
+    op_value_changed(dialog, byScrollBar);
 }
 
 void scrolled(Hwnd dialog, uint32_t code, int32_t position, Hwnd bar) {
@@ -190,7 +192,7 @@ void scrolled(Hwnd dialog, uint32_t code, int32_t position, Hwnd bar) {
             set_dlg_item_int(dialog, uint32_t(row->edit), value);
         }
     }
-    follow_up(dialog);
+    follow_up(dialog, true);
 }
 
 // A number typed into a box is taken once the focus has left the box. The box keeps what was
@@ -198,6 +200,9 @@ void scrolled(Hwnd dialog, uint32_t code, int32_t position, Hwnd bar) {
 void take_typed_number(Hwnd dialog) {
     const uint32_t focused = get_dlg_focus_id(dialog);
     const auto left = uint32_t(uint16_t(operations.opFocusControl));
+    // Taken once: what the box's number changes may write other boxes, whose notifications come
+    // back here.
+    operations.opFocusControl = int16_t(focused);
     if (left != 0 && focused != left) {
         const SettingRow* row = row_where(current_operation(), &SettingRow::edit, left);
         // Text that is no number reads as 0; a number beyond 32 bits too.
@@ -207,14 +212,13 @@ void take_typed_number(Hwnd dialog) {
             if (value != row->get()) {
                 row->set(value);
                 scroll_control_set_pos(get_dlg_item(dialog, uint32_t(row->scrollBar)), value, true);
-                follow_up(dialog);
+                follow_up(dialog, false);
             }
         } else if (row && row->kind == ::ControlKind::spin) {
             row->set(typed);  // the Perspective boxes keep any number
         }
-        // The Enlarge and Reduce size boxes are taken with their commands.
+        op_box_left(dialog, left);
     }
-    operations.opFocusControl = int16_t(focused);
 }
 
 void command(Hwnd dialog, uint32_t id, uint32_t notify) {
@@ -299,8 +303,9 @@ int64_t OPPROC(Hwnd dialog, uint32_t message, uint64_t wParam, int64_t lParam) {
             return 0;
         case WM_CLOSE:
             return 1;  // only the frame closes
+        case WM_VSCROLL:
+            return op_dialog_vscroll(dialog, scroll_code(wParam), Hwnd(lParam));
         default:
-            // The Perspective arrows (vertical scroll bars) step with the dialog commands.
             return 0;
     }
 }
