@@ -31,7 +31,7 @@
 
 int16_t app_shutdown() {
     if (image_list_close_all() != 0) return 1;
-    if (operations.profileWindow) close_profile_window();
+    if (operations.curveWindow) close_profile_window();
     capture_window_positions();
     settings_save();
     mem_report();

@@ -11,6 +11,7 @@
 #include "effects/state.h"
 #include "operations/catalogue.h"
 #include "operations/curve_windows.h"
+#include "operations/map_window.h"
 #include "operations/op_dialog.h"
 #include "operations/state.h"
 #include "platform/dialog.h"
@@ -71,7 +72,7 @@ int16_t select_operation(int16_t previous, int16_t next) {
     }
     // Open trend windows close here once trends have windows; the trends themselves stay.
     if (previous == 3111 || previous == 3112 || previous == 3113) close_profile_window();
-    // Leaving Histogram closes the colour-map window, once it has one.
+    if (previous == 3175) close_color_map_window();
 
     if (operations.opDialog) destroy_window(operations.opDialog);
     operations.opDialog = 0;

@@ -6,6 +6,7 @@
 #include "core/buttons.h"
 #include "core/hooks.h"
 #include "core/state.h"
+#include "operations/curve_frame.h"
 #include "operations/state.h"
 #include "platform/gdi.h"
 #include "platform/messages.h"
@@ -56,70 +57,37 @@ void draw_polyline(Hdc dc, const int16_t* v, int32_t from, int32_t to, Colorref 
     std::array<Point, kLast + 1> points;
     int32_t n = 0;
     for (int32_t i = from; i <= to; ++i) points[size_t(n++)] = graph_point(i, v[i]);
-    const Hpen pen = create_pen(PS_SOLID, 0, color);
-    const Hgdiobj old = select_object(dc, pen);
-    polyline(dc, points.data(), n);
-    select_object(dc, old);
-    delete_object(pen);
-}
-
-// Grey grid lines: horizontal fifths whose y lies within y1..y2, vertical tenths within x1..x2.
-void draw_grid(Hdc dc, int32_t x1, int32_t x2, int32_t y1, int32_t y2) {
-    const Rect& g = operations.profileGraphRect;
-    const int32_t w = g.width(), h = g.height();
-    const Hpen pen = create_pen(PS_SOLID, 0, rgb(127, 127, 127));
-    const Hgdiobj old = select_object(dc, pen);
-    for (int32_t k = 1; k <= 4; ++k) {
-        const int32_t y = g.top + k * h / 5;
-        if (y < y1 || y > y2) continue;
-        move_to(dc, std::max(x1, g.left), y);
-        line_to(dc, std::min(x2, g.right) + 1, y);
-    }
-    for (int32_t k = 1; k <= 9; ++k) {
-        const int32_t x = g.left + k * w / 10;
-        if (x < x1 || x > x2) continue;
-        move_to(dc, x, std::max(y1, g.top));
-        line_to(dc, x, std::min(y2, g.bottom) + 1);
-    }
-    select_object(dc, old);
-    delete_object(pen);
+    draw_curve_line(dc, points.data(), n, color);
 }
 
 void draw_graph(Hdc dc) {
-    const Rect& g = operations.profileGraphRect;
-    const Hbrush black = create_solid_brush(rgb(0, 0, 0));
-    fill_rect(dc, Rect{g.left, g.top, g.right + 1, g.bottom + 1}, black);
-    delete_object(black);
-    draw_grid(dc, g.left, g.right, g.top, g.bottom);
+    clear_curve_graph(dc, operations.profileGraphRect);
     if (operations.profileCurve) draw_polyline(dc, operations.profileCurve, 0, kLast, rgb(0, 255, 0));
 }
 
 void paint_frame(Hdc dc, int32_t W, int32_t B) {
-    fill_stock(dc, 39, 2, 42, B - 45, DKGRAY_BRUSH);
-    fill_stock(dc, 39, 2, W - 2, 5, DKGRAY_BRUSH);
-    fill_stock(dc, W - 5, 2, W - 2, B - 45, LTGRAY_BRUSH);
-    fill_stock(dc, 39, B - 48, W - 2, B - 45, LTGRAY_BRUSH);
-    operations.profileGraphRect = Rect{42, 5, W - 6, B - 49};
+    operations.profileGraphRect = paint_curve_bevel(dc, W, B);
     draw_graph(dc);
 }
 
+// The paint validates (and erases) first: the buttons' drawing validates the whole window, so a
+// frame drawn after them inside the paint was clipped to nothing.
 void paint_window(Hwnd window) {
+    PaintStruct ps;
+    begin_paint(window, ps);
+    end_paint(window, ps);
     if (operations.curveButtonsMade)
         buttons_draw_window(window);
     else
         make_buttons(window);
-    PaintStruct ps;
-    const Hdc dc = begin_paint(window, ps);
-    const Rect c = get_client_rect(window);
-    paint_frame(dc, c.right, c.bottom);
-    end_paint(window, ps);
+    paint_profile_frame();
 }
 
 int32_t clamp_value(int32_t v) { return std::clamp(v, operations.profileMin, std::max(operations.profileMin, operations.profileMax)); }
 
 // Repaints indices lo..hi: the old line in black, the grid it crossed, the new line in green.
 void repaint_span(const int16_t* old, int32_t lo, int32_t hi) {
-    const Hwnd window = operations.profileWindow;
+    const Hwnd window = curve_window_of("profileClass");
     const Rect& g = operations.profileGraphRect;
     int32_t y1 = g.bottom, y2 = g.top;
     for (int32_t i = lo; i <= hi; ++i) {
@@ -131,7 +99,7 @@ void repaint_span(const int16_t* old, int32_t lo, int32_t hi) {
     std::copy(old, old + (hi - lo + 1), oldCurve.begin() + lo);
     paint_through_cycle(window, Rect{g.left, g.top, g.right + 1, g.bottom + 1}, [&](Hdc dc) {
         draw_polyline(dc, oldCurve.data(), lo, hi, rgb(0, 0, 0));
-        draw_grid(dc, x1, x2, y1, y2);
+        draw_curve_grid(dc, g, x1, x2, y1, y2);
         draw_polyline(dc, operations.profileCurve, lo, hi, rgb(0, 255, 0));
     });
 }
@@ -142,7 +110,9 @@ int16_t open_profile_window(int16_t* curve, const char* title, int32_t minimum, 
     operations.profileCurve = curve;
     operations.profileMin = minimum;
     operations.profileMax = maximum;
-    Hwnd& window = operations.profileWindow;
+    Hwnd& window = operations.curveWindow;
+    // The colour map window gives the one curve window up to the profile.
+    if (window && !curve_window_of("profileClass")) close_profile_window();
     if (window) {
         bring_window_to_top(window);
         set_window_text(window, title);
@@ -161,15 +131,15 @@ int16_t open_profile_window(int16_t* curve, const char* title, int32_t minimum, 
 }
 
 int16_t close_profile_window() {
-    if (!operations.profileWindow) return 0;
-    const Rect r = get_window_rect(operations.profileWindow);
+    if (!operations.curveWindow) return 0;
+    const Rect r = get_window_rect(operations.curveWindow);
     const Rect main = get_window_rect(core.mainWindow);
     core.posMain.x = main.left;
     core.posMain.y = main.top;
     core.posProfile = {r.left - core.frameWidth - main.left, r.top - core.captionMenuHeight - main.top, r.width(), r.height()};
-    buttons_remove_window(operations.profileWindow);
-    destroy_window(operations.profileWindow);
-    operations.profileWindow = 0;
+    buttons_remove_window(operations.curveWindow);
+    destroy_window(operations.curveWindow);
+    operations.curveWindow = 0;
     operations.curveButtonsMade = 0;
     operations.profileDragging = 0;
     operations.profilePressedButton = -1;
@@ -220,14 +190,14 @@ int16_t press_profile_button(Hwnd, int16_t id) {
 }
 
 void paint_profile_frame() {
-    const Hwnd window = operations.profileWindow;
+    const Hwnd window = curve_window_of("profileClass");
     if (!window) return;
     const Rect c = get_client_rect(window);
     paint_through_cycle(window, c, [&](Hdc dc) { paint_frame(dc, c.right, c.bottom); });
 }
 
 void draw_profile_graph() {
-    const Hwnd window = operations.profileWindow;
+    const Hwnd window = curve_window_of("profileClass");
     if (!window || operations.profileGraphRect.empty()) return;
     const Rect& g = operations.profileGraphRect;
     paint_through_cycle(window, Rect{g.left, g.top, g.right + 1, g.bottom + 1}, draw_graph);
@@ -251,12 +221,12 @@ void drag_profile_curve(Point point, int16_t phase) {
     std::array<int16_t, kLast + 1> old;
     std::copy(v + lo, v + hi + 1, old.begin());
     for (int32_t i = ia; i <= ic; ++i) v[i] = int16_t(a + (a - c) * (ia - i) / nonzero(ic - ia));
-    if (operations.profileWindow && !g.empty()) repaint_span(old.data(), lo, hi);
+    if (curve_window_of("profileClass") && !g.empty()) repaint_span(old.data(), lo, hi);
 }
 
 
 int64_t PROFILEPROC(Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam) {
-    const bool current = window == operations.profileWindow && window != 0;
+    const bool current = window == operations.curveWindow && window != 0;
     switch (message) {
         case WM_SIZE:
             if (operations.curveButtonsMade && current) move_buttons(window);
@@ -304,7 +274,7 @@ int64_t PROFILEPROC(Hwnd window, uint32_t message, uint64_t wParam, int64_t lPar
             const int16_t pressed = operations.profilePressedButton;
             operations.profilePressedButton = -1;
             if (pressed >= 0 && buttons_track_mouse(window, p.x, p.y, 2) == pressed) press_profile_button(window, pressed);
-            if (operations.profileDragging && operations.profileWindow) {
+            if (operations.profileDragging && operations.curveWindow) {
                 drag_profile_curve(p, 2);
                 operations.profileDragging = 0;
             }

@@ -343,12 +343,12 @@ TEST_F(OpControls, LeavingALightingOperationClosesTheProfileWindow) {
     const Case cases[] = {{3111, 3172, true}, {3113, 3113, true}, {3112, 3111, true}, {3172, 3131, false}};
     for (const Case& c : cases) {
         core.currentOp = c.from;
-        operations.profileWindow = create_window("profileClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, core.mainWindow);
-        const Hwnd profile = operations.profileWindow;
+        operations.curveWindow = create_window("profileClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, core.mainWindow);
+        const Hwnd profile = operations.curveWindow;
         EXPECT_EQ(select_operation(c.from, c.to), 0);
         EXPECT_EQ(is_window(profile), !c.closes) << c.from << " to " << c.to;
-        EXPECT_EQ(operations.profileWindow, c.closes ? 0u : profile);
-        if (!c.closes) destroy_window(profile), operations.profileWindow = 0;
+        EXPECT_EQ(operations.curveWindow, c.closes ? 0u : profile);
+        if (!c.closes) destroy_window(profile), operations.curveWindow = 0;
     }
 }
 

@@ -34,7 +34,7 @@ protected:
         core.posProfile = {20, 20, 420, 260};
         ASSERT_EQ(open_profile_window(curve.data(), "Test Profile", 0, 255), 0);
         hl::run_until_idle();
-        window = operations.profileWindow;
+        window = operations.curveWindow;
         ASSERT_NE(window, 0u);
     }
     void TearDown() override {
@@ -118,6 +118,14 @@ TEST_F(ProfileWindow, ButtonsReshapeTheCurveWithinItsRange) {
     }
 }
 
+TEST_F(ProfileWindow, TheGraphIsDrawnWhenTheWindowOpens) {
+    // The buttons drawn first must not leave the frame's paint clipped to nothing.
+    const plat::Point p = point_of(33, 0);
+    EXPECT_EQ(hl::pixel(window, p.x, p.y) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(hl::pixel(window, p.x, p.y - 3) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(hl::pixel(window, 40, 20) & 0xFFFFFF, 0x404040u) << "the bevel";
+}
+
 TEST_F(ProfileWindow, AClickOnADrawnButtonPressesIt) {
     curve = from([](int32_t i) { return i < 4 ? i + 1 : 0; });
     const int16_t i = button_find(window, kProfileShiftLeft);
@@ -175,12 +183,12 @@ TEST_F(ProfileWindow, OpeningAnotherCurveRetitlesTheSameWindowAndCloseRecordsIts
     ASSERT_EQ(asterize_profile_alloc(), 0);
     asterize_profile_edit();
     hl::run_until_idle();
-    EXPECT_EQ(operations.profileWindow, window);
+    EXPECT_EQ(operations.curveWindow, window);
     EXPECT_EQ(plat::get_window_text(window), "Asterize Arm Profile");
     ASSERT_EQ(refraction_profiles_alloc(), 0);
     const RefractionCurveInfo& hue = refractionCurveInfo[kCircHue];
     ASSERT_EQ(open_profile_window(effects.refractionCurves[kCircHue], hue.title, hue.minimum, hue.maximum), 0);
-    EXPECT_EQ(operations.profileWindow, window);
+    EXPECT_EQ(operations.curveWindow, window);
     EXPECT_EQ(plat::get_window_text(window), "Circumferential Hue Profile");
     EXPECT_EQ(operations.profileMax, 360);
 
@@ -193,7 +201,7 @@ TEST_F(ProfileWindow, OpeningAnotherCurveRetitlesTheSameWindowAndCloseRecordsIts
     ASSERT_GE(i, 0);
     hl::click(window, {(core.bx1[size_t(i)] + core.bx2[size_t(i)]) / 2, (core.by1[size_t(i)] + core.by2[size_t(i)]) / 2});
     hl::run_until_idle();
-    EXPECT_EQ(operations.profileWindow, 0u);
+    EXPECT_EQ(operations.curveWindow, 0u);
     EXPECT_EQ(operations.curveButtonsMade, 0);
     EXPECT_EQ(button_find(window, kProfileClose), -1);
     EXPECT_EQ(core.posProfile.width, 420);
