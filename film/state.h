@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/memory.h"
 #include "film/sequence_lists.h"
@@ -82,6 +83,8 @@ struct FilmState {
 
     // Kept by sequence_run.cpp
     int16_t applyMode = 0;  // the outcome of "ApplyDlg": 0 cancelled, 1 run now, 2 at the next selection
+    std::vector<Image*> seqFrameEntries;  // the undo entries the frame's steps made, oldest first
+    std::vector<Image*> seqLoadedImages;  // the images the run loaded: only these may be replaced
 
     // Read across the folder and above
     // Frame counters. totalFrames is the length of the sequence and of the film strip; the others are

@@ -343,13 +343,22 @@ int16_t run_sequence_step() {
     }
     if (v < 0 || v >= display.viewCount) return 0;
     refresh_trend_settings();
+    Image* const stepImage = display.viewimgs[size_t(v)];
+    core.newestUndoEntry = nullptr;  // so that an entry this run saves is told from any before it
     sequenceStepCalling = true;
     const int16_t r = run_operation(display.viewWnds[size_t(v)], int16_t(v));
     sequenceStepCalling = false;
     core.runBusy = 1;  // the sequence is still running
+    // The frame takes back one undo step per count: a run that left no applied entry on its image
+    // (a new image made, no memory for the undo) must not count, or the take-back would undo the
+    // person's own earlier change.
+    const Image* entry = core.newestUndoEntry;
+    const bool leftEntry = entry && entry->parent == stepImage && entry->undone == 0 && core.undo && core.undo[0] == entry;
     const int16_t op = core.currentOp;
-    if (r == kDone && operations.opDriver != OpDriver::read && op != int16_t(cmd::kOpClip) &&
+    if (r == kDone && leftEntry && operations.opDriver != OpDriver::read && op != int16_t(cmd::kOpClip) &&
         op != int16_t(cmd::kOpClipAlpha))
         ++operations.opsThisFrame;
-    return 0;
+    // A failed or cancelled run fails the frame. A refusal does not: settings that change nothing
+    // at this frame (a trend at 0) still give a good frame.
+    return r == kFailed ? 1 : 0;
 }

@@ -13,7 +13,9 @@
 int16_t run_operation(plat::Hwnd window, int16_t view);
 
 // One operation of a sequence frame on view operations.sequenceTargetView: the sequence-only
-// steps are carried out here, any other operation runs through run_operation. Answers 0.
+// steps are carried out here, any other operation runs through run_operation, and counts in
+// opsThisFrame when it left an applied undo entry on the view's image. 1 when that run failed or
+// was cancelled (the frame must not be kept), else 0.
 int16_t run_sequence_step();
 
 // The drivers, called through the run's operations.opDriver: 0 done, 1 failed or cancelled.
