@@ -16,7 +16,8 @@ struct OperationsState {
     plat::Rect opSwatchRect2;
 
     // Kept by curve_windows.cpp
-    plat::Hwnd profileWindow = 0;  // 0 while closed
+    // The one curve window: the profile window or the colour map window, 0 while neither is open.
+    plat::Hwnd curveWindow = 0;
     int16_t curveButtonsMade = 0;  // the open curve window's drawn buttons exist
     int16_t* profileCurve = nullptr;  // the 201 values edited, owned by their operation
     int32_t profileMin = 0, profileMax = 255;
@@ -24,6 +25,18 @@ struct OperationsState {
     int16_t profilePressedButton = -1;
     int16_t profileDragging = 0;
     int16_t profileLastIndex = 0, profileLastValue = 0;  // the previous point of a stroke
+
+    // Kept by map_window.cpp
+    int16_t* mapRed = nullptr;  // the three maps of 256 values shown, owned by Histogram
+    int16_t* mapGreen = nullptr;
+    int16_t* mapBlue = nullptr;
+    int16_t mapChannel = 0;  // 0 red, 1 green, 2 blue: kept between openings
+    int16_t* mapCurrent = nullptr;  // the map of mapChannel
+    int32_t mapMin = 0, mapMax = 255;
+    plat::Rect mapGraphRect;  // client coordinates, set at every paint of the frame
+    int16_t mapPressedButton = -1;
+    int16_t mapDragging = 0;
+    int16_t mapLastIndex = 0, mapLastValue = 0;  // the previous point of a stroke
 
     // Kept by op_commands.cpp
     // The Histogram input levels drawn as the graph's range markers; they follow brightness and
