@@ -22,6 +22,7 @@
 #include "display/views.h"
 #include "effects/outline_preview.h"
 #include "effects/state.h"
+#include "film/film_export.h"
 #include "film/film_render.h"
 #include "film/film_store.h"
 #include "film/film_window.h"
@@ -152,6 +153,7 @@ void app_install_services() {
     hooks.filmAllocFrameArray = film_alloc_frame_array;
     hooks.filmFreeFrameArray = film_free_frame_array;
     hooks.filmTakeRunResult = film_take_run_result;
+    hooks.seqAviWriteFrame = seq_avi_write_frame;
     hooks.filmRenderStrip = film_render_hook;
     hooks.filmPaint = film_paint_hook;
     hooks.filmSizeFacts = [] {

@@ -57,9 +57,7 @@ struct Line {
 
 inline const uint8_t* pixel(const Line& l, int32_t x) { return l.src + int64_t(l.columns[x]) * 4; }
 
-struct Carries {
-    int r = 0, g = 0, b = 0;
-};
+using Carries = DitherCarries;
 struct Rgb {
     int r, g, b;
 };
@@ -340,6 +338,24 @@ std::vector<int32_t> make_map(int32_t count, int64_t from, int64_t span, int32_t
 }
 
 }  // namespace
+
+bool render_error_rows(int32_t width) { return ensure_error_rows(width); }
+
+void render_dib_line(int16_t mode, const uint8_t* source, const int32_t* columns, int32_t width, bool rightward,
+                     DitherCarries& carries, uint8_t* out) {
+    const Line line{source, columns, width, false, out};
+    const ErrorRows er{display.rdith, display.gdith, display.bdith};
+    switch (mode) {
+    case 1: rightward ? line_256<true>(line, er) : line_256<false>(line, er); break;
+    case 2: line_grey256(line); break;
+    case 3: rightward ? line_16<true>(line, er) : line_16<false>(line, er); break;
+    case 4: rightward ? line_grey16<true>(line, er.r) : line_grey16<false>(line, er.r); break;
+    case 5: rightward ? line_mono<true>(line, er.r) : line_mono<false>(line, er.r); break;
+    case 6: line_rgb16(line, er, carries); break;
+    case 7: line_grey64(line, er.r); break;
+    default: line_rgb24(line, false, false); break;
+    }
+}
 
 int16_t palette_fill_default(uint8_t* red, uint8_t* green, uint8_t* blue) {
     int n = 0;

@@ -23,5 +23,20 @@ constexpr int16_t kDisplayModes = 8;
 MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, int16_t mode, int32_t firstRow,
                            int32_t lastRow);
 
+// The error carried from pixel to pixel along a scan line of the dithered modes, per channel.
+struct DitherCarries {
+    int r = 0, g = 0, b = 0;
+};
+// Makes display's error rows (rdith, gdith, bdith) at least `width` wide, rounded up to 32 when
+// they grow (their content is then lost). False after the note "Not enough memory to render".
+bool render_error_rows(int32_t width);
+// One scan line in a display mode, as render_image_dib makes it, for renders that sample a
+// picture in their own way (the film's thumbnails): column x of the line shows the pixel at
+// source + 4 * columns[x]; it is written to out packed as the mode's DIB rows are, dithered with
+// display's error rows (at least width wide) and the carries, rightwards or, in the serpentine
+// modes 1, 3, 4 and 5, leftwards. The caller clears the rows and carries when it wants.
+void render_dib_line(int16_t mode, const uint8_t* source, const int32_t* columns, int32_t width, bool rightward,
+                     DitherCarries& carries, uint8_t* out);
+
 // The default 256-entry palette: a 7 x 8 x 4 colour cube, then 32 greys. Answers 0.
 int16_t palette_fill_default(uint8_t* red, uint8_t* green, uint8_t* blue);

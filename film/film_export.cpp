@@ -1,7 +1,221 @@
 #include "film/film_export.h"
 
-int16_t film_save_flic_cmd() { return 1; }
-int16_t film_save_avi_cmd(int16_t) { return 1; }
-int16_t seq_avi_begin() { return 0; }
-void seq_avi_end() {}
-int16_t seq_avi_write_frame(Image*, const char*, int16_t) { return 1; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/hooks.h"
+#include "core/image.h"
+#include "core/memory.h"
+#include "core/messages.h"
+#include "core/progress.h"
+#include "core/state.h"
+#include "display/render.h"
+#include "display/state.h"
+#include "film/film_files.h"
+#include "film/film_store.h"
+#include "film/state.h"
+#include "formats/avi.h"
+#include "formats/flic.h"
+#include "platform/gdi.h"
+
+namespace {
+
+// The display mode an AVI frame of 24 or 8 bits is rendered in.
+int16_t avi_render_mode(int16_t bits) {
+    if (bits == 24) return 0;
+    return display.chooseColors == 1 ? 2 : 1;
+}
+
+// An animation is written beside its path and takes the place of a file there only once it is
+// complete, so a failed export leaves the old file as it was.
+std::string temporary_for(const char* path) { return std::string(path) + ".tmp"; }
+
+bool put_in_place(const std::string& temporary, const char* path) {
+    if (std::rename(temporary.c_str(), path) == 0) return true;
+    std::remove(temporary.c_str());
+    return false;
+}
+
+// While an export runs, its progress dispatches messages: nothing may free or change the frames,
+// and the commands that change images or files are refused.
+struct ExportRunning {
+    int16_t wasBusy = core.runBusy;
+    ExportRunning() {
+        ++film.filmInUse;
+        core.runBusy = 1;
+    }
+    ~ExportRunning() {
+        --film.filmInUse;
+        core.runBusy = wasBusy;
+    }
+};
+
+// The FLIC writer closes the ring after frame hooks.totalFrames() - 1; with empty frames left
+// out, that is the last frame written rather than the film's last.
+int32_t flicFramesWritten = 0;
+struct FlicFrameCount {
+    int32_t (*saved)() = hooks.totalFrames;
+    explicit FlicFrameCount(int32_t count) {
+        flicFramesWritten = count;
+        hooks.totalFrames = []() -> int32_t { return flicFramesWritten; };
+    }
+    ~FlicFrameCount() { hooks.totalFrames = saved; }
+};
+
+// A rendered frame: its packed DIB, locked while this lives.
+struct RenderedFrame {
+    MemHandle handle = 0;
+    const uint8_t* dib = nullptr;
+    plat::DibHeader header;
+    RenderedFrame(Image* image, int16_t mode) {
+        handle = render_image_dib(image, 0, 0, mode, 0, image->height - 1);
+        if (handle) dib = static_cast<const uint8_t*>(vmem_lock(handle));
+        if (dib) plat::dib_read_header(dib, plat::kDibHeaderBytes, &header);
+    }
+    ~RenderedFrame() {
+        if (dib) vmem_unlock(handle);
+        if (handle) vmem_free(handle);
+    }
+    RenderedFrame(const RenderedFrame&) = delete;
+    RenderedFrame& operator=(const RenderedFrame&) = delete;
+};
+
+bool any_empty_frame() {
+    for (int32_t i = 0; i < film.totalFrames; ++i)
+        if (!film_frame(i)) return true;
+    return false;
+}
+
+int16_t export_cmd(bool flic, int16_t bits) {
+    if (!core.showFilm || !film_has_image()) {
+        message_box(19);
+        return 0;
+    }
+    if (any_empty_frame()) message_box(74);
+    const bool chosen = flic ? film_file_dialog(true, "Save Film as FLIC", "FLICs (*.FLC)|*.FLC|All Files (*.*)|*.*")
+                             : film_file_dialog(true, "Save Film as AVI", "AVI files (*.AVI)|*.AVI|All Files (*.*)|*.*");
+    if (!chosen) return 1;
+    const std::string path = film_file_name();
+    if (flic)
+        film_export_flic(path.c_str(), film.filmFrames);
+    else
+        film_export_avi(path.c_str(), film.filmFrames, bits);
+    return 0;
+}
+
+}  // namespace
+
+int16_t film_save_flic_cmd() { return export_cmd(true, 8); }
+int16_t film_save_avi_cmd(int16_t bits) { return export_cmd(false, bits == 24 ? 24 : 8); }
+
+int16_t film_export_flic(const char* path, Image**) {
+    if (!path || !*path) return 1;
+    const ExportRunning running;
+    const int32_t total = film.totalFrames;
+    // Empty frames are left out; the others are numbered on without a gap.
+    std::vector<int32_t> filled;
+    for (int32_t i = 0; i < total; ++i)
+        if (film_frame(i)) filled.push_back(i);
+    if (filled.empty()) return 1;
+    const std::string temporary = temporary_for(path);
+    const FlicFrameCount count(int32_t(filled.size()));
+    progress_sequence_begin("Saving FLICK", total);
+    for (size_t k = 0; k < filled.size(); ++k) {
+        progress_sequence_update(filled[k]);
+        if (write_flic_frame(film_frame(filled[k]), temporary.c_str(), int32_t(k)) != 0) {
+            std::remove(temporary.c_str());
+            progress_sequence_end();
+            return 1;
+        }
+    }
+    progress_sequence_end();
+    if (!put_in_place(temporary, path)) {
+        message_box_file(26, 0, path);
+        return 1;
+    }
+    return 0;
+}
+
+int16_t film_export_avi(const char* path, Image**, int16_t bits) {
+    if (!path || !*path) return 1;
+    const ExportRunning running;
+    const int16_t mode = avi_render_mode(bits);
+    const int32_t total = film.totalFrames;
+    const std::string temporary = temporary_for(path);
+    progress_sequence_begin("Saving AVI", total);
+    AviWriter* writer = nullptr;
+    bool failed = false;
+    for (int32_t i = 0; i < total && !failed; ++i) {
+        progress_sequence_update(i);
+        Image* frame = film_frame(i);
+        if (!frame) continue;
+        // A frame that cannot be rendered is left out; the render has told why.
+        const RenderedFrame rendered(frame, mode);
+        if (!rendered.dib) continue;
+        int32_t code = writer ? kAviOk : avi_create_video(&writer, temporary.c_str(), rendered.dib, 0);
+        // A frame that cannot be written ends the export: the file would miss it unseen.
+        if (code == kAviOk) code = avi_write_frame(writer, rendered.dib, nullptr, kAviKeyFrame);
+        failed = code != kAviOk;
+    }
+    if (writer && avi_close(writer) != kAviOk) failed = true;
+    progress_sequence_end();
+    if (failed || (writer && !put_in_place(temporary, path))) {
+        std::remove(temporary.c_str());
+        message_box_file(73, 0, path);
+        return 1;
+    }
+    return 0;
+}
+
+int16_t seq_avi_begin() {
+    film.seqAviState = 1;
+    return 0;
+}
+
+void seq_avi_end() {
+    if (film.seqAviWriter) {
+        const bool closed = avi_close(film.seqAviWriter) == kAviOk;
+        film.seqAviWriter = nullptr;
+        const std::string temporary = temporary_for(film.seqAviPath.c_str());
+        if (!closed || !put_in_place(temporary, film.seqAviPath.c_str())) {
+            std::remove(temporary.c_str());
+            message_box_file(73, 0, film.seqAviPath.c_str());
+        }
+    }
+    film.seqAviState = 0;
+    film.seqAviPath.clear();
+}
+
+int16_t seq_avi_write_frame(Image* image, const char* path, int16_t bits) {
+    if (film.seqAviState == 0) {
+        message_box_file(57, 0, path);
+        return 1;
+    }
+    const int16_t mode = avi_render_mode(bits);
+    if (!image) return 0;
+    const RenderedFrame rendered(image, mode);
+    if (!rendered.dib) return 1;
+    const plat::DibHeader& h = rendered.header;
+    if (film.seqAviState == 1) {
+        if (!path || !*path) return 1;
+        AviWriter* writer = nullptr;
+        if (avi_create_video(&writer, temporary_for(path).c_str(), rendered.dib, 0) != kAviOk) {
+            message_box_file(73, 0, path);
+            return 1;
+        }
+        film.seqAviWriter = writer;
+        film.seqAviPath = path;
+        film.seqAviWidth = h.width, film.seqAviHeight = h.height, film.seqAviBits = int16_t(h.bit_count);
+        film.seqAviState = 2;
+    } else if (h.width != film.seqAviWidth || h.height != film.seqAviHeight || h.bit_count != film.seqAviBits) {
+        // The stream's format is its first frame's: another size would be read as garbage.
+        show_note("The frame's size differs from the first frame of the AVI file.", film.seqAviPath.c_str());
+        return 1;
+    }
+    if (avi_write_frame(film.seqAviWriter, rendered.dib, nullptr, kAviKeyFrame) != kAviOk) {
+        message_box_file(73, 0, film.seqAviPath.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -43,7 +43,8 @@ bool put32(std::FILE* file, int32_t value) {
     return write_all(file, bytes, 4);
 }
 
-// The common file dialog of the film commands: the chosen path, or false after a cancel.
+}  // namespace
+
 bool film_file_dialog(bool save, const char* title, const char* filters) {
     plat::FileDialogRequest request;
     request.owner = core.mainWindow;
@@ -62,6 +63,10 @@ bool film_file_dialog(bool save, const char* title, const char* filters) {
     core.filmPath = path_directory(filmFileName);
     return true;
 }
+
+const std::string& film_file_name() { return filmFileName; }
+
+namespace {
 
 // The frames of the open file into the store, which already has the file's size and count.
 int16_t read_frames(std::FILE* file, int32_t width, int32_t height, int32_t count) {

@@ -1,15 +1,22 @@
 #include "film/film_render.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "core/image.h"
 #include "core/messages.h"
+#include "core/progress.h"
 #include "core/state.h"
+#include "display/paint.h"
+#include "display/render.h"
+#include "display/render_tables.h"
 #include "display/state.h"
 #include "film/film_store.h"
 #include "film/state.h"
 #include "platform/gdi.h"
+#include "platform/invariant.h"
+#include "platform/msgbox.h"
 #include "platform/window.h"
 
 namespace {
@@ -20,7 +27,91 @@ int32_t at_least_1(int32_t v) { return v < 1 ? 1 : v; }
 
 plat::Hbrush stock(int32_t which) { return plat::Hbrush(plat::get_stock_object(which)); }
 
-int32_t dib_stride(int32_t width) { return ((width * 24 + 31) / 32) * 4; }
+// Bits a pixel and colour-table entries of each display mode's thumbnails.
+struct ModeForm {
+    int16_t bits, colors;
+};
+constexpr ModeForm kModeForms[kDisplayModes] = {{24, 0}, {8, 256}, {8, 256}, {4, 16}, {4, 16}, {1, 2}, {24, 0}, {8, 64}};
+
+int grey64(int index) { return index * 4 + index / 16; }
+
+void write_color_table(int16_t mode, uint8_t* table) {
+    const auto put = [&](int i, int r, int g, int b) {
+        table[i * 4] = uint8_t(b), table[i * 4 + 1] = uint8_t(g), table[i * 4 + 2] = uint8_t(r), table[i * 4 + 3] = 0;
+    };
+    switch (mode) {
+    case 1: {
+        // Built in the shared palette buffers when the program has them.
+        std::array<uint8_t, 256> ownRed{}, ownGreen{}, ownBlue{};
+        const bool shared = core.palrr && core.palgg && core.palbb;
+        uint8_t* red = shared ? core.palrr : ownRed.data();
+        uint8_t* green = shared ? core.palgg : ownGreen.data();
+        uint8_t* blue = shared ? core.palbb : ownBlue.data();
+        palette_fill_default(red, green, blue);
+        for (int i = 0; i < 256; ++i) put(i, red[i], green[i], blue[i]);
+        break;
+    }
+    case 2:
+        for (int i = 0; i < 256; ++i) put(i, i, i, i);
+        break;
+    case 3:
+        // The palette's values themselves, which the dithering measures its error against.
+        for (int i = 0; i < 16; ++i) put(i, palette16[size_t(i)].r, palette16[size_t(i)].g, palette16[size_t(i)].b);
+        break;
+    case 4:
+        for (int i = 0; i < 16; ++i) put(i, i * 17, i * 17, i * 17);
+        break;
+    case 5:
+        put(0, 0, 0, 0);
+        put(1, 255, 255, 255);
+        break;
+    case 7:
+        for (int i = 0; i < 64; ++i) put(i, grey64(i), grey64(i), grey64(i));
+        break;
+    default:
+        break;
+    }
+}
+
+// 64 grey in the thumbnails: serpentine like the other grey modes, the error taken from the
+// dithered value.
+void grey64_line(const uint8_t* source, const int32_t* columns, int32_t width, bool rightward, int16_t* row,
+                 uint8_t* out) {
+    int carry = 0;
+    for (int32_t i = 0; i < width; ++i) {
+        const int32_t x = rightward ? i : width - 1 - i;
+        const uint8_t* p = source + int64_t(columns[x]) * 4;
+        const int v = std::clamp(luma(p[0], p[1], p[2]) + (row[x] + carry) / 2, 0, 255);
+        const int index = v / 4;
+        row[x] = int16_t(carry = v - grey64(index));
+        out[x] = uint8_t(index);
+    }
+}
+
+// One frame's pixels into the DIB's rows, scan line 0 the thumbnail's bottom.
+void convert_frame(int16_t mode, const uint8_t* pixels, uint8_t* bits, int64_t stride, DitherCarries& carries) {
+    const int32_t tw = film.filmThumbWidth, th = film.filmThumbHeight;
+    // Each frame starts with clear errors, but for mode 6, whose errors run on from frame to frame.
+    const auto clear = [&](int16_t* row) { std::fill_n(row, tw, int16_t(0)); };
+    if (mode == 1 || mode == 2 || mode == 3) clear(display.rdith), clear(display.gdith), clear(display.bdith);
+    if (mode == 4 || mode == 5 || mode == 7) clear(display.rdith);
+    for (int32_t j = 0; j < th; ++j) {
+        const uint8_t* source = pixels + int64_t(rowMap[size_t(j)]) * 4;
+        uint8_t* out = bits + int64_t(j) * stride;
+        const bool rightward = (j & 1) == 0;
+        if (mode == 7)
+            grey64_line(source, columnMap.data(), tw, rightward, display.rdith, out);
+        else
+            render_dib_line(mode, source, columnMap.data(), tw, rightward, carries, out);
+    }
+}
+
+void drop_display_palette() {
+    if (display.displayPalette) plat::delete_object(display.displayPalette);
+    display.displayPalette = 0;
+    if (display.displayIndexHeader) vmem_free(display.displayIndexHeader);
+    display.displayIndexHeader = 0;
+}
 
 }  // namespace
 
@@ -46,7 +137,8 @@ int16_t film_layout(int32_t windowWidth, int32_t stripHeight) {
                                                           film.filmThumbHeight);
     film.filmLaidOutWidth = film.filmFrameWidth;
     film.filmLaidOutHeight = film.filmFrameHeight;
-    film.filmLaidOutMode = display.displayMode;
+    film.filmLaidOutMode = display.displayMode >= 0 && display.displayMode < kDisplayModes ? display.displayMode : 0;
+    film.filmLaidOutFrames = film.totalFrames;
     film.filmStripOffset =
         windowWidth / 2 - film.filmThumbWidth / 2 - (film.filmThumbWidth + kFilmFrameGap) * film.filmCurrentFrame;
     return 0;
@@ -56,15 +148,19 @@ MemHandle film_render_strip(MemHandle dib) {
     if (!film.filmWindow) return dib;
     const plat::Rect client = plat::get_client_rect(film.filmWindow);
     const int32_t w = client.right - client.left + 1, h = client.bottom - kFilmPanelHeight - client.top;
+    const int16_t mode = display.displayMode >= 0 && display.displayMode < kDisplayModes ? display.displayMode : 0;
     const bool changed = film.filmLaidOutWidth != film.filmFrameWidth || film.filmLaidOutHeight != film.filmFrameHeight ||
-                         film.filmLaidOutMode != display.displayMode || at_least_1(h) != film.filmStripHeight;
+                         film.filmLaidOutFrames != film.totalFrames || film.filmLaidOutMode != mode ||
+                         at_least_1(h) != film.filmStripHeight;
     film_layout(w, h);
-    const int32_t tw = film.filmThumbWidth, th = film.filmThumbHeight, stride = dib_stride(tw);
-    const int64_t bytes = int64_t(plat::kDibHeaderBytes) + int64_t(stride) * th;
+    const ModeForm form = kModeForms[mode];
+    const int32_t tw = film.filmThumbWidth, th = film.filmThumbHeight;
+    const int64_t stride = plat::dib_stride(tw, form.bits), tableBytes = int64_t(form.colors) * 4;
+    const int64_t infoBytes = int64_t(plat::kDibHeaderBytes) + tableBytes;
     if (changed || !dib) {
         film.filmDirtyFrame = -1;
         if (dib) vmem_free(dib);
-        dib = vmem_alloc(bytes + 768, "Film hDIB");
+        dib = vmem_alloc(infoBytes + stride * th + 768, "Film hDIB");
         if (!dib) {
             message_box(0);
             return 0;
@@ -75,14 +171,23 @@ MemHandle film_render_strip(MemHandle dib) {
         message_box(0);
         return dib;
     }
+    // Every layout writes the header afresh: the one DIB serves every mode and size.
     plat::DibHeader header;
     header.width = tw;
     header.height = th;
-    header.bit_count = 24;
+    header.bit_count = uint16_t(form.bits);
     header.size_image = uint32_t(stride * th);
     header.x_pels_per_meter = header.y_pels_per_meter = 1000;
+    header.colors_used = header.colors_important = uint32_t(form.colors);
     plat::dib_write_header(header, block);
-    uint8_t* bits = block + plat::kDibHeaderBytes;
+    if (!render_error_rows(tw)) {
+        vmem_unlock(dib);
+        vmem_free(dib);
+        message_box(0);
+        return 0;
+    }
+    write_color_table(mode, block + plat::kDibHeaderBytes);
+    uint8_t* bits = block + infoBytes;
 
     // The thumbnails are only ever written inside the store's frames.
     const int32_t n = std::min(film.totalFrames, film.filmStoreCount);
@@ -90,31 +195,68 @@ MemHandle film_render_strip(MemHandle dib) {
     const int32_t first = one ? film.filmDirtyFrame : 0, last = one ? film.filmDirtyFrame : n - 1;
     plat::PaintStruct ps;
     const plat::Hdc dc = plat::begin_paint(film.filmWindow, ps);
+    // The bitmaps take palette indices through the display palette in the palette modes. It is
+    // always made from this DIB: a view's palette or index header would not fit the thumbnails.
+    const bool palette = mode != 0 && mode != 6;
+    const uint8_t* info = block;
+    size_t infoSize = size_t(infoBytes);
+    int32_t usage = plat::DIB_RGB_COLORS;
+    plat::Hpalette previousPalette = 0;
+    const auto give_up = [&](const char* text) {
+        if (display.displayPalette) plat::select_palette(dc, previousPalette, false);
+        plat::message_box(film.filmWindow, text, "Error", plat::MB_OK | plat::MB_ICONSTOP);
+        plat::end_paint(film.filmWindow, ps);
+        vmem_unlock(dib);
+        return MemHandle(0);
+    };
+    if (palette) {
+        drop_display_palette();
+        display.displayPalette = palette_create_from_dib(block);
+        if (!display.displayPalette) return give_up("Can't create palette");
+        previousPalette = plat::select_palette(dc, display.displayPalette, false);
+        plat::realize_palette(dc);
+        display.displayIndexHeader = dib_palette_index_header(block);
+        if (!display.displayIndexHeader) return give_up("Can't create Indexed color table");
+        info = static_cast<const uint8_t*>(vmem_lock(display.displayIndexHeader));
+        infoSize = size_t(int64_t(plat::kDibHeaderBytes) + 2 * form.colors);
+        usage = plat::DIB_PAL_COLORS;
+    }
+
     ++film.filmInUse;
+    progress_begin("Film render", last - first + 1, 1);
+    DitherCarries carries;  // mode 6 runs its carries on over every row of the render
     for (int32_t f = first; f <= last && film.filmFrameBitmaps && f < film.filmThumbSlots; ++f) {
+        progress_update(f - first);
+        // A view rendered meanwhile may have widened (moved) the error rows.
+        if (!render_error_rows(tw)) break;
         plat::Hbitmap& thumb = film.filmFrameBitmaps[f];
-        if (thumb) plat::delete_object(thumb);
-        thumb = 0;
         Image* frame = film_frame(f);
-        if (!frame) continue;
-        if (lock_image(frame) != 0) {
-            message_box(1);
+        if (!frame) {
+            if (thumb) plat::delete_object(thumb);
+            thumb = 0;
             continue;
         }
-        const uint8_t* pixels = image_pixel(frame, 0, 0);
-        for (int32_t j = 0; j < th; ++j) {
-            uint8_t* row = bits + int64_t(j) * stride;
-            for (int32_t x = 0; x < tw; ++x) {
-                const uint8_t* p = pixels + int64_t(rowMap[size_t(j)] + columnMap[size_t(x)]) * 4;
-                row[x * 3] = p[2], row[x * 3 + 1] = p[1], row[x * 3 + 2] = p[0];
-            }
+        ZOLT_INVARIANT(frame->width == film.filmFrameWidth && frame->height == film.filmFrameHeight);
+        if (lock_image(frame) != 0) {
+            // The frame keeps no picture it does not show; the others are rendered still.
+            unlock_image(frame);
+            message_box(1);
+            if (thumb) plat::delete_object(thumb);
+            thumb = 0;
+            continue;
         }
+        convert_frame(mode, image_pixel(frame, 0, 0), bits, stride, carries);
         unlock_image(frame);
+        if (thumb) plat::delete_object(thumb);
         thumb = plat::create_compatible_bitmap(dc, tw, th);
-        plat::set_dib_bits(dc, thumb, 0, uint32_t(th), bits, size_t(stride) * size_t(th), block, plat::kDibHeaderBytes,
-                           plat::DIB_RGB_COLORS);
+        plat::set_dib_bits(dc, thumb, 0, uint32_t(th), bits, size_t(stride) * size_t(th), info, infoSize, usage);
     }
+    progress_end();
     --film.filmInUse;
+    if (palette) {
+        plat::select_palette(dc, previousPalette, false);
+        vmem_unlock(display.displayIndexHeader);
+    }
     plat::end_paint(film.filmWindow, ps);
     vmem_unlock(dib);
     return dib;
@@ -139,6 +281,11 @@ int16_t film_window_paint() {
     plat::PaintStruct ps;
     const plat::Hdc dc = plat::begin_paint(film.filmWindow, ps);
     if (!dc) return 0;
+    if (display.displayPalette) {
+        const plat::Hpalette old = plat::select_palette(dc, display.displayPalette, false);
+        plat::realize_palette(dc);
+        plat::select_palette(dc, old, false);
+    }
     const int32_t left = client.left, top = client.top, h = film.filmStripHeight, b = film.filmBorder;
     const int32_t start = left + film.filmStripOffset, end = start + film.filmStripLength;
     if (film.filmStripOffset > 0) plat::fill_rect(dc, Rect{left, top, start, h - 1}, stock(plat::GRAY_BRUSH));

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/memory.h"
 #include "film/sequence_lists.h"
 #include "platform/types.h"
 
+struct AviWriter;
 struct Image;
 
 struct FilmState {
@@ -27,6 +29,7 @@ struct FilmState {
     int32_t filmStripLength = 1;
     int32_t filmStripOffset = 0;  // x of the strip's left end, negative when scrolled left
     int16_t filmLaidOutMode = -1;  // the display mode of the last layout
+    int32_t filmLaidOutFrames = -1;  // the frame count of the last layout
     plat::Hdc filmMemoryDc = 0;  // kept for blitting thumbnails
 
     // Kept by film_store.cpp
@@ -80,6 +83,14 @@ struct FilmState {
     // Where each operation's area comes from: 0 the current selection, 1 the next finished
     // selection, 2 the area selection file lists.
     int32_t areaListMode = 0;
+
+    // Kept by film_export.cpp: the one AVI file a sequence run writes.
+    int16_t seqAviState = 0;  // 0 off, 1 armed (the next frame creates the file), 2 open
+    AviWriter* seqAviWriter = nullptr;  // the open file while seqAviState is 2
+    std::string seqAviPath;  // where the file goes once closed; it is written beside it until then
+    int32_t seqAviWidth = 0;  // the first frame's size and depth, which every later frame must have
+    int32_t seqAviHeight = 0;
+    int16_t seqAviBits = 0;
 
     // Kept by sequence_run.cpp
     int16_t applyMode = 0;  // the outcome of "ApplyDlg": 0 cancelled, 1 run now, 2 at the next selection

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/dialog_run.h"
+#include "display/paint.h"
 #include "film/animation.h"
 #include "film_test.h"
 #include "film/film_render.h"
@@ -197,6 +198,7 @@ TEST_F(Animation, RenderMakesThumbnailsOfFilledFramesOnly) {
     free_image(picture);
     film_free_frame_bitmaps();
     film_free_render();
+    render_free_buffers();  // the display palette the palette modes' render made
     if (film.filmDib) vmem_free(film.filmDib);
     film.filmDib = 0;
 }
