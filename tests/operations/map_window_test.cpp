@@ -302,4 +302,37 @@ TEST_F(MapWindow, LeavingHistogramClosesIt) {
     }
 }
 
+TEST_F(MapWindow, TheHistogramDialogShowsEditsAndRepaintsTheMaps) {
+    close_color_map_window();
+    EXPECT_EQ(select_operation(core.currentOp, 3175), 0);
+    hl::run_until_idle();
+    const plat::Hwnd d = operations.opDialog;
+    ASSERT_NE(d, 0u);
+    ASSERT_TRUE(hl::press(d, 10012));  // "Show Map"
+    hl::run_until_idle();
+    window = operations.curveWindow;
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(plat::get_window_text(window), "Color Map");
+    EXPECT_EQ(operations.mapCurrent, core.rmap);
+
+    hl::drag(window, {x_of(60), plot_point(0, 220).y}, {x_of(180), plot_point(0, 200).y}, plat::MouseButton::Left, 0, 1);
+    hl::run_until_idle();
+    EXPECT_GT(core.rmap[120], 190);
+    EXPECT_EQ(core.gmap[120], 120);
+    const plat::Point onIdentity = plot_point(120, 120);
+    EXPECT_EQ(hl::pixel(window, onIdentity.x, onIdentity.y) & 0xFFFFFF, 0x00FF00u) << "green shows where red left";
+
+    ASSERT_TRUE(hl::press(d, 10014));  // "Reset Map"
+    hl::run_until_idle();
+    EXPECT_EQ(core.rmap[120], 120);
+    EXPECT_EQ(hl::pixel(window, onIdentity.x, onIdentity.y) & 0xFFFFFF, 0xFF0000u) << "repainted at once";
+
+    plat::bring_window_to_top(window);  // from under the dialog's frame, which the press raised
+    ASSERT_TRUE(hl::size_by_frame(window, 20, 0));
+    hl::run_until_idle();
+    EXPECT_EQ(select_operation(3175, 3131), 0);
+    EXPECT_EQ(operations.curveWindow, 0u);
+    EXPECT_EQ(core.posProfile.width, 440);
+}
+
 }  // namespace
