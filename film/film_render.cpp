@@ -15,7 +15,6 @@
 #include "film/film_store.h"
 #include "film/state.h"
 #include "platform/gdi.h"
-#include "platform/invariant.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 
@@ -180,10 +179,9 @@ MemHandle film_render_strip(MemHandle dib) {
     header.x_pels_per_meter = header.y_pels_per_meter = 1000;
     header.colors_used = header.colors_important = uint32_t(form.colors);
     plat::dib_write_header(header, block);
-    if (!render_error_rows(tw)) {
+    if (!render_error_rows(tw)) {  // after the note "Not enough memory to render"
         vmem_unlock(dib);
         vmem_free(dib);
-        message_box(0);
         return 0;
     }
     write_color_table(mode, block + plat::kDibHeaderBytes);
@@ -207,6 +205,7 @@ MemHandle film_render_strip(MemHandle dib) {
         plat::message_box(film.filmWindow, text, "Error", plat::MB_OK | plat::MB_ICONSTOP);
         plat::end_paint(film.filmWindow, ps);
         vmem_unlock(dib);
+        vmem_free(dib);  // the caller keeps the 0
         return MemHandle(0);
     };
     if (palette) {
@@ -236,7 +235,9 @@ MemHandle film_render_strip(MemHandle dib) {
             thumb = 0;
             continue;
         }
-        ZOLT_INVARIANT(frame->width == film.filmFrameWidth && frame->height == film.filmFrameHeight);
+        // A rescale dispatching messages meanwhile has frames of the old size left, which the
+        // maps would read past; they are rendered once it has marked every frame.
+        if (frame->width != film.filmFrameWidth || frame->height != film.filmFrameHeight) continue;
         if (lock_image(frame) != 0) {
             // The frame keeps no picture it does not show; the others are rendered still.
             unlock_image(frame);

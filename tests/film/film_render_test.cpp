@@ -218,3 +218,16 @@ TEST_F(FilmRender, NewDisplayModeConvertsEveryFrame) {
     for (size_t i = 0; i < 3; ++i) EXPECT_NE(film.filmFrameBitmaps[i], again[i]) << i;
     EXPECT_EQ(read_dib(film.filmDib).header.bit_count, 4);
 }
+
+// A render inside a rescale's progress meets frames still of the old size, which the maps of
+// the new size would read past: they keep their thumbnails until the rescale marks them.
+TEST_F(FilmRender, FramesOfAnotherSizeAreLeftAlone) {
+    display.displayMode = 1;
+    make_store(2, 6, 4);
+    fill_frames();
+    render();
+    const std::vector<plat::Hbitmap> before(film.filmFrameBitmaps, film.filmFrameBitmaps + 2);
+    film.filmFrameWidth = 24, film.filmFrameHeight = 16;
+    render();
+    EXPECT_EQ(std::vector<plat::Hbitmap>(film.filmFrameBitmaps, film.filmFrameBitmaps + 2), before);
+}
