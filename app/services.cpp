@@ -33,6 +33,7 @@
 #include "operations/curve_windows.h"
 #include "operations/runner.h"
 #include "operations/state.h"
+#include "operations/trend_window.h"
 #include "platform/common_dialogs.h"
 #include "platform/help.h"
 #include "platform/menu.h"
@@ -166,6 +167,7 @@ void app_install_services() {
         return facts;
     };
     hooks.buttonBitmap = button_bitmap;
+    hooks.openTrendWindow = open_trend_window;
     hooks.rerenderViewsOf = rerender_views_of;
     hooks.viewUpdateTitles = [](Image* image) { view_update_titles(image); };
     hooks.viewCount = []() -> int32_t { return display.viewCount; };

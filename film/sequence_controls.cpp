@@ -14,6 +14,7 @@
 #include "film/film_window.h"
 #include "film/sequence_lists.h"
 #include "film/state.h"
+#include "operations/trends.h"
 #include "platform/common_dialogs.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -167,6 +168,16 @@ int16_t apply_total_frames_change() {
             return 0;
         }
         film_frame_changed(-1);
+    }
+    // Trends that cannot follow a growth keep the old total, so no trend is shorter than it;
+    // the film store may keep the frames it got, as after a loaded film.
+    if (trends_rescale(film.lastFrameCount, film.totalFrames) != 0) {
+        film.totalFrames = film.lastFrameCount;
+        film.beginFrame = begin;
+        film.finishFrame = finish;
+        film.currentFrame = current;
+        film.filmCurrentFrame = filmCurrent;
+        return 0;
     }
     film.filmCurrentFrame = std::clamp(film.filmCurrentFrame, 0, std::max(film.totalFrames - 1, 0));
     film.lastFrameCount = film.totalFrames;

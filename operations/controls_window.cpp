@@ -14,6 +14,7 @@
 #include "operations/map_window.h"
 #include "operations/op_dialog.h"
 #include "operations/state.h"
+#include "operations/trend_window.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/window.h"
@@ -70,7 +71,8 @@ int16_t select_operation(int16_t previous, int16_t next) {
     } else if (previous == 3134 && effects.perspectiveShow) {
         perspective_outline_erase();
     }
-    // Open trend windows close here once trends have windows; the trends themselves stay.
+    // The trends themselves stay, for a sequence that comes back to this operation.
+    close_all_trend_windows();
     if (previous == 3111 || previous == 3112 || previous == 3113) close_profile_window();
     if (previous == 3175) close_color_map_window();
 

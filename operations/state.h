@@ -4,6 +4,8 @@
 #include "operations/dispatch.h"
 #include "platform/types.h"
 
+struct Trend;
+
 struct OperationsState {
     // Kept by controls_window.cpp
     plat::Hwnd opWindow = 0;  // the "opClass" window, 0 while closed
@@ -47,6 +49,26 @@ struct OperationsState {
 
     // Kept by project_files.cpp
     int16_t projectModified = 0;  // the project changed since it was saved or loaded
+
+    // Kept by trends.cpp
+    Trend** trends = nullptr;  // the trend list, null until the first trend is made
+    int32_t trendCount = 0;  // entries in use, packed from 0 in order of creation
+    int32_t trendCapacity = 0;
+
+    // Kept by trend_window.cpp
+    // The paste buffer of all trend windows, null until the first Copy. It holds trendPasteFrames
+    // values copied from a trend of range trendPasteMin..trendPasteMax, and has room for
+    // trendPasteRoom; Copy remakes it when the frame total has outgrown it.
+    int16_t* trendPaste = nullptr;
+    int32_t trendPasteFrames = 0;
+    int32_t trendPasteRoom = 0;
+    int32_t trendPasteMin = 0, trendPasteMax = 0;
+    // The mouse in trend windows, shared by all of them; the capture keeps a stroke in one.
+    int16_t trendPressedButton = -1;  // the drawn button pressed, -1 for none
+    int16_t trendDragging = 0;
+    int32_t trendDragIndex = 0;  // the trend being drawn into
+    int32_t trendLastFrame = 0, trendLastValue = 0;  // the previous point of a stroke
+    int16_t trendSwitchValue = 0;  // what a stroke over a switch trend paints
 
     // Kept by runner.cpp
     // The driver and workers of the last run; each run overwrites what it uses.

@@ -12,10 +12,13 @@ struct Trend {
     plat::Hwnd window = 0;       // its trend window, 0 while none is open
     int32_t minValue = 0;        // the graph's range and the editing bounds
     int32_t maxValue = 0;
-    int16_t* values = nullptr;  // totalFrames + 4 entries; entry f is the value at frame f
+    int16_t* values = nullptr;  // frames + 4 entries; entry f is the value at frame f
     int16_t isSwitch = 0;       // an on/off setting (values 0 and 1)
     plat::Rect graphRect{};     // the graph in the window's client coordinates
     int16_t buttonsMade = 0;    // the window's drawn buttons exist
+    // The frames values holds: totalFrames whenever the total has been carried over to the
+    // trends; every reader stops there, so a total changed behind its back reads no further.
+    int32_t frames = 0;
 };
 
 // The setting's trend, or null.
@@ -31,8 +34,13 @@ int16_t trend_apply_frame(int32_t* setting);
 // Sets every setting of the current operation that has a trend (and the transparency settings)
 // to the trend's value at the current frame. Answers 0.
 int16_t refresh_trend_settings();
-// Resamples every trend from oldTotal to newTotal frames: 0, or 1 after message 69.
+// Resamples every trend from oldTotal to newTotal frames (each from the frames it holds): 0, or 1
+// after message 69, when no trend was changed. Only a growth can fail: the caller then keeps
+// the old total.
 int16_t trends_rescale(int32_t oldTotal, int32_t newTotal);
+// Linear resampling with 8-bit fractions of fromCount values into toCount: the first and last
+// values are kept exactly; a single value is the first one.
+void trend_resample(const int16_t* from, int32_t fromCount, int16_t* to, int32_t toCount);
 // Writes the setting's trend line under key (or its NoTrend line); nothing while no trend list
 // exists. Answers 0.
 int16_t trend_write(std::FILE* file, const int32_t* setting, const char* key);
