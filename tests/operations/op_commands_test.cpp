@@ -331,6 +331,16 @@ TEST_F(OpCommands, HistogramGraphShowsBarsCurvesAndMarkers) {
     EXPECT_EQ(at(d, g.left + W / 4, g.bottom), rgb_pixel(255, 63, 63));
 }
 
+TEST_F(OpCommands, ShowMapOpensTheColourMapWindowOnTheHistogramMaps) {
+    const Hwnd d = choose(3175);
+    ASSERT_TRUE(hl::press(d, 10012));
+    ASSERT_NE(operations.curveWindow, 0u);
+    EXPECT_EQ(get_window_text(operations.curveWindow), "Color Map");
+    EXPECT_EQ(operations.mapRed, core.rmap);
+    EXPECT_EQ(operations.mapBlue, core.bmap);
+    EXPECT_EQ(operations.mapMax, 255);
+}
+
 TEST_F(OpCommands, ResetMapThenApplyKeepsTheIdentityAndContrastStretchesBetweenTheMarkers) {
     Hwnd d = choose(3175);
     for (int i = 0; i < 256; ++i) core.rmap[i] = core.gmap[i] = core.bmap[i] = int16_t(255 - i);
