@@ -299,7 +299,7 @@ int16_t seq_run() {
     const int16_t startOp = core.currentOp;
     const int32_t startLevels = core.undoWant;
     const int32_t startFrame = film.currentFrame;
-    const int32_t opCount = std::max(film.sequenceOpCount, 0);
+    const int32_t opCount = film.sequenceOps ? std::max(film.sequenceOpCount, 0) : 0;
     // Room for every step of a frame. When the frame is taken back, its steps come on top of the
     // person's own levels, so the run pushes none of the person's entries out.
     if (core.accumulateChanges)

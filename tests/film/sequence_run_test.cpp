@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "areas/area_files.h"
 #include "areas/area_tools.h"
 #include "core/buttons.h"
 #include "core/image.h"
@@ -435,6 +436,27 @@ TEST_F(SequenceRun, ASourceListReusesItsStillSourceOrReadsItAgain) {
     EXPECT_EQ(core.sourceImage->width, 12);
     EXPECT_EQ(core.imageCount, images) << "the source the run loaded is replaced in its place";
     core.sequenceRunning = 0;
+}
+
+// The area list names the file of each frame; "<use previous file>" up to the frame reads the
+// file read last again, and a file that cannot be read fails the frame.
+TEST_F(SequenceRun, TheAreaListReadsItsFileOrTheOneReadLast) {
+    const std::string written = (dir_ / "SEL.ASF").string();
+    core.arfl = written;
+    ASSERT_EQ(area_file_write(), 0);
+    const std::string prev = "<use previous file>";
+    fill_list(film.seqa[0], film.nseqa[0], film.maxseqa[0], {prev, prev});
+    EXPECT_EQ(seq_load_area_file(0, 1), 0);
+    EXPECT_EQ(core.arfl, written);
+    EXPECT_EQ(seq_load_area_file(film.maxOpsPerFrame, 0), 0) << "a slot past the lists reads nothing";
+
+    seq_free_slot_lists();
+    ASSERT_EQ(seq_alloc_slot_lists(), 0);
+    const std::string missing = (dir_ / "NONE.ASF").string();
+    fill_list(film.seqa[0], film.nseqa[0], film.maxseqa[0], {written, missing});
+    EXPECT_EQ(seq_load_area_file(0, 0), 0);
+    EXPECT_EQ(seq_load_area_file(0, 1), 1);
+    EXPECT_EQ(core.arfl, missing);
 }
 
 }  // namespace
