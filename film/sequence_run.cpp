@@ -165,15 +165,18 @@ void take_back_frame() {
 // levels restored do not push the person's entries out behind them.
 void drop_taken_back() {
     std::vector<Image*> owners;
-    for (Image* entry : film.seqFrameEntries)
-        if (core.undo && in_history(entry) && entry->undone && std::find(owners.begin(), owners.end(), entry->parent) == owners.end())
+    for (Image* entry : film.seqFrameEntries) {
+        const bool takenBack = core.undo && in_history(entry) && entry->undone;
+        if (takenBack && std::find(owners.begin(), owners.end(), entry->parent) == owners.end())
             owners.push_back(entry->parent);
+    }
     for (Image* owner : owners) undo_drop_redo(owner);
     film.seqFrameEntries.clear();
 }
 
 bool writes_avi() {
-    return film.saveResult && std::find(std::begin(kAviTypes), std::end(kAviTypes), film.sequenceOutputType) != std::end(kAviTypes);
+    const int16_t type = film.sequenceOutputType;
+    return film.saveResult && std::find(std::begin(kAviTypes), std::end(kAviTypes), type) != std::end(kAviTypes);
 }
 
 // Puts the frame into the film strip and shows it there at once.

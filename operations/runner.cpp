@@ -353,7 +353,8 @@ int16_t run_sequence_step() {
     // (a new image made, no memory for the undo) must not count, or the take-back would undo the
     // person's own earlier change.
     const Image* entry = core.newestUndoEntry;
-    const bool leftEntry = entry && entry->parent == stepImage && entry->undone == 0 && core.undo && core.undo[0] == entry;
+    const bool leftEntry =
+        entry && entry->parent == stepImage && entry->undone == 0 && core.undo && core.undo[0] == entry;
     const int16_t op = core.currentOp;
     if (r == kDone && leftEntry && operations.opDriver != OpDriver::read && op != int16_t(cmd::kOpClip) &&
         op != int16_t(cmd::kOpClipAlpha))
