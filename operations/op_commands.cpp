@@ -171,18 +171,18 @@ Rect shrunk(const Rect& r) { return {r.left + 2, r.top + 2, r.right - 2, r.botto
 // its last row: the painting takes them in.
 Rect painted(const Rect& g) { return {g.left, g.top, g.right + 1, g.bottom + 1}; }
 
-// The graph marks a low level above 0 and a high level below 255; moving the markers only takes
-// levels within 1..255 and 0..254. Both paint clipped to the graph, so a level off it shows nowhere.
-void draw_markers(Hdc dc, const Rect& g, int32_t low, int32_t high, bool moving) {
-    if (low <= 0 && high >= 255) return;
+// A low level marks 1..255 and a high one 0..254, when painting the graph and when moving the
+// markers alike: levels off the graph mark nothing, so no pixel at its edge is flipped by one and
+// not by the other.
+void draw_markers(Hdc dc, const Rect& g, int32_t low, int32_t high) {
     const int64_t W = g.width();
     const auto line_at = [&](int32_t level) {
         const int32_t x = coord(g.left + W * level / 255);
         move_to(dc, x, g.top + 1);
         line_to(dc, x, g.bottom);
     };
-    if (low > 0 && (!moving || low < 256)) line_at(low);
-    if (high < 255 && high != low && (!moving || high >= 0)) line_at(high);
+    if (low > 0 && low < 256) line_at(low);
+    if (high >= 0 && high < 255 && high != low) line_at(high);
 }
 
 // The white 2-pixel exclusive-or pen of the markers around draw.
@@ -504,7 +504,7 @@ void paint_histogram_graph(Hwnd window, const Rect& r) {
         }
     }
 
-    with_marker_pen(dc, [&] { draw_markers(dc, g, operations.histogramLowMark, operations.histogramHighMark, false); });
+    with_marker_pen(dc, [&] { draw_markers(dc, g, operations.histogramLowMark, operations.histogramHighMark); });
 
     select_object(dc, oldBrush);
     select_object(dc, oldPen);
@@ -521,8 +521,8 @@ void paint_range_markers(Hwnd window, const Rect& r, int32_t oldLow, int32_t old
     PaintStruct ps;
     const Hdc dc = begin_paint(window, ps);
     with_marker_pen(dc, [&] {
-        draw_markers(dc, g, oldLow, oldHigh, true);  // drawn again, the old markers go
-        draw_markers(dc, g, newLow, newHigh, true);
+        draw_markers(dc, g, oldLow, oldHigh);  // drawn again, the old markers go
+        draw_markers(dc, g, newLow, newHigh);
     });
     validate_rect(window, &area);
     end_paint(window, ps);
