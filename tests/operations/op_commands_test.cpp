@@ -15,6 +15,7 @@
 #include "core/state.h"
 #include "display/image_list.h"
 #include "display/state.h"
+#include "effects/color_analysis.h"
 #include "effects/outline_preview.h"
 #include "effects/refraction_profiles.h"
 #include "effects/state.h"
@@ -371,46 +372,56 @@ TEST_F(OpCommands, ResetMapThenApplyKeepsTheIdentityAndContrastStretchesBetweenT
     EXPECT_EQ(operations.histogramLowMark, 64);
 }
 
-TEST_F(OpCommands, EqualizeOnFlatTwoColourAndEmptyHistograms) {
+// The gathering run's engine over a row of pixels inside the mask, as the read driver gives it.
+void gather(const std::vector<std::array<uint8_t, 3>>& colours, uint8_t weight = 255) {
+    const auto w = int32_t(colours.size());
+    std::vector<uint8_t> pixels(colours.size() * 4), mask(colours.size(), weight);
+    for (size_t i = 0; i < colours.size(); ++i) std::copy(colours[i].begin(), colours[i].end(), &pixels[i * 4]);
+    int32_t row = 0;
+    core.targetRows = &row;
+    areas.areaRect = {0, 0, w - 1, 0};
+    ASSERT_EQ(histogram_gather_area(pixels.data(), mask.data()), 0);
+    core.targetRows = nullptr;
+}
+
+TEST_F(OpCommands, EqualizeOnFlatTwoColourAndEmptySelections) {
     const Hwnd d = choose(3175);
-    // A flat image: every pixel at level 90 in all three channels.
-    for (int32_t* bins : {core.rhis, core.ghis, core.bhis}) set_bins(bins, {{90, 100}});
+    // A flat image: every map steps from 0 to 255 at its one level.
+    gather(std::vector<std::array<uint8_t, 3>>(6, {90, 90, 90}));
     effects.histogramIndependent = 0;
     ASSERT_TRUE(hl::press(d, 10016));
     for (int i = 0; i < 256; ++i) ASSERT_EQ(core.rmap[i], i < 90 ? 0 : 255) << i;
     EXPECT_EQ(map(core.gmap), map(core.rmap));
     EXPECT_EQ(map(core.bmap), map(core.rmap));
 
-    // Two colours, pure red and pure blue in equal parts, each channel on its own.
-    set_bins(core.rhis, {{0, 100}, {255, 100}});
-    set_bins(core.ghis, {{0, 100}});
-    set_bins(core.bhis, {{0, 100}, {255, 100}});
+    // Two colours in equal parts, pure red and pure blue, each channel on its own.
+    gather({{255, 0, 0}, {0, 0, 255}, {255, 0, 0}, {0, 0, 255}});
     effects.histogramIndependent = 1;
     ASSERT_TRUE(hl::press(d, 10016));
     EXPECT_EQ(core.rmap[0], 127);
     EXPECT_EQ(core.rmap[254], 127);
     EXPECT_EQ(core.rmap[255], 255);
-    EXPECT_EQ(core.gmap[0], 255);
-    EXPECT_EQ(core.gmap[255], 255);
+    EXPECT_EQ(core.gmap[0], 255) << "green, all at 0";
     EXPECT_EQ(map(core.bmap), map(core.rmap));
-    // Together the three maps are equal and end at 255.
+    // Together the three maps are equal and end at 255: two thirds of the counts lie at level 0.
     effects.histogramIndependent = 0;
     ASSERT_TRUE(hl::press(d, 10016));
-    EXPECT_EQ(core.rmap[0], (300 * 255) / 500);
+    EXPECT_EQ(core.rmap[0], 170);
     EXPECT_EQ(core.rmap[255], 255);
     EXPECT_EQ(map(core.gmap), map(core.rmap));
     EXPECT_EQ(map(core.bmap), map(core.rmap));
 
-    // An empty selection gathers no counts: the maps stay as they are, whichever way.
+    // An empty selection gathers no counts: the maps stay as they are, either way.
     ASSERT_TRUE(hl::press(d, 10014));
-    for (int32_t* bins : {core.rhis, core.ghis, core.bhis}) set_bins(bins, {});
+    gather({{1, 2, 3}, {4, 5, 6}}, 0);
     for (int16_t independent : {0, 1}) {
         effects.histogramIndependent = independent;
         ASSERT_TRUE(hl::press(d, 10016));
         EXPECT_EQ(map(core.rmap), identity());
         EXPECT_EQ(map(core.gmap), identity());
+        EXPECT_EQ(map(core.bmap), identity());
     }
-    // One channel without counts keeps its map while the others are equalized.
+    // One channel without counts keeps its map while another is equalized.
     set_bins(core.rhis, {{10, 100}});
     ASSERT_TRUE(hl::press(d, 10016));
     EXPECT_EQ(core.rmap[9], 0);
