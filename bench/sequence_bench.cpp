@@ -1,6 +1,6 @@
-// A sequence run of 100 frames of 640 x 480 with Brightness and Motion Blur, each frame saved,
-// against the same two operations applied to the same picture in a plain loop that saves the
-// same frames the same way, without the run's bookkeeping (frames bar, operation switches,
+// A sequence run of 100 frames of 640 x 480 with Brightness and Motion Blur into one 24-bit AVI
+// file, against the same two operations applied to the same picture in a plain loop that writes
+// the same frames into the same kind of file, without the run's bookkeeping (frames bar, operation switches,
 // trends, film strip, take-back of the frame's entries). Both report frames per second.
 #include <benchmark/benchmark.h>
 
@@ -41,9 +41,7 @@ constexpr int32_t kHeight = 480;
 constexpr int32_t kFrames = 100;
 constexpr int16_t kOps[] = {int16_t(cmd::kOpBrightness), int16_t(cmd::kOpMotionBlur)};
 constexpr int16_t kAvi24 = 16;
-constexpr int16_t kBmp24 = 0;
-// Numbered 24-bit BMP files until the sequence AVI writer is in.
-constexpr int16_t kOutputType = kBmp24;
+constexpr int16_t kOutputType = kAvi24;
 
 const std::filesystem::path& folder() {
     static const std::filesystem::path dir =
@@ -83,7 +81,7 @@ void start_program() {
     core.filmScrolling = 2;  // single runs leave the strip alone
     core.opat = folder().string();
     core.onam = "SEQB";
-    core.oext = "BMP";
+    core.oext = "AVI";
     film.sequenceOpCapacity = 50;
     film.sequenceOps = static_cast<int16_t*>(mem_alloc(100, "opli"));
     film.sequenceOpCount = 0;
@@ -94,6 +92,11 @@ void start_program() {
     film.saveResult = 1;
 }
 
+// The file both write, checked before it is cleared away.
+std::filesystem::path avi_file() { return folder() / "SEQB.AVI"; }
+int64_t avi_bytes() { return std::filesystem::exists(avi_file()) ? int64_t(std::filesystem::file_size(avi_file())) : 0; }
+constexpr int64_t kFrameBytes = int64_t(kWidth) * kHeight * 3;
+
 void clear_folder() {
     for (const auto& entry : std::filesystem::directory_iterator(folder()))
         if (entry.path().filename() != "TOLVAR.ini") std::filesystem::remove(entry.path());
@@ -101,11 +104,10 @@ void clear_folder() {
 
 // The same operations, frames and files as the run, in a loop of its own.
 void plain_loop() {
-    const bool avi = film.sequenceOutputType == kAvi24;
     Image* image = display.viewimgs[0];
     const plat::Hwnd window = display.viewWnds[0];
     core.sequenceRunning = 1;  // the writers take the sequence's output type
-    if (avi) seq_avi_begin();
+    seq_avi_begin();
     for (int32_t f = 0; f < kFrames; ++f) {
         film.currentFrame = f;
         for (int16_t op : kOps) {
@@ -115,7 +117,7 @@ void plain_loop() {
         save_image_as_type(image, sequence_frame_path(f).c_str());
         for (size_t k = 0; k < std::size(kOps); ++k) undo_latest(image);
     }
-    if (avi) seq_avi_end();
+    seq_avi_end();
     core.sequenceRunning = 0;
 }
 
@@ -137,6 +139,7 @@ void BM_SequenceRun(benchmark::State& state) {
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         runSeconds += took.count();
         state.PauseTiming();
+        if (avi_bytes() < kFrames * kFrameBytes) state.SkipWithError("the run wrote no AVI of every frame");
         clear_folder();
         state.ResumeTiming();
     }
@@ -146,7 +149,6 @@ void BM_SequenceRun(benchmark::State& state) {
     state.counters["frames_per_second"] =
         benchmark::Counter(double(state.iterations()) * kFrames, benchmark::Counter::kIsRate);
     state.counters["ratio_to_plain_loop"] = runSeconds / double(state.iterations()) / plainSeconds;
-    state.SetLabel(film.sequenceOutputType == kAvi24 ? "24-bit AVI" : "numbered 24-bit BMP files");
 }
 BENCHMARK(BM_SequenceRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -156,6 +158,7 @@ void BM_PlainLoop(benchmark::State& state) {
     for (auto _ : state) {
         plain_loop();
         state.PauseTiming();
+        if (avi_bytes() < kFrames * kFrameBytes) state.SkipWithError("the loop wrote no AVI of every frame");
         clear_folder();
         state.ResumeTiming();
     }

@@ -26,6 +26,7 @@
 #include "formats/image_load.h"
 #include "operations/runner.h"
 #include "operations/state.h"
+#include "operations/trends.h"
 #include "resources/command_ids.h"
 #include "tests/areas/area_view_fixture.h"
 
@@ -145,7 +146,8 @@ protected:
         std::snprintf(name, sizeof name, "FRM%04d.BMP", int(number));
         return (dir_ / name).string();
     }
-    // The operations run once, as a person would, on a fresh view of the file's picture.
+    // The operations run once, as a person would, on a fresh view of the file's picture; a run
+    // whose settings change nothing is refused and leaves the picture.
     Bytes single_runs(const std::string& path, std::initializer_list<int16_t> ops) {
         Image* picture = load_image_file(nullptr, path.c_str());
         EXPECT_NE(picture, nullptr);
@@ -154,7 +156,7 @@ protected:
         while (display.viewimgs[size_t(v)] != picture) ++v;
         for (int16_t op : ops) {
             core.currentOp = op;
-            EXPECT_EQ(run_operation(display.viewWnds[size_t(v)], int16_t(v)), 0);
+            EXPECT_NE(run_operation(display.viewWnds[size_t(v)], int16_t(v)), 1);
         }
         return rgb_of(picture);
     }
@@ -188,9 +190,10 @@ void expect_restored(int32_t frame, int32_t levels, int16_t op) {
     EXPECT_EQ(core.progressCancelled, 0);
 }
 
-// Guards the whole frame path: load, two operations of different drivers, save, film insertion
-// and take-back must give, frame by frame, what single runs give.
-TEST_F(SequenceRun, ThreeTargetFilesGiveTheFramesOfSingleRunsInFilesAndInTheFilmStrip) {
+// Guards the whole frame path: load, a trend's value for the frame, two operations of different
+// drivers, save, film insertion and take-back must give, frame by frame, what single runs give.
+// At the frame where the trend makes Brightness change nothing, the frame is still a good one.
+TEST_F(SequenceRun, ThreeTargetFilesAndATrendGiveTheFramesOfSingleRunsInFilesAndInTheFilmStrip) {
     ASSERT_NE(film.filmWindow, 0u) << "the film strip is shown at start-up";
     ASSERT_NE(film.filmFrames, nullptr);
     const int32_t w = film.filmFrameWidth, h = film.filmFrameHeight;  // the strip keeps them unscaled
@@ -198,6 +201,10 @@ TEST_F(SequenceRun, ThreeTargetFilesGiveTheFramesOfSingleRunsInFilesAndInTheFilm
     std::vector<std::string> targets;
     for (int i = 0; i < 4; ++i) targets.push_back(write_target("T" + std::to_string(i) + ".BMP", w, h, i));
     set_target_list(targets);
+    Trend* trend = trend_create(&effects.brightnessAmount, "Brightness", -100, 100, 0);
+    ASSERT_NE(trend, nullptr);
+    const int16_t brightness[] = {0, 60, 0, -30};
+    for (int f = 0; f < 4; ++f) trend->values[f] = brightness[f];
     set_ops({kBrightness, kMotionBlur});
     set_frames(2, 4);
     film.saveResult = 1;
@@ -220,8 +227,10 @@ TEST_F(SequenceRun, ThreeTargetFilesGiveTheFramesOfSingleRunsInFilesAndInTheFilm
     std::vector<Bytes> strip;
     for (int32_t f = 1; f <= 3; ++f) strip.push_back(film_frame(f) ? rgb_of(film_frame(f)) : Bytes{});
 
+    trend_delete(&effects.brightnessAmount);
     for (int32_t f = 1; f <= 3; ++f) {
         SCOPED_TRACE(f);
+        effects.brightnessAmount = brightness[f];
         const Bytes expected = single_runs(targets[size_t(f)], {kBrightness, kMotionBlur});
         ASSERT_NE(expected, file_rgb(targets[size_t(f)])) << "the operations change it";
         EXPECT_EQ(file_rgb(frame_file(f + 1)), expected);
@@ -457,6 +466,38 @@ TEST_F(SequenceRun, TheAreaListReadsItsFileOrTheOneReadLast) {
     EXPECT_EQ(seq_load_area_file(0, 0), 0);
     EXPECT_EQ(seq_load_area_file(0, 1), 1);
     EXPECT_EQ(core.arfl, missing);
+}
+
+// Guards the AVI output's arming and closing around the frames: one file holding every good
+// frame, as ffmpeg decodes it.
+TEST_F(SequenceRun, An24BitAviRunWritesOneFileOfItsFramesThatFfmpegDecodes) {
+    if (std::system("ffmpeg -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg is not installed";
+    const int32_t w = film.filmFrameWidth, h = film.filmFrameHeight;
+    std::vector<std::string> targets;
+    for (int i = 0; i < 3; ++i) targets.push_back(write_target("A" + std::to_string(i) + ".BMP", w, h, i + 2));
+    set_target_list(targets);
+    set_ops({kBrightness});
+    set_frames(1, 3);
+    film.saveResult = 1;
+    film.sequenceOutputType = 16;
+    core.oext = "AVI";
+    EXPECT_EQ(seq_run(), 0);
+    EXPECT_TRUE(told.empty()) << told.front();
+    EXPECT_EQ(film.seqAviState, 0) << "closed after the last frame";
+
+    const std::string avi = (dir_ / "FRM.AVI").string(), raw = (dir_ / "frames.rgb").string();
+    const std::string command =
+        "ffmpeg -v error -y -i '" + avi + "' -f rawvideo -pix_fmt rgb24 '" + raw + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string decoded = read_file(raw);
+    const size_t frameBytes = size_t(w) * size_t(h) * 3;
+    ASSERT_EQ(decoded.size(), 3 * frameBytes);
+    for (int32_t f = 0; f < 3; ++f) {
+        SCOPED_TRACE(f);
+        ASSERT_NE(film_frame(f), nullptr);
+        const auto first = decoded.begin() + std::ptrdiff_t(size_t(f) * frameBytes);
+        EXPECT_EQ(Bytes(first, first + std::ptrdiff_t(frameBytes)), rgb_of(film_frame(f)));
+    }
 }
 
 }  // namespace
