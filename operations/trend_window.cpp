@@ -11,6 +11,7 @@
 #include "core/memory.h"
 #include "core/messages.h"
 #include "core/state.h"
+#include "operations/curve_frame.h"
 #include "operations/state.h"
 #include "operations/trends.h"
 #include "platform/font.h"
@@ -138,11 +139,7 @@ void draw_line(Hdc dc, const Graph& g, const int16_t* v, int32_t from, int32_t t
     std::vector<Point> points;
     points.reserve(size_t(to - from + 1));
     for (int32_t i = from; i <= to; ++i) points.push_back({g.x_of(i), g.y_of(v[i - from])});
-    const Hpen pen = create_pen(PS_SOLID, 0, color);
-    const Hgdiobj old = select_object(dc, pen);
-    polyline(dc, points.data(), int32_t(points.size()));
-    select_object(dc, old);
-    delete_object(pen);
+    draw_curve_line(dc, points.data(), int32_t(points.size()), color);
 }
 
 void draw_bars(Hdc dc, const Graph& g, int32_t from, int32_t to) {
@@ -176,11 +173,7 @@ void paint_frame(Hdc dc, Trend& t, int32_t W, int32_t B) {
         text_out(dc, 2, B - 63, text);
         set_bk_color(dc, oldBk);
     }
-    fill_stock(dc, 39, 2, 42, B - 45, DKGRAY_BRUSH);
-    fill_stock(dc, 39, 2, W - 2, 5, DKGRAY_BRUSH);
-    fill_stock(dc, W - 5, 2, W - 2, B - 45, LTGRAY_BRUSH);
-    fill_stock(dc, 39, B - 48, W - 2, B - 45, LTGRAY_BRUSH);
-    t.graphRect = Rect{42, 5, W - 6, B - 49};
+    t.graphRect = paint_curve_bevel(dc, W, B);
     draw_graph(dc, t);
 }
 

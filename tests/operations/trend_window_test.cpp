@@ -99,6 +99,20 @@ TEST_F(TrendWindow, OpeningMakesTheTrendTitlesThePlacesAndRaisesAnOpenWindow) {
     EXPECT_EQ(least.y, 128);
 }
 
+TEST_F(TrendWindow, ATrendButtonOfTheOperationControlsOpensItsWindow) {
+    ASSERT_EQ(select_operation(core.currentOp, 3111), 0);
+    hl::run_until_idle();
+    ASSERT_NE(operations.opDialog, 0u);
+    effects.asterizeRed = 64;
+    ASSERT_TRUE(hl::press(operations.opDialog, 10108));
+    hl::run_until_idle();
+    const Trend* t = trend_find(&effects.asterizeRed);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(plat::get_window_text(t->window), "Trend - Asterize: Red");
+    EXPECT_EQ(t->maxValue, 255);
+    EXPECT_EQ(values_of(t), std::vector<int16_t>(7, 64));
+}
+
 TEST_F(TrendWindow, ValueButtonsReshapeTheCurveWithinItsRange) {
     struct Case {
         const char* what;
