@@ -24,6 +24,7 @@
 #include "film/state.h"
 #include "formats/bmp.h"
 #include "formats/image_load.h"
+#include "operations/catalogue.h"
 #include "operations/runner.h"
 #include "operations/state.h"
 #include "operations/trends.h"
@@ -498,6 +499,38 @@ TEST_F(SequenceRun, An24BitAviRunWritesOneFileOfItsFramesThatFfmpegDecodes) {
         const auto first = decoded.begin() + std::ptrdiff_t(size_t(f) * frameBytes);
         EXPECT_EQ(Bytes(first, first + std::ptrdiff_t(frameBytes)), rgb_of(film_frame(f)));
     }
+}
+
+// Guards the take-back when "* Swap Target & Source" moves the target within a frame: each of
+// the frame's steps is undone on its own picture, and neither picture's earlier entry is touched.
+TEST_F(SequenceRun, ASwapInTheListTakesBackEachStepOnItsOwnPicture) {
+    Image* second = patterned(30, 20, 5);
+    ASSERT_EQ(image_list_add_and_show(second), 0);
+    ASSERT_EQ(display.viewimgs[1], second);
+    core.undoWant = 4;
+    effects.brightnessAmount = 10;
+    ASSERT_EQ(run_operation(view, 0), 0);
+    ASSERT_EQ(run_operation(display.viewWnds[1], 1), 0);
+    const Bytes first = rgb_of(image), other = rgb_of(second);
+    Image* mine[2] = {core.undo[0], core.undo[1]};
+    core.sourceImage = second;
+
+    effects.brightnessAmount = 40;
+    set_ops({kBrightness, kOpSwapTargetSource, kBrightness});
+    set_frames(1, 1);
+    film.saveResult = 1;
+    operations.sequenceTargetView = 0;
+    EXPECT_EQ(seq_run(), 0);
+
+    // The frame is the second picture, brightened by the step after the swap.
+    Bytes expected = other;
+    for (uint8_t& v : expected) v = uint8_t(std::min(255, v * 140 / 100));
+    EXPECT_EQ(file_rgb(frame_file(1)), expected);
+    EXPECT_EQ(rgb_of(image), first);
+    EXPECT_EQ(rgb_of(second), other);
+    ASSERT_EQ(core.undo[0], mine[0]);
+    ASSERT_EQ(core.undo[1], mine[1]);
+    EXPECT_EQ(mine[0]->undone + mine[1]->undone, 0);
 }
 
 }  // namespace
