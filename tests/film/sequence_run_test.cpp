@@ -262,6 +262,9 @@ TEST_F(SequenceRun, NumberedFilesOpenInImageMagick) {
 // CANCEL in the frame's last operation is seen by no later check of the frames bar.
 TEST_F(SequenceRun, CancelDuringAFramesLastOperationKeepsOnlyTheFramesBefore) {
     const Bytes original = rgb_of(image);
+    // Changes of the person's own, not saved: saving frames must not mark them saved.
+    image->modified = 1;
+    image->path = "/somewhere/mine.bmp";
     set_ops({kBrightness, kMotionBlur});
     set_frames(1, 3);
     film.saveResult = 1;
@@ -277,6 +280,8 @@ TEST_F(SequenceRun, CancelDuringAFramesLastOperationKeepsOnlyTheFramesBefore) {
     ASSERT_NE(film_frame(0), nullptr);
     EXPECT_EQ(film_frame(1), nullptr);
     EXPECT_EQ(rgb_of(image), original) << "every frame's change is taken back";
+    EXPECT_EQ(image->modified, 1);
+    EXPECT_EQ(image->path, "/somewhere/mine.bmp");
 }
 
 // Guards against a loader's failure stopping the run or leaving its frame in the output.
@@ -422,17 +427,22 @@ TEST_F(SequenceRun, TheTargetListGivesEachFrameItsEntryOrTheLastPath) {
 }
 
 // A still source with "<use previous file>" stays loaded with one operation, is read again with
-// two, and past the list's end there is no source for the frame.
+// two, and past the list's end there is no source for the frame. The person's own source picture
+// is never the one replaced.
 TEST_F(SequenceRun, ASourceListReusesItsStillSourceOrReadsItAgain) {
+    Image* persons = patterned(30, 20, 5);
+    ASSERT_EQ(image_list_add_and_show(persons), 0);
+    core.sourceImage = persons;
     const std::string source = write_target("S.BMP", 12, 5, 2);
     set_source_list(0, {source, "<use previous file>"});
     set_ops({kBrightness});
     core.sequenceRunning = 1;
     ASSERT_EQ(seq_load_source(0, 0), 0);
     Image* loaded = core.sourceImage;
-    ASSERT_NE(loaded, image) << "the person's picture is not replaced";
     EXPECT_EQ(loaded->width, 12);
     EXPECT_EQ(display.viewimgs[0], image);
+    EXPECT_EQ(display.viewimgs[1], persons) << "still open, in its view";
+    EXPECT_EQ(core.imageCount, 3);
 
     EXPECT_EQ(seq_load_source(0, 1), 0);
     EXPECT_EQ(core.sourceImage, loaded) << "one operation: the still source stays";
