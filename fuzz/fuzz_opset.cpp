@@ -39,7 +39,7 @@ std::vector<int32_t> everything() {
     for (int32_t i = 0; i < trend_count(); ++i) {
         const Trend* t = trend_at(i);
         all.insert(all.end(), {t->minValue, t->maxValue});
-        all.insert(all.end(), t->values, t->values + film.totalFrames);
+        all.insert(all.end(), t->values, t->values + t->frames);
     }
     return all;
 }

@@ -290,15 +290,14 @@ void read_token_long(std::string_view line, int16_t n, int32_t* setting) {
 // Reads the lines that follow word by word into out[0 .. count-1], until all are filled, maxLines
 // lines were read or the file ends. A word that is no number takes its place and leaves it.
 // Values keep their low 16 bits: curves and trends hold 16-bit values.
-template <class T>
-void read_value_lines(std::FILE* file, T* out, int32_t count, int32_t maxLines) {
+void read_value_lines(std::FILE* file, int16_t* out, int32_t count, int32_t maxLines) {
     std::string line;
     int32_t filled = 0;
     for (int32_t lines = 0; filled < count && lines < maxLines; ++lines) {
         if (!next_line(file, line)) return;
         for_each_word(line, [&](std::string_view word) {
             int64_t value = 0;
-            if (scan_integer(word, value)) out[filled] = T(int16_t(uint16_t(uint64_t(value))));
+            if (scan_integer(word, value)) out[filled] = int16_t(uint16_t(uint64_t(value)));
             return ++filled < count;
         });
     }
@@ -316,8 +315,8 @@ int16_t read_profile_block(std::FILE* file, std::string_view line, int16_t* curv
     return 0;
 }
 
-// A trend line's values into the setting's trend, resampled to the frame total: 0, or 1 when the
-// line was refused (a frame count no sequence has) or memory ran out; its value lines are then
+// A trend line's values into the setting's trend, resampled to the frames it holds: 0, or 1 when
+// the line was refused (a frame count no sequence has) or memory ran out; its value lines are then
 // read as ordinary lines, which match nothing.
 int16_t read_trend_values(std::FILE* file, std::string_view line, int32_t* setting) {
     const int32_t total = hooks.totalFrames();
@@ -327,24 +326,15 @@ int16_t read_trend_values(std::FILE* file, std::string_view line, int32_t* setti
     read_token_long(line, 5, &maximum);
     read_token_long(line, 6, &switchFlag);
     if (n < 1) n = total;
-    if (n < 1 || total < 1 || n > std::max(total, kMaxTrendLineFrames)) return 1;
+    if (n < 1 || n > std::max(total, kMaxTrendLineFrames)) return 1;
     Trend* trend = trend_create(setting, nullptr, minimum, maximum, int16_t(switchFlag));
     if (!trend) return 1;
-    // One entry more than n: the resampling reads the entry behind the last, weighted 0.
-    auto* buffer = static_cast<int32_t*>(mem_alloc((int64_t(n) + 1) * 4, "array"));
+    auto* buffer = static_cast<int16_t*>(mem_alloc(int64_t(n) * 2, "array"));
     if (!buffer) return 1;
-    std::fill_n(buffer, n + 1, 0);
+    std::fill_n(buffer, n, int16_t(0));
     read_value_lines(file, buffer, n, int32_t((int64_t(n) + 1) / 20 + 1));
-    if (n == total) {
-        for (int32_t j = 0; j < total; ++j) trend->values[j] = int16_t(buffer[j]);
-    } else {
-        for (int32_t j = 0; j < total; ++j) {
-            // In 64 bits: (n - 1) * j * 256 passes 2^31 near 2900 frames. One frame is frame 0.
-            const int64_t p = total == 1 ? 0 : int64_t(n - 1) * j * 256 / (total - 1);
-            const int64_t i = p / 256, f = p % 256;
-            trend->values[j] = int16_t((buffer[i] * (256 - f) + buffer[i + 1] * f) / 256);
-        }
-    }
+    // Filled to the frames the trend holds, which is the frame total once it has been carried over.
+    trend_resample(buffer, n, trend->values, trend->frames);
     mem_free(buffer);
     if (trend->window) {
         plat::invalidate_rect(trend->window, nullptr, true);

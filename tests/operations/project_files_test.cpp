@@ -90,7 +90,7 @@ protected:
     std::vector<int16_t> values_of(const int32_t* setting) const {
         const Trend* t = trend_find(setting);
         if (!t) return {};
-        return std::vector<int16_t>(t->values, t->values + film.totalFrames);
+        return std::vector<int16_t>(t->values, t->values + t->frames);
     }
     // The stand-ins answer no trend; these tests wait for the real ones.
     bool trends_built() {
@@ -331,6 +331,10 @@ TEST_F(ProjectFiles, TrendAndNoTrendLinesBelongToTheirSettingOnly) {
     // Before any heading a trend line belongs to nothing.
     EXPECT_EQ(read("ZTOPSET\r\nNoTrend[Dist]\r\nTrend[Dist] 3 0 9 0\r\n 1 2 3\r\n"), 0);
     EXPECT_EQ(values_of(&effects.domeDistortion), (std::vector<int16_t>{3, 3, 3}));
+    // A total changed behind the trends' back: a trend is filled only as far as it reaches.
+    film.totalFrames = 9;
+    EXPECT_EQ(read("ZTOPSET\r\nDOME: 1\r\nTrend[Dist] 9 0 9 0\r\n 1 2 3 4 5 6 7 8 9\r\n"), 0);
+    EXPECT_EQ(values_of(&effects.domeDistortion), (std::vector<int16_t>{1, 5, 9}));
 }
 
 TEST_F(ProjectFiles, EveryTrendGoesThroughAProjectToItsOwnSetting) {
