@@ -23,6 +23,7 @@
 #include "film/sequence_run.h"
 #include "film/state.h"
 #include "formats/bmp.h"
+#include "formats/flic.h"
 #include "formats/image_load.h"
 #include "operations/catalogue.h"
 #include "operations/runner.h"
@@ -541,6 +542,34 @@ TEST_F(SequenceRun, ASwapInTheListTakesBackEachStepOnItsOwnPicture) {
     ASSERT_EQ(core.undo[0], mine[0]);
     ASSERT_EQ(core.undo[1], mine[1]);
     EXPECT_EQ(mine[0]->undone + mine[1]->undone, 0);
+}
+
+// One animation file alone in the target list feeds frame after frame (the loaded picture keeps
+// its frame index); with no operations in the list each frame is saved as it was loaded.
+TEST_F(SequenceRun, AnAnimationAloneInTheTargetListFeedsEachFrameAndAnEmptyListSavesThemAsLoaded) {
+    const std::string flc = (dir_ / "ANIM.FLC").string();
+    for (int32_t k = 0; k < 3; ++k) {
+        Image* picture = patterned(64, 40, k * 3);
+        ASSERT_EQ(write_flic_frame(picture, flc.c_str(), k), 0);
+        free_image(picture);
+    }
+    set_target_list({flc});
+    set_ops({});
+    set_frames(1, 3);
+    film.saveResult = 1;
+    EXPECT_EQ(seq_run(), 0);
+    EXPECT_TRUE(told.empty()) << told.front();
+
+    core.sequenceRunning = 1;  // the reader then takes frame currentFrame + 1
+    std::vector<Bytes> frames;
+    for (int32_t f = 0; f < 3; ++f) {
+        film.currentFrame = f;
+        frames.push_back(file_rgb(flc));
+        EXPECT_EQ(file_rgb(frame_file(f + 1)), frames.back()) << f;
+    }
+    core.sequenceRunning = 0;
+    EXPECT_NE(frames[0], frames[1]);
+    EXPECT_NE(frames[1], frames[2]);
 }
 
 }  // namespace
