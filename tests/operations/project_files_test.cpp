@@ -460,6 +460,14 @@ TEST_F(ProjectImages, SavingWithoutATargetMarksTheSequenceTargetViewsImage) {
     operations.sequenceTargetView = 9;
     ASSERT_EQ(write_project_file(), 0);
     EXPECT_EQ(core.targetImage, core.theimgs[0]);
+    // A target that was never saved has no line, and the others keep theirs unmarked.
+    Image* fresh = alloc_image(2, 2, "NEW_1");
+    ASSERT_EQ(image_list_add_and_show(fresh), 0);
+    core.targetImage = fresh;
+    ASSERT_EQ(write_project_file(), 0);
+    const std::string text = read_file(core.prfl);
+    EXPECT_EQ(text.find("TARGET:"), std::string::npos);
+    EXPECT_EQ(count(text, "IMAGE: "), 2u);
 }
 
 TEST_F(ProjectFiles, CommandsGoThroughTheirDialogsAndKeepTheChosenPaths) {
