@@ -16,7 +16,8 @@
 
 // Copies the n-th word (n from 1) of the line into out and answers its length; 0 with out empty
 // when there is no such word. Words are runs of letters, digits, bytes from 0x80 on (UTF-8) and
-// - . / : < > \ _ , or double-quoted texts (without their quotes, blanks included).
+// - . / : < > \ _ (a comma separates), or double-quoted texts (without their quotes, blanks
+// included).
 int16_t get_line_word(std::string& out, std::string_view line, int16_t n);
 
 // "dir/PIC.TIF" -> "dir", "PIC", "TIF". A final separator is not part of the directory, except
