@@ -197,12 +197,14 @@ void with_marker_pen(Hdc dc, Draw draw) {
     set_rop2(dc, oldRop);
 }
 
-void histogram_markers_follow(Hwnd dialog) {
+// paint is false while the dialog is being made: its graph is painted once it is placed.
+void histogram_markers_follow(Hwnd dialog, bool paint = true) {
     const int64_t B = effects.histogramBrightness, C = effects.histogramContrast;
     const int32_t high = saturate((100 - C) * 127 / 100 - B * 256 / 100 + 128);
     const int32_t low = saturate((C - 100) * 127 / 100 - B * 256 / 100 + 127);
-    paint_range_markers(dialog, operations.opSwatchRect, operations.histogramLowMark, operations.histogramHighMark,
-                        low, high);
+    if (paint)
+        paint_range_markers(dialog, operations.opSwatchRect, operations.histogramLowMark,
+                            operations.histogramHighMark, low, high);
     operations.histogramLowMark = low;
     operations.histogramHighMark = high;
 }
@@ -410,7 +412,13 @@ void fill_operation_extras(Hwnd dialog) {
             set_dlg_item_int(dialog, kOldHeight, effects.resizeOldHeight);
             show_new_sizes(dialog);
             break;
-        default: break;  // the Histogram graph is painted with the swatches
+        case kHistogram:
+            // A settings file or sequence step sets brightness and contrast behind the controls;
+            // the markers (and so Apply) must still stand for the values shown. The graph itself
+            // is painted with the swatches.
+            histogram_markers_follow(dialog, dialog == operations.opDialog);
+            break;
+        default: break;
     }
 }
 

@@ -372,6 +372,38 @@ TEST_F(OpCommands, ResetMapThenApplyKeepsTheIdentityAndContrastStretchesBetweenT
     EXPECT_EQ(operations.histogramLowMark, 64);
 }
 
+TEST_F(OpCommands, MarkersFollowContrastSetBehindTheControls) {
+    const auto graph = [] {
+        const Rect& r = operations.opSwatchRect;
+        return Rect{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
+    };
+    const auto marked = [&](Hwnd d, int32_t level) {
+        const Rect g = graph();
+        return at(d, g.left + g.width() * level / 255, (g.top + g.bottom) / 2) == rgb_pixel(255, 255, 255);
+    };
+    // As a settings file or a sequence step leaves it: contrast 50, then the controls refreshed.
+    Hwnd d = choose(3175);
+    effects.histogramContrast = 50;
+    refresh_operation_controls();
+    EXPECT_EQ(operations.histogramLowMark, 64);
+    EXPECT_EQ(operations.histogramHighMark, 191);
+    EXPECT_TRUE(marked(d, 64));
+    EXPECT_TRUE(marked(d, 191));
+    ASSERT_TRUE(hl::press(d, 10032));  // "Apply" stretches the range shown
+    EXPECT_EQ(core.rmap[64], 0);
+    EXPECT_EQ(core.rmap[128], 128);
+    EXPECT_EQ(core.rmap[191], 255);
+
+    // Set while another operation was current: the dialog starts with its markers.
+    choose(3171);
+    effects.histogramContrast = 0, effects.histogramBrightness = 50;  // the range moved left by 128
+    d = choose(3175);
+    EXPECT_EQ(operations.histogramLowMark, -128);
+    EXPECT_EQ(operations.histogramHighMark, 127);
+    EXPECT_FALSE(marked(d, 64));
+    EXPECT_TRUE(marked(d, 127));
+}
+
 // The gathering run's engine over a row of pixels inside the mask, as the read driver gives it.
 void gather(const std::vector<std::array<uint8_t, 3>>& colours, uint8_t weight = 255) {
     const auto w = int32_t(colours.size());
