@@ -177,7 +177,7 @@ int64_t frame_rate_dlg_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam
             rateAtOpening = m;
             return 1;
         case WM_CLOSE:
-            film.animMillis = rateAtOpening;
+            // Unlike Cancel, the close box keeps a duration that Enter has already applied.
             end_dialog(dialog, 2);
             return 1;
         case WM_COMMAND:

@@ -113,6 +113,11 @@ int16_t read_frames(std::FILE* file, int32_t width, int32_t height, int32_t coun
 
 // An FLI or FLC animation in place of the film.
 int16_t read_flic_film(const char* path) {
+    // As for a film-strip file: with no strip shown the frames would only be dropped unseen.
+    if (!film.filmFrames) {
+        message_box(19);
+        return 1;
+    }
     film.lastFrameCount = film.totalFrames;
     int32_t count = film.totalFrames, width = film.filmFrameWidth, height = film.filmFrameHeight;
     Image** frames = read_flic_into_film(path, count, width, height);
@@ -184,6 +189,11 @@ int16_t film_write_file(const char* path) {
 }
 
 int16_t film_read_file(const char* path) {
+    // Whatever dispatches messages while it uses the frames (a render, a save) would lose them.
+    if (film.filmInUse) {
+        show_busy_note();
+        return 1;
+    }
     film.lastFrameCount = film.totalFrames;
     std::FILE* file = std::fopen(path, "rb");
     if (!file) return fail(nullptr, "File Not Found.");

@@ -192,6 +192,10 @@ int16_t film_resize_frame_count(int32_t oldCount, int32_t newCount) {
 
 int16_t film_rescale(int32_t oldWidth, int32_t oldHeight, int32_t newWidth, int32_t newHeight) {
     if (!film.filmFrames) return 0;
+    if (film.filmInUse) {
+        show_busy_note();
+        return 1;
+    }
     // Every new frame is made before any old one goes, so a failure leaves one frame size throughout.
     const int32_t n = usable_frames();
     std::vector<Image*> made(size_t(n), nullptr);
@@ -316,12 +320,18 @@ int64_t film_resolution_dlg_proc(plat::Hwnd dialog, uint32_t message, uint64_t w
 }
 
 int16_t film_resolution_cmd() {
+    if (film.filmWindow && film.filmInUse) {
+        show_busy_note();
+        return 0;
+    }
     film.filmLaidOutWidth = film.filmFrameWidth;
     film.filmLaidOutHeight = film.filmFrameHeight;
     const int32_t oldWidth = film.filmFrameWidth, oldHeight = film.filmFrameHeight;
-    run_main_dialog("ResBox", film_resolution_dlg_proc);
+    // A render inside the dialog lays the strip out for the size the buttons set, so Cancel's
+    // size from filmLaidOut may no longer be the one from before the dialog.
+    const bool ok = run_main_dialog("ResBox", film_resolution_dlg_proc) == 1;
     // A size no frame can have (0 typed into an edit) keeps the old one.
-    if (film.filmFrameWidth < 1 || film.filmFrameHeight < 1 ||
+    if (!ok || film.filmFrameWidth < 1 || film.filmFrameHeight < 1 ||
         !image_size_allowed(film.filmFrameWidth, film.filmFrameHeight)) {
         film.filmFrameWidth = oldWidth;
         film.filmFrameHeight = oldHeight;

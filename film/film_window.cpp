@@ -74,6 +74,9 @@ void paint_film_window(plat::Hwnd window, uint32_t message, uint64_t wParam, int
 }  // namespace
 
 void film_center_current() {
+    // A window made only wider keeps its layout; the paint needs the new width to draw the
+    // frames it uncovers.
+    if (film.filmWindow) film.filmWindowWidth = plat::get_client_rect(film.filmWindow).right + 1;
     const int32_t w = film.filmWindowWidth, t = film.filmThumbWidth, before = film.filmStripOffset;
     int32_t offset = w / 2 - t / 2 - (t + 3) * film.filmCurrentFrame;
     offset = std::max(offset, w / 2 + t / 2 - film.filmStripLength + 3);

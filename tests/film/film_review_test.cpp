@@ -1,0 +1,202 @@
+// The film strip's loose ends: frames in use are not replaced by a load or a rescale, an
+// animation is not loaded into a film strip that is not shown, a wider window paints the frames
+// it uncovers, and two dialogs that must not undo what they were told.
+#include <unistd.h>
+
+#include "core/buttons.h"
+#include "core/dialog_run.h"
+#include "core/hooks.h"
+#include "film/animation.h"
+#include "film/film_files.h"
+#include "film/film_panel.h"
+#include "film/film_render.h"
+#include "film/film_window.h"
+#include "film_test.h"
+#include "formats/flic.h"
+#include "platform/window.h"
+
+using namespace filmtest;
+namespace hl = plat::headless;
+
+namespace {
+
+class FilmReview : public FilmTest {
+protected:
+    void SetUp() override {
+        FilmTest::SetUp();
+        dir = "/tmp/zolt_film_review_" + std::to_string(getpid());
+        std::system(("mkdir -p " + dir).c_str());
+        hooks.filmAllocFrameArray = film_alloc_frame_array;
+        hooks.filmFreeFrameArray = film_free_frame_array;
+    }
+    void TearDown() override {
+        std::system(("rm -rf " + dir).c_str());
+        FilmTest::TearDown();
+    }
+    std::string dir;
+};
+
+}  // namespace
+
+// A render, insertion or film file in progress dispatches messages, so a load or a new frame
+// size can be asked for meanwhile; either would free the frames it is using.
+TEST_F(FilmReview, FramesInUseAreNotReplacedByALoadOrARescale) {
+    make_store(2, 6, 4);
+    fill_frames();
+    const std::string path = dir + "/other.flm";
+    ASSERT_EQ(film_write_file(path.c_str()), 0);
+    film_free();
+    make_store(3, 4, 3);
+    fill_frames();
+    Image* const kept[3] = {film_frame(0), film_frame(1), film_frame(2)};
+    const auto unchanged = [&] {
+        EXPECT_EQ(film.totalFrames, 3);
+        EXPECT_EQ(film.filmStoreCount, 3);
+        EXPECT_EQ(film.filmFrameWidth, 4);
+        EXPECT_EQ(film.filmFrameHeight, 3);
+        for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(film_frame(i), kept[i]) << i;
+    };
+    film.filmWindow = plat::Hwnd(1);  // open, never drawn into here
+    film.filmInUse = 1;
+    told.clear();
+    EXPECT_EQ(film_read_file(path.c_str()), 1);
+    EXPECT_EQ(told, std::vector<std::string>{kBusyNoteText});
+    unchanged();
+
+    told.clear();
+    EXPECT_EQ(film_rescale(4, 3, 8, 6), 1);
+    EXPECT_EQ(told, std::vector<std::string>{kBusyNoteText});
+    unchanged();
+
+    told.clear();
+    hl::respond_to_dialog("ResBox", [](plat::Hwnd d) {
+        hl::press(d, 1122);  // 320 x 200
+        hl::press(d, 1);
+    });
+    film_resolution_cmd();
+    EXPECT_EQ(told, std::vector<std::string>{kBusyNoteText});
+    unchanged();
+    film.filmInUse = 0;
+    film.filmWindow = 0;
+}
+
+// Without a film window there is no strip to fill: an animation is refused like a film file,
+// and the counters and the frame size stay.
+TEST_F(FilmReview, AnimationIsNotLoadedIntoAHiddenFilm) {
+    const std::string path = dir + "/anim.flc";
+    hooks.totalFrames = []() -> int32_t { return 2; };
+    for (int32_t k = 0; k < 2; ++k) {
+        Image* picture = solid(6, 4, {uint8_t(k * 80), 0, 0});
+        ASSERT_EQ(write_flic_frame(picture, path.c_str(), k), 0);
+        free_image(picture);
+    }
+    film.totalFrames = 7, film.filmFrameWidth = 8, film.filmFrameHeight = 8;
+    ASSERT_EQ(film.filmFrames, nullptr);
+    told.clear();
+    EXPECT_EQ(film_read_file(path.c_str()), 1);
+    EXPECT_EQ(told, std::vector<std::string>{"No Film strip loaded or created."});
+    EXPECT_EQ(film.filmFrames, nullptr);
+    EXPECT_EQ(film.totalFrames, 7);
+    EXPECT_EQ(film.filmFrameWidth, 8);
+}
+
+// "Animation (File) Frame Rate": Enter applies a duration at once; the close box keeps it,
+// Cancel puts back the one from the opening.
+TEST_F(FilmReview, FrameRateCloseBoxKeepsWhatEnterApplied) {
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "Cancel" : "close box");
+        film.animMillis = 70;
+        hl::respond_to_dialog("RateDlg", [&](plat::Hwnd d) {
+            hl::focus(d, 9494);
+            hl::type_into(d, 9494, "50");
+            plat::send_message(d, plat::WM_COMMAND, 1, 0);  // Enter in the milliseconds edit
+            EXPECT_EQ(film.animMillis, 50);
+            if (cancel)
+                hl::press(d, 9490);
+            else
+                plat::send_message(d, plat::WM_CLOSE, 0, 0);
+        });
+        run_main_dialog("RateDlg", frame_rate_dlg_proc);
+        EXPECT_EQ(film.animMillis, cancel ? 70 : 50);
+    }
+}
+
+// "Filmstrip Resolution": the buttons change the frame size at once, so a render inside the
+// dialog lays the strip out for it; Cancel still gives back the size from before the dialog.
+TEST_F(FilmReview, ResolutionCancelRestoresTheSizeAfterALayout) {
+    film.filmFrameWidth = 96, film.filmFrameHeight = 72, film.totalFrames = 7;
+    hl::respond_to_dialog("ResBox", [](plat::Hwnd d) {
+        hl::press(d, 1122);  // 320 x 200
+        film_layout(400, 120);  // a paint of the film window rendered meanwhile
+        hl::press(d, 2);
+    });
+    film_resolution_cmd();
+    EXPECT_EQ(film.filmFrameWidth, 96);
+    EXPECT_EQ(film.filmFrameHeight, 72);
+}
+
+namespace {
+
+class FilmWindowWidth : public FilmTest {
+protected:
+    void SetUp() override {
+        FilmTest::SetUp();
+        saved = hooks;
+        hooks.filmRenderStrip = film_render_hook;
+        hooks.filmPaint = film_paint_hook;
+        hooks.filmWindow = [] { return film.filmWindow; };
+        ASSERT_EQ(buttons_init(), 0);
+        plat::WindowClass cls;
+        cls.name = "filmWidthClass";
+        cls.proc = FILMWNDPROC;
+        plat::register_class(cls);
+        film.filmWindow =
+            plat::create_window("filmWidthClass", "Film Strip", plat::WS_OVERLAPPEDWINDOW, 0, 0, 400, 200, 0);
+        ASSERT_NE(film.filmWindow, 0u);
+        plat::show_window(film.filmWindow, plat::SW_SHOW);
+        film.filmWindowHeight = int16_t(plat::get_client_rect(film.filmWindow).height());
+        core.initDone = 1;
+    }
+    void TearDown() override {
+        buttons_remove_window(film.filmWindow);
+        film_panel_reset();
+        plat::destroy_window(film.filmWindow);
+        film.filmWindow = 0;
+        buttons_free();
+        film_free_frame_bitmaps();
+        film_free_render();
+        if (film.filmDib) vmem_free(film.filmDib);
+        film.filmDib = 0;
+        hooks = saved;
+        FilmTest::TearDown();
+    }
+    Hooks saved;
+};
+
+}  // namespace
+
+// A window made only wider keeps its thumbnails and is painted from them: the frames now inside
+// the wider client area are drawn (empty frames blue), not left out at the old width.
+TEST_F(FilmWindowWidth, WiderWindowPaintsTheUncoveredFrames) {
+    make_store(30, 96, 72);
+    film.filmCurrentFrame = 0;
+    film.filmRenderPending = 1;
+    film.filmDirtyFrame = -1;
+    plat::invalidate_rect(film.filmWindow, nullptr, false);
+    plat::update_window(film.filmWindow);
+    ASSERT_EQ(film.filmRenderPending, 0);
+    const int32_t oldWidth = film.filmWindowWidth;
+
+    plat::move_window(film.filmWindow, 0, 0, 1000, 200);
+    plat::update_window(film.filmWindow);
+    const plat::Rect client = plat::get_client_rect(film.filmWindow);
+    EXPECT_EQ(film.filmWindowWidth, client.right + 1);
+    EXPECT_GT(film.filmWindowWidth, oldWidth);
+    EXPECT_EQ(film.filmRenderPending, 0);  // the thumbnails were kept
+    const int32_t row = film.filmBorder + film.filmThumbHeight / 2;
+    int32_t blue = 0;
+    // Past any frame that began inside the old width.
+    for (int32_t x = oldWidth + film.filmThumbWidth + kFilmFrameGap; x < client.right; ++x)
+        if ((hl::pixel(film.filmWindow, x, row) & 0xFFFFFF) == 0x0000FF) ++blue;
+    EXPECT_GT(blue, film.filmThumbWidth / 2);
+}
