@@ -88,6 +88,10 @@ void film_center_current() {
 int16_t film_window_open() {
     using namespace plat;
     if (film_alloc_used() != 0) return 1;
+    // The first paint lays the new store out for this window and the frame size, which may
+    // have changed while no film window was open.
+    film.filmDirtyFrame = -1;
+    film.filmRenderPending = 1;
     film.filmWindow = create_window("filmClass", "Film Strip",
                                WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPSIBLINGS,
                                core.posFilm.x, core.posFilm.y, core.posFilm.width, core.posFilm.height, core.mainWindow);

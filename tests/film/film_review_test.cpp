@@ -200,3 +200,36 @@ TEST_F(FilmWindowWidth, WiderWindowPaintsTheUncoveredFrames) {
         if ((hl::pixel(film.filmWindow, x, row) & 0xFFFFFF) == 0x0000FF) ++blue;
     EXPECT_GT(blue, film.filmThumbWidth / 2);
 }
+
+// A film window opened again after the frame size changed while it was closed ("Filmstrip
+// Resolution" keeps the new size then): its empty strip is laid out for the new size at once.
+TEST_F(FilmWindowWidth, ReopenedWindowIsLaidOutForTheNewFrameSize) {
+    make_store(5, 96, 72);
+    film.filmRenderPending = 1;
+    plat::invalidate_rect(film.filmWindow, nullptr, false);
+    plat::update_window(film.filmWindow);
+    ASSERT_EQ(film.filmRenderPending, 0);
+    ASSERT_EQ(film_window_close(), 0);
+    film.filmFrameWidth = 192;
+
+    plat::WindowClass cls;
+    cls.name = "filmClass";
+    cls.proc = FILMWNDPROC;
+    plat::register_class(cls);
+    cls.name = "reviewMainClass";
+    cls.proc = plat::def_window_proc;
+    plat::register_class(cls);
+    core.mainWindow = plat::create_window("reviewMainClass", "Main", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, 800, 600, 0);
+    core.posFilm = {0, 0, 400, 200};
+    core.showFilm = 1;
+    ASSERT_EQ(film_window_open(), 0);
+    plat::invalidate_rect(film.filmWindow, nullptr, false);
+    plat::update_window(film.filmWindow);
+    EXPECT_EQ(film.filmThumbWidth, film.filmThumbHeight * 192 / 72);
+    EXPECT_EQ(film.filmStoreCount, 5);
+    buttons_remove_window(film.filmWindow);
+    plat::destroy_window(film.filmWindow);
+    film.filmWindow = 0;
+    plat::destroy_window(core.mainWindow);
+    core.mainWindow = 0;
+}
