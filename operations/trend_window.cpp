@@ -177,16 +177,17 @@ void paint_frame(Hdc dc, Trend& t, int32_t W, int32_t B) {
     draw_graph(dc, t);
 }
 
-void paint_window(Hwnd window, Trend& t) {
+// The paint validates (and erases) first: the buttons' drawing validates the whole window, so a
+// frame drawn after them inside the paint was clipped to nothing.
+void paint_window(Hwnd window, int32_t index, Trend& t) {
+    PaintStruct ps;
+    begin_paint(window, ps);
+    end_paint(window, ps);
     if (t.buttonsMade)
         buttons_draw_window(window);
     else
         make_buttons(window, t);
-    PaintStruct ps;
-    const Hdc dc = begin_paint(window, ps);
-    const Rect c = get_client_rect(window);
-    paint_frame(dc, t, c.right, c.bottom);
-    end_paint(window, ps);
+    paint_trend_frame(index);
 }
 
 // The trend at index whose window is open and painted, else null.
@@ -460,7 +461,7 @@ int64_t TRENDPROC(Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam
             return 0;
         case WM_PAINT:
             if (!t) break;
-            paint_window(window, *t);
+            paint_window(window, index, *t);
             return 0;
         case WM_CLOSE: close_trend_window(window); return 0;
         case WM_GETMINMAXINFO:

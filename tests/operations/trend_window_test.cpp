@@ -327,4 +327,22 @@ TEST_F(TrendWindow, DeletingATrendOrChoosingAnOperationClosesItsWindow) {
     EXPECT_EQ(core.posTrend, place);
 }
 
+TEST_F(TrendWindow, ItsPaintShowsTheRangeTheBevelAndTheCurve) {
+    core.currentOp = 3131;
+    effects.domeDistortion = 250;
+    const Hwnd w = open(&effects.domeDistortion, "Distortion%", 0, 500);
+    ASSERT_NE(w, 0u);
+    // Painted again as a person's uncovering would ask, not through a button.
+    plat::invalidate_rect(w, nullptr, true);
+    plat::update_window(w);
+    hl::run_until_idle();
+    const Trend* t = trend_find(&effects.domeDistortion);
+    const plat::Rect g = t->graphRect;
+    const Point mid = point_of(t, 3, 250);
+    EXPECT_EQ(hl::pixel(w, mid.x + 1, mid.y) & 0xFFFFFF, 0x00FF00u) << "the curve";
+    EXPECT_EQ(hl::pixel(w, g.left + 1, g.top + 1) & 0xFFFFFF, 0x000000u) << "the black ground";
+    EXPECT_EQ(hl::pixel(w, 40, g.top + 10) & 0xFFFFFF, 0x404040u) << "the dark bevel";
+    EXPECT_EQ(hl::pixel(w, g.right + 2, g.top + 10) & 0xFFFFFF, 0xC0C0C0u) << "the light bevel";
+}
+
 }  // namespace
