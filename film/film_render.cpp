@@ -238,7 +238,10 @@ MemHandle film_render_strip(MemHandle dib) {
         // A rescale dispatching messages meanwhile has frames of the old size left, which the
         // maps would read past; they are rendered once it has marked every frame.
         if (frame->width != film.filmFrameWidth || frame->height != film.filmFrameHeight) continue;
-        if (lock_image(frame) != 0) {
+        // A frame that came locked (an insertion into it dispatching messages) stays locked, or
+        // its pixels would be taken away under the insertion.
+        const bool lockedHere = !frame->pixels;
+        if (lockedHere && lock_image(frame) != 0) {
             // The frame keeps no picture it does not show; the others are rendered still.
             unlock_image(frame);
             message_box(1);
@@ -247,7 +250,7 @@ MemHandle film_render_strip(MemHandle dib) {
             continue;
         }
         convert_frame(mode, image_pixel(frame, 0, 0), bits, stride, carries);
-        unlock_image(frame);
+        if (lockedHere) unlock_image(frame);
         if (thumb) plat::delete_object(thumb);
         thumb = plat::create_compatible_bitmap(dc, tw, th);
         plat::set_dib_bits(dc, thumb, 0, uint32_t(th), bits, size_t(stride) * size_t(th), info, infoSize, usage);

@@ -233,3 +233,20 @@ TEST_F(FilmWindowWidth, ReopenedWindowIsLaidOutForTheNewFrameSize) {
     plat::destroy_window(core.mainWindow);
     core.mainWindow = 0;
 }
+
+// The render runs inside a paint, which can come while an insertion dispatches messages with its
+// frame locked; the render must leave that frame's pixels where the insertion writes them.
+TEST_F(FilmWindowWidth, RenderLeavesALockedFrameLocked) {
+    make_store(3, 12, 9);
+    Image* picture = solid(4, 4, {255, 0, 0});
+    ASSERT_EQ(film_insert_frame(picture, 1), 0);
+    free_image(picture);
+    Image* frame = film_frame(1);
+    ASSERT_EQ(lock_image(frame), 0);
+    uint8_t* const pixels = frame->pixels;
+    film.filmDirtyFrame = -1;
+    film_render_hook();
+    EXPECT_NE(film.filmFrameBitmaps[1], 0u);
+    EXPECT_EQ(frame->pixels, pixels);
+    unlock_image(frame);
+}
