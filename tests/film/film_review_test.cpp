@@ -1,6 +1,6 @@
 // The film strip's loose ends: frames in use are not replaced by a load or a rescale, an
-// animation is not loaded into a film strip that is not shown, a wider window paints the frames
-// it uncovers, and two dialogs that must not undo what they were told.
+// animation is not loaded into a film strip that is not shown, a wider or reopened window paints
+// what it shows, a render leaves a locked frame locked, and the frame-rate and resolution dialogs.
 #include <unistd.h>
 
 #include "core/buttons.h"
@@ -249,4 +249,42 @@ TEST_F(FilmWindowWidth, RenderLeavesALockedFrameLocked) {
     EXPECT_NE(film.filmFrameBitmaps[1], 0u);
     EXPECT_EQ(frame->pixels, pixels);
     unlock_image(frame);
+}
+
+// "Filmstrip Resolution": each button sets the size at once and OK keeps it; with the film window
+// open the frames are rescaled to it.
+TEST_F(FilmReview, ResolutionButtonsAndTheRescaleAfterOk) {
+    struct Case {
+        uint32_t button;
+        int32_t width;  // the frame width before the dialog (height 72)
+        int32_t wantWidth, wantHeight;
+    };
+    const Case cases[] = {
+        {1120, 96, 96, 128},   // the output aspect ratio
+        {1120, 2000, 96, 72},  // a height of 2666 is out of range
+        {1122, 96, 320, 200},
+        {1130, 50, 96, 72},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.button << " from " << c.width);
+        make_store(2, c.width, 72);
+        fill_frames();
+        film.filmWindow = plat::Hwnd(1);  // open, never drawn into here
+        hl::respond_to_dialog("ResBox", [&](plat::Hwnd d) {
+            hl::press(d, c.button);
+            EXPECT_EQ(plat::get_dlg_item_uint(d, 1108), uint32_t(c.wantWidth));
+            EXPECT_EQ(plat::get_dlg_item_uint(d, 1109), uint32_t(c.wantHeight));
+            hl::press(d, 1);
+        });
+        film_resolution_cmd();
+        film.filmWindow = 0;
+        EXPECT_EQ(film.filmFrameWidth, c.wantWidth);
+        EXPECT_EQ(film.filmFrameHeight, c.wantHeight);
+        for (int32_t i = 0; i < 2; ++i) {
+            ASSERT_EQ(film_frame(i)->width, c.wantWidth);
+            EXPECT_EQ(film_frame(i)->height, c.wantHeight);
+            EXPECT_EQ(pixel(film_frame(i), c.wantWidth - 1, c.wantHeight - 1), colour_of(i));
+        }
+        film_free();
+    }
 }
