@@ -227,8 +227,9 @@ void paste_values(Trend& t) {
         for (int32_t i = 0; i < n; ++i) t.values[i] = p[i] > middle ? 1 : 0;
         return;
     }
-    const int64_t span = int64_t(t.maxValue) - t.minValue;
-    const int64_t from = nonzero(int64_t(o.trendPasteMax) - o.trendPasteMin);
+    // Ranges from a file may span all of int32: the product needs more than 64 bits.
+    const __int128 span = int64_t(t.maxValue) - t.minValue;
+    const __int128 from = nonzero(int64_t(o.trendPasteMax) - o.trendPasteMin);
     for (int32_t i = 0; i < n; ++i) t.values[i] = int16_t((p[i] - int64_t(o.trendPasteMin)) * span / from + t.minValue);
 }
 

@@ -216,6 +216,15 @@ TEST_F(TrendWindow, CopyAndPasteMapBetweenRangesAndNeverPastTheCopiedFrames) {
     EXPECT_GE(operations.trendPasteRoom, 13);
     press_trend_button(0, kTrendPaste, ia);
     EXPECT_EQ(values_of(a), std::vector<int16_t>(13, 360));
+
+    // Ranges as wide as a file may give them map without overflowing the product.
+    int32_t wide = 0, wider = 0;
+    Trend* w1 = trend_create(&wide, nullptr, INT32_MIN, INT32_MAX, 0);
+    Trend* w2 = trend_create(&wider, nullptr, INT32_MIN, INT32_MAX, 0);
+    set_values(w1, {32767, 0, -32768, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
+    ASSERT_EQ(press_trend_button(0, kTrendCopy, trend_index_of_setting(&wide)), 0);
+    press_trend_button(0, kTrendPaste, trend_index_of_setting(&wider));
+    EXPECT_EQ(values_of(w2), values_of(w1));
 }
 
 TEST_F(TrendWindow, AStrokeDrawsTheStraightLineBetweenItsPointsAndAClickOneFrame) {
