@@ -37,7 +37,7 @@ using Writer = int16_t (*)(Image* image, const char* path, int16_t variant);
 // AVI frames go into the sequence's open animation; outside a run there is none.
 int16_t write_avi_frame(Image* image, const char* path, int16_t bits) {
     if (!core.sequenceRunning) {
-        message_box(57);
+        message_box_file(57, 0, path);
         return 1;
     }
     return hooks.seqAviWriteFrame(image, path, bits);

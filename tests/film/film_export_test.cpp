@@ -12,6 +12,8 @@
 #include "display/render.h"
 #include "display/state.h"
 #include "film/film_export.h"
+#include "formats/file_commands.h"
+#include "formats/state.h"
 #include "film_test.h"
 
 using namespace filmtest;
@@ -274,13 +276,21 @@ TEST_F(FilmExport, FailedExportKeepsTheOldFile) {
     }
 }
 
-// A sequence AVI: refused while no run armed it; armed, the first frame creates it and later
-// ones append, all in one file that appears at its path when the run closes it. A frame of
-// another size is refused, and the state is off after the close.
+// A sequence AVI: refused, with the file named, while no run armed it (also a picture saved with
+// an AVI output type); armed, the first frame creates it and later ones append, all in one file
+// that appears at its path when the run closes it. A frame of another size is refused, and the
+// state is off after the close.
 TEST_F(FilmExport, SequenceAviArmedAppendedAndClosed) {
     const std::string path = dir + "/run.avi";
     Image* frames[3] = {gradient(6, 4, 0), gradient(6, 4, 1), gradient(6, 4, 2)};
     Image* other = gradient(5, 4, 0);
+    // One picture saved with an AVI output type outside a run, through the output-type dispatch.
+    for (const int16_t type : {15, 16}) {
+        formats.saveType = type;
+        EXPECT_EQ(save_image_as_type(frames[0], path.c_str()), 1);
+        EXPECT_EQ(told, std::vector<std::string>{"AVI files must be saved as a sequence. File: \"" + path + "\""});
+        told.clear();
+    }
     EXPECT_EQ(seq_avi_write_frame(frames[0], path.c_str(), 24), 1);
     EXPECT_EQ(told, std::vector<std::string>{"AVI files must be saved as a sequence. File: \"" + path + "\""});
     EXPECT_FALSE(exists(path));

@@ -50,6 +50,7 @@ protected:
         AppFixture::SetUp();
         start();
         hl::respond_to_dialog("MessRC", [](Hwnd d) { hl::press(d, IDOK); }, hl::kAlways);
+        hl::respond_to_dialog("MessRC2", [](Hwnd d) { hl::press(d, IDOK); }, hl::kAlways);  // with a file name
         hl::respond_to_message_box(IDOK, hl::kAlways);
         out_ = dir_ / "out";
         fs::create_directories(out_);
