@@ -6,6 +6,7 @@
 #include "core/buttons.h"
 #include "core/dialog_run.h"
 #include "core/hooks.h"
+#include "display/paint.h"
 #include "film/animation.h"
 #include "film/film_files.h"
 #include "film/film_panel.h"
@@ -165,6 +166,7 @@ protected:
         buttons_free();
         film_free_frame_bitmaps();
         film_free_render();
+        render_free_buffers();  // the display palette the palette modes' render made
         if (film.filmDib) vmem_free(film.filmDib);
         film.filmDib = 0;
         hooks = saved;
