@@ -182,6 +182,27 @@ TEST_F(MainWindowTest, SequenceControlsKeepTheBeginAndFinishFramesWithinTheTotal
     EXPECT_EQ(film.finishFrame, 5);
 }
 
+TEST_F(MainWindowTest, SequenceControlsGiveBackEveryCounterWhenTheStripCannotFollowTheTotal) {
+    ASSERT_NE(film.filmFrames, nullptr);
+    film.totalFrames = 7, film.beginFrame = 2, film.finishFrame = 6, film.currentFrame = 4;
+    film.filmInUse = 1;  // a render holds the frames
+    hl::respond_to_dialog("SeqBox", [](Hwnd d) {
+        hl::type_into(d, 1101, "20");
+        hl::type_into(d, 1102, "15");
+        hl::type_into(d, 1103, "18");
+        hl::type_into(d, 1104, "19");
+        hl::focus(d, 1102);
+        hl::press(d, IDOK);
+    });
+    hl::respond_to_message_box(IDOK);  // the busy note
+    main_command(cmd::kSequenceControls);
+    film.filmInUse = 0;
+    EXPECT_EQ(film.totalFrames, 7);
+    EXPECT_EQ(film.beginFrame, 2);
+    EXPECT_EQ(film.finishFrame, 6);
+    EXPECT_EQ(film.currentFrame, 4);
+}
+
 TEST_F(MainWindowTest, ResizingWithViewAdjustScalesTheFilmPlaceEvenWhileItIsHidden) {
     display.viewAdjust = 1;
     ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kShowFilmstrip));  // film strip off
