@@ -91,13 +91,14 @@ int16_t seq_resize_slot_lists(int32_t oldMax, int32_t newMax) {
         for (size_t k = 0; k < i; ++k) mem_free_named(made[k], arrays[k].name);
         return 1;
     }
-    // Slots beyond the new arrays are never reached again: their lists are released.
-    for (int32_t slot = count; slot < film.seqSlotCount; ++slot) {
+    // Slots from the new maximum on are dropped with their lists, so raising the maximum again
+    // gives them empty lists rather than bringing back lists made before it was lowered.
+    const int32_t kept = std::min(std::max(newMax, 1), film.seqSlotCount);
+    for (int32_t slot = kept; slot < film.seqSlotCount; ++slot) {
         release_entries(film.seqs[slot], film.maxseqs[slot]);
         release_entries(film.seqa[slot], film.maxseqa[slot]);
         release_entries(film.seqo[slot], film.maxseqo[slot]);
     }
-    const int32_t kept = std::min(count, film.seqSlotCount);
     for (size_t i = 0; i < arrays.size(); ++i) {
         std::memcpy(made[i], *arrays[i].pointer, size_t(kept) * size_t(arrays[i].elementSize));
         mem_free_named(*arrays[i].pointer, arrays[i].name);

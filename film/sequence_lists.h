@@ -30,8 +30,9 @@ inline constexpr size_t kSequenceListMaxPath = 4096;
 
 // The nine arrays for maxOpsPerFrame slots: 0, or 1 when memory is short (nothing kept).
 int16_t seq_alloc_slot_lists();
-// New arrays for newMax slots keeping every list of the slots both sizes have; 1 when memory
-// is short (the old arrays stay). Leaves maxOpsPerFrame to the caller.
+// New arrays for newMax slots keeping every list of the slots both sizes have; the lists of the
+// slots given up are released. 1 when memory is short (the old arrays stay). Leaves
+// maxOpsPerFrame to the caller.
 int16_t seq_resize_slot_lists(int32_t oldMax, int32_t newMax);
 // Release every list of every slot, then the arrays; the target list likewise. Answer 0.
 int16_t seq_free_slot_lists();

@@ -271,7 +271,7 @@ static void give_slot_a_source(int32_t slot, const char* name) {
     film.maxseqs[slot] = 4;
 }
 
-TEST_F(FilmTest, MaximumOperationsResizesTheSlotListsKeepingTheirEntries) {
+TEST_F(FilmTest, MaximumOperationsKeepsTheListsOfSlotsBothSizesHave) {
     ASSERT_EQ(seq_alloc_slot_lists(), 0);
     give_slot_a_source(2, "a.bmp");
     give_slot_a_source(9, "b.bmp");
@@ -279,9 +279,11 @@ TEST_F(FilmTest, MaximumOperationsResizesTheSlotListsKeepingTheirEntries) {
         const char* typed;
         int32_t ups, downs;
         int32_t wanted;
+        bool keepsSlot2, keepsSlot9;
     };
-    // Grow, shrink below a filled slot's index (slot 9 stays among the 16 spares), 0 becomes 1.
-    for (const Case c : {Case{"30", 2, 0, 32}, Case{"5", 0, 1, 4}, Case{"0", 0, 0, 1}}) {
+    // Grow keeps every list; a shrink drops the slots from the new maximum on; 0 becomes 1.
+    for (const Case c : {Case{"30", 2, 0, 32, true, true}, Case{"5", 0, 1, 4, true, false},
+                         Case{"0", 0, 0, 1, false, false}}) {
         SCOPED_TRACE(c.typed);
         hl::respond_to_dialog("SeqMax", [&](plat::Hwnd d) {
             EXPECT_EQ(plat::get_dlg_item_uint(d, 10012), uint32_t(film.maxOpsPerFrame));
@@ -293,10 +295,10 @@ TEST_F(FilmTest, MaximumOperationsResizesTheSlotListsKeepingTheirEntries) {
         EXPECT_EQ(run_main_dialog("SeqMax", SEQMAXPROC), 1);
         EXPECT_EQ(film.maxOpsPerFrame, c.wanted);
         EXPECT_EQ(film.seqSlotCount, c.wanted + 16);
-        ASSERT_EQ(film.nseqs[2], 1);
-        EXPECT_STREQ(film.seqs[2][0], "a.bmp");
-        ASSERT_EQ(film.nseqs[9], 1);
-        EXPECT_STREQ(film.seqs[9][0], "b.bmp");
+        ASSERT_EQ(film.nseqs[2], c.keepsSlot2 ? 1 : 0);
+        if (c.keepsSlot2) EXPECT_STREQ(film.seqs[2][0], "a.bmp");
+        ASSERT_EQ(film.nseqs[9], c.keepsSlot9 ? 1 : 0);
+        if (c.keepsSlot9) EXPECT_STREQ(film.seqs[9][0], "b.bmp");
         EXPECT_EQ(film.nseqa[c.wanted + 15], 0);
         if (c.wanted == 32) give_slot_a_source(25, "c.bmp");  // released by the shrink
     }

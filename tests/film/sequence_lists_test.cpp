@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/dialog_run.h"
@@ -306,6 +307,49 @@ TEST_F(SequenceLists, ListForSwitchesBetweenTargetAndSlotLists) {
         EXPECT_EQ(*k.buffer, "/k/file.x");
         EXPECT_EQ(k.counts[0], 1);
     }
+}
+
+// Guards the slot arrays following the operation slots: raising keeps every list and gives the
+// new slots empty ones; lowering drops the lists of the slots given up, so raising again shows
+// them empty instead of bringing the old lists back.
+TEST_F(SequenceLists, ResizingTheSlotsKeepsOrDropsTheirLists) {
+    const auto give_lists = [](int32_t slots) {
+        for (int32_t slot = 0; slot < slots; ++slot)
+            for (auto [lists, counts, capacities] : {std::tuple{film.seqs, film.nseqs, film.maxseqs},
+                                                     std::tuple{film.seqa, film.nseqa, film.maxseqa},
+                                                     std::tuple{film.seqo, film.nseqo, film.maxseqo}}) {
+                film.workingList = SequenceList{};
+                ASSERT_EQ(seqlist_insert_after(0, "/slot" + std::to_string(slot)), 0);
+                lists[slot] = film.workingList.entries;
+                counts[slot] = film.workingList.count;
+                capacities[slot] = film.workingList.capacity;
+            }
+        film.workingList = SequenceList{};
+    };
+    const auto resize = [](int32_t to) {
+        ASSERT_EQ(seq_resize_slot_lists(film.maxOpsPerFrame, to), 0);
+        film.maxOpsPerFrame = to;
+    };
+    const auto holds = [](int32_t slot) {
+        const bool all = film.nseqs[slot] == 1 && film.nseqa[slot] == 1 && film.nseqo[slot] == 1;
+        const bool none = !film.seqs[slot] && !film.seqa[slot] && !film.seqo[slot] && film.nseqs[slot] == 0 &&
+                          film.nseqa[slot] == 0 && film.nseqo[slot] == 0;
+        EXPECT_TRUE(all || none) << "slot " << slot;
+        if (all) EXPECT_EQ(std::string(film.seqa[slot][0]), "/slot" + std::to_string(slot));
+        return all;
+    };
+    film.maxOpsPerFrame = 10;
+    seq_free_slot_lists();
+    ASSERT_EQ(seq_alloc_slot_lists(), 0);
+    give_lists(10);
+
+    resize(12);
+    for (int32_t slot = 0; slot < 12; ++slot) EXPECT_EQ(holds(slot), slot < 10) << slot;
+    const int64_t before = memPlacesInUse;
+    resize(5);
+    EXPECT_EQ(memPlacesInUse, before - 5 * 3 * 2) << "slots 5..9 lose their three lists, each array and text";
+    resize(10);
+    for (int32_t slot = 0; slot < 10; ++slot) EXPECT_EQ(holds(slot), slot < 5) << slot;
 }
 
 // Guards "Show path": it shows the whole text, and the choice carries to the next opening.
