@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "operations/curve_window_common.h"
 #include "platform/types.h"
 
 // The profile window edits one curve of 201 values within minimum..maximum: opens it at its
@@ -23,11 +24,11 @@ void drag_profile_curve(plat::Point point, int16_t phase);
 
 int64_t PROFILEPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam);
 
-constexpr int16_t kProfileClose = 9913;
-constexpr int16_t kProfileShiftLeft = 9914;
-constexpr int16_t kProfileRaise = 9915;
-constexpr int16_t kProfileLower = 9916;
-constexpr int16_t kProfileShiftRight = 9917;
-constexpr int16_t kProfileSharpen = 9921;
-constexpr int16_t kProfileSmooth = 9922;
+constexpr int16_t kProfileClose = kCurveClose;
+constexpr int16_t kProfileShiftLeft = kCurveShiftLeft;
+constexpr int16_t kProfileRaise = kCurveRaise;
+constexpr int16_t kProfileLower = kCurveLower;
+constexpr int16_t kProfileShiftRight = kCurveShiftRight;
+constexpr int16_t kProfileSharpen = kCurveSharpen;
+constexpr int16_t kProfileSmooth = kCurveSmooth;
 constexpr int16_t kProfileSymmetry = 9923;

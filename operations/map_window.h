@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "operations/curve_window_common.h"
 #include "platform/types.h"
 
 // Opens the window on the three maps within minimum..maximum, editing the map of mapChannel,
@@ -30,13 +31,13 @@ void drag_color_map_curve(plat::Point point, int16_t phase);
 
 int64_t MAPPROC(plat::Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam);
 
-constexpr int16_t kMapClose = 9913;
-constexpr int16_t kMapShiftLeft = 9914;
-constexpr int16_t kMapRaise = 9915;
-constexpr int16_t kMapLower = 9916;
-constexpr int16_t kMapShiftRight = 9917;
-constexpr int16_t kMapSharpen = 9921;
-constexpr int16_t kMapSmooth = 9922;
+constexpr int16_t kMapClose = kCurveClose;
+constexpr int16_t kMapShiftLeft = kCurveShiftLeft;
+constexpr int16_t kMapRaise = kCurveRaise;
+constexpr int16_t kMapLower = kCurveLower;
+constexpr int16_t kMapShiftRight = kCurveShiftRight;
+constexpr int16_t kMapSharpen = kCurveSharpen;
+constexpr int16_t kMapSmooth = kCurveSmooth;
 constexpr int16_t kMapRed = 10012;
 constexpr int16_t kMapGreen = 10014;
 constexpr int16_t kMapBlue = 10016;
