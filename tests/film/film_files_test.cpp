@@ -37,21 +37,7 @@ Bytes film_file(int32_t width, int32_t height, int32_t count, const char* magic 
     return b;
 }
 
-class FilmFiles : public FilmTest {
-protected:
-    void SetUp() override {
-        FilmTest::SetUp();
-        dir = "/tmp/zolt_film_test_" + std::to_string(getpid());
-        std::system(("mkdir -p " + dir).c_str());
-        hooks.filmAllocFrameArray = film_alloc_frame_array;
-        hooks.filmFreeFrameArray = film_free_frame_array;
-    }
-    void TearDown() override {
-        std::system(("rm -rf " + dir).c_str());
-        FilmTest::TearDown();
-    }
-    std::string dir;
-};
+using FilmFiles = FilmFileTest;
 
 }  // namespace
 

@@ -22,42 +22,20 @@ TEST(FilmPanelText, CountersTimeAndSlider) {
     EXPECT_EQ(film_frame_slider_value(3, 1), 0);
 }
 
-class FilmPanel : public FilmTest {
+class FilmPanel : public FilmWindowTest {
 protected:
     void SetUp() override {
-        FilmTest::SetUp();
-        saved = hooks;
-        hooks.filmRenderStrip = film_render_hook;
-        hooks.filmPaint = film_paint_hook;
-        hooks.filmWindow = [] { return film.filmWindow; };
-        ASSERT_EQ(buttons_init(), 0);
-        plat::WindowClass cls;
-        cls.name = "filmPanelClass";
-        cls.proc = FILMWNDPROC;
-        plat::register_class(cls);
-        film.filmWindow = plat::create_window("filmPanelClass", "Film Strip", plat::WS_OVERLAPPEDWINDOW, 0, 0, 500,
-                                              200, 0);
-        ASSERT_NE(film.filmWindow, 0u);
-        plat::show_window(film.filmWindow, plat::SW_SHOW);
+        FilmWindowTest::SetUp();
+        open_film_window(500, 200);
         make_store(20);
         client = plat::get_client_rect(film.filmWindow);
         film_layout(client.right + 1, client.height() - kFilmPanelHeight);
         film_paint_controls();
         ASSERT_EQ(film.filmButtonsMade, 1);
     }
-    void TearDown() override {
-        buttons_remove_window(film.filmWindow);
-        film_panel_reset();
-        plat::destroy_window(film.filmWindow);
-        film.filmWindow = 0;
-        buttons_free();
-        hooks = saved;
-        FilmTest::TearDown();
-    }
     int32_t row() const { return client.height() - 24 + 11; }
     plat::Point arrow_right() const { return {client.right / 2 + 38, client.height() - 49 + 8}; }
     plat::Rect client{};
-    Hooks saved;
 };
 
 TEST_F(FilmPanel, ButtonsMoveTheCurrentFrame) {

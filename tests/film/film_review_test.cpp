@@ -21,21 +21,7 @@ namespace hl = plat::headless;
 
 namespace {
 
-class FilmReview : public FilmTest {
-protected:
-    void SetUp() override {
-        FilmTest::SetUp();
-        dir = "/tmp/zolt_film_review_" + std::to_string(getpid());
-        std::system(("mkdir -p " + dir).c_str());
-        hooks.filmAllocFrameArray = film_alloc_frame_array;
-        hooks.filmFreeFrameArray = film_free_frame_array;
-    }
-    void TearDown() override {
-        std::system(("rm -rf " + dir).c_str());
-        FilmTest::TearDown();
-    }
-    std::string dir;
-};
+using FilmReview = FilmFileTest;
 
 }  // namespace
 
@@ -138,41 +124,14 @@ TEST_F(FilmReview, ResolutionCancelRestoresTheSizeAfterALayout) {
 
 namespace {
 
-class FilmWindowWidth : public FilmTest {
+class FilmWindowWidth : public FilmWindowTest {
 protected:
     void SetUp() override {
-        FilmTest::SetUp();
-        saved = hooks;
-        hooks.filmRenderStrip = film_render_hook;
-        hooks.filmPaint = film_paint_hook;
-        hooks.filmWindow = [] { return film.filmWindow; };
-        ASSERT_EQ(buttons_init(), 0);
-        plat::WindowClass cls;
-        cls.name = "filmWidthClass";
-        cls.proc = FILMWNDPROC;
-        plat::register_class(cls);
-        film.filmWindow =
-            plat::create_window("filmWidthClass", "Film Strip", plat::WS_OVERLAPPEDWINDOW, 0, 0, 400, 200, 0);
-        ASSERT_NE(film.filmWindow, 0u);
-        plat::show_window(film.filmWindow, plat::SW_SHOW);
+        FilmWindowTest::SetUp();
+        open_film_window(400, 200);
         film.filmWindowHeight = int16_t(plat::get_client_rect(film.filmWindow).height());
         core.initDone = 1;
     }
-    void TearDown() override {
-        buttons_remove_window(film.filmWindow);
-        film_panel_reset();
-        plat::destroy_window(film.filmWindow);
-        film.filmWindow = 0;
-        buttons_free();
-        film_free_frame_bitmaps();
-        film_free_render();
-        render_free_buffers();  // the display palette the palette modes' render made
-        if (film.filmDib) vmem_free(film.filmDib);
-        film.filmDib = 0;
-        hooks = saved;
-        FilmTest::TearDown();
-    }
-    Hooks saved;
 };
 
 }  // namespace

@@ -3,18 +3,28 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/app_reset.h"
+#include "core/buttons.h"
+#include "core/hooks.h"
 #include "core/image.h"
 #include "core/memory.h"
 #include "core/messages.h"
 #include "core/state.h"
+#include "display/paint.h"
+#include "film/film_panel.h"
+#include "film/film_render.h"
 #include "film/film_store.h"
+#include "film/film_window.h"
 #include "film/state.h"
 #include "platform/headless/responders.h"
 #include "platform/headless/test_api.h"
+#include "platform/window.h"
 #include "resources/dialogs_film.h"
 
 namespace filmtest {
@@ -86,6 +96,59 @@ protected:
             free_image(picture);
         }
     }
+};
+
+// A folder of its own for the files a test writes, and the film store's frame-array hooks.
+class FilmFileTest : public FilmTest {
+protected:
+    void SetUp() override {
+        FilmTest::SetUp();
+        dir = "/tmp/zolt_film_test_" + std::to_string(getpid());
+        std::system(("mkdir -p " + dir).c_str());
+        hooks.filmAllocFrameArray = film_alloc_frame_array;
+        hooks.filmFreeFrameArray = film_free_frame_array;
+    }
+    void TearDown() override {
+        std::system(("rm -rf " + dir).c_str());
+        FilmTest::TearDown();
+    }
+    std::string dir;
+};
+
+// A film window shown at width x height with the film's render and paint hooks and drawn
+// buttons; what its renders made goes with it.
+class FilmWindowTest : public FilmTest {
+protected:
+    void open_film_window(int32_t width, int32_t height) {
+        saved = hooks;
+        hooks.filmRenderStrip = film_render_hook;
+        hooks.filmPaint = film_paint_hook;
+        hooks.filmWindow = [] { return film.filmWindow; };
+        ASSERT_EQ(buttons_init(), 0);
+        plat::WindowClass cls;
+        cls.name = "filmTestWindow";
+        cls.proc = FILMWNDPROC;
+        plat::register_class(cls);
+        film.filmWindow = plat::create_window("filmTestWindow", "Film Strip", plat::WS_OVERLAPPEDWINDOW, 0, 0, width,
+                                              height, 0);
+        ASSERT_NE(film.filmWindow, 0u);
+        plat::show_window(film.filmWindow, plat::SW_SHOW);
+    }
+    void TearDown() override {
+        buttons_remove_window(film.filmWindow);
+        film_panel_reset();
+        plat::destroy_window(film.filmWindow);
+        film.filmWindow = 0;
+        buttons_free();
+        film_free_frame_bitmaps();
+        film_free_render();
+        render_free_buffers();  // the display palette the palette modes' render made
+        if (film.filmDib) vmem_free(film.filmDib);
+        film.filmDib = 0;
+        hooks = saved;
+        FilmTest::TearDown();
+    }
+    Hooks saved;
 };
 
 }  // namespace filmtest
