@@ -34,38 +34,13 @@ std::array<uint8_t, 54> headers(const Image* image, int16_t bits, uint32_t color
     return h;
 }
 
-// What each path out shares: the row buffer and the file go, the image is unlocked.
-struct Writing {
-    Image* image;
-    std::FILE* file = nullptr;
-    uint8_t* row = nullptr;
-    bool progress = false;
-    int16_t finish(int16_t answer) {
-        if (row) row = static_cast<uint8_t*>(mem_free_numbered(row));
-        if (progress) progress_end();
-        if (file) {
-            const bool written = close_written_file(file);
-            file = nullptr;
-            if (answer == 0 && !written) {
-                message_box(26);
-                answer = 1;
-            }
-        }
-        unlock_image(image);
-        return answer;
-    }
-    int16_t failed_write() {
-        message_box(26);
-        return finish(1);
-    }
-};
 
 }  // namespace
 
 int16_t write_bmp(Image* image, const char* path, int16_t bits) {
     if (!image || !path || (bits != 24 && bits != 8 && bits != 4 && bits != 1)) return 1;
     lock_image(image);
-    Writing w{image};
+    ImageWriting w(image);
     const uint32_t rowBytes = uint32_t((int64_t(image->width) * bits + 31) / 32 * 4);
     const uint32_t colors = bits == 24 ? 0 : 1u << bits;
 
@@ -75,13 +50,13 @@ int16_t write_bmp(Image* image, const char* path, int16_t bits) {
         return w.finish(1);
     }
     const std::array<uint8_t, 54> h = headers(image, bits, colors, rowBytes);
-    if (std::fwrite(h.data(), 1, h.size(), w.file) != h.size()) return w.failed_write();
-    w.row = static_cast<uint8_t*>(mem_alloc_numbered(int64_t(rowBytes) + 1024, 12017));
-    if (!w.row) {
+    if (!w.write(h.data(), h.size())) return w.fail(26);
+    uint8_t* row = w.block(int64_t(rowBytes) + 1024, 12017);
+    if (!row) {
         show_note("Not enough memory for save", nullptr);
         return w.finish(1);
     }
-    std::memset(w.row, 0, size_t(rowBytes) + 1024);
+    std::memset(row, 0, size_t(rowBytes) + 1024);
 
     const int32_t width = image->width, height = image->height;
     if (bits == 24) {
@@ -90,9 +65,9 @@ int16_t write_bmp(Image* image, const char* path, int16_t bits) {
         for (int32_t k = 0; k < height; ++k) {
             if (k % 8 == 0) progress_update(k);
             const uint8_t* p = image_pixel(image, 0, height - 1 - k);
-            uint8_t* out = w.row;
+            uint8_t* out = row;
             for (int32_t x = 0; x < width; ++x, p += 4, out += 3) out[0] = p[2], out[1] = p[1], out[2] = p[0];
-            if (std::fwrite(w.row, 1, rowBytes, w.file) != rowBytes) return w.failed_write();
+            if (!w.write(row, rowBytes)) return w.fail(26);
         }
         return w.finish(0);
     }
@@ -104,28 +79,24 @@ int16_t write_bmp(Image* image, const char* path, int16_t bits) {
     uint8_t* green = shared ? core.palgg : ownGreen.data();
     uint8_t* blue = shared ? core.palbb : ownBlue.data();
     const int16_t form = bits == 8 ? 1 : bits == 4 ? 3 : 5;
-    uint8_t* indexes = reduce_image_for_output(image, red, green, blue, form, display.chooseColors);
+    const uint8_t* indexes = w.keep(reduce_image_for_output(image, red, green, blue, form, display.chooseColors));
     if (!indexes) return w.finish(1);
-    auto done = [&](int16_t answer) {
-        mem_free_numbered(indexes);
-        return answer;
-    };
     progress_begin("Saving BMP", height, 5);
     w.progress = true;
     std::array<uint8_t, 4 * 256> table{};
     for (uint32_t i = 0; i < colors; ++i)
         table[i * 4] = blue[i], table[i * 4 + 1] = green[i], table[i * 4 + 2] = red[i];
-    if (std::fwrite(table.data(), 4, colors, w.file) != colors) return done(w.failed_write());
+    if (!w.write(table.data(), size_t(colors) * 4)) return w.fail(26);
     for (int32_t k = 0; k < height; ++k) {
         if (k % 8 == 0) progress_update(k);
         const uint8_t* in = indexes + int64_t(height - 1 - k) * width;
-        std::memset(w.row, 0, rowBytes);
+        std::memset(row, 0, rowBytes);
         for (int32_t x = 0; x < width; ++x) {
-            if (bits == 8) w.row[x] = in[x];
-            else if (bits == 4) w.row[x / 2] |= uint8_t((in[x] & 15) << ((x & 1) ? 0 : 4));
-            else if (in[x]) w.row[x / 8] |= uint8_t(0x80 >> (x % 8));
+            if (bits == 8) row[x] = in[x];
+            else if (bits == 4) row[x / 2] |= uint8_t((in[x] & 15) << ((x & 1) ? 0 : 4));
+            else if (in[x]) row[x / 8] |= uint8_t(0x80 >> (x % 8));
         }
-        if (std::fwrite(w.row, 1, rowBytes, w.file) != rowBytes) return done(w.failed_write());
+        if (!w.write(row, rowBytes)) return w.fail(26);
     }
-    return done(w.finish(0));
+    return w.finish(0);
 }

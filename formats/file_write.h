@@ -1,8 +1,39 @@
 // What every writer of a file does at its end.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
+
+struct Image;
 
 // Closes a file that was written: true when all of it reached the disk. The last bytes go out
 // only at the close, so a full disk shows here and not at the last write.
 bool close_written_file(std::FILE* file);
+
+// What every path out of an image writer shares: its numbered blocks and the file go, the
+// progress level ends and the image, locked by the writer, is unlocked. A close that loses
+// bytes turns a success into message 26.
+struct ImageWriting {
+    explicit ImageWriting(Image* written) : image(written) {}
+    ImageWriting(const ImageWriting&) = delete;
+    ImageWriting& operator=(const ImageWriting&) = delete;
+
+    Image* image;
+    std::FILE* file = nullptr;
+    bool progress = false;  // a progress level is open
+
+    // A numbered block that goes with the writing; null when memory is short.
+    uint8_t* block(int64_t size, int32_t number);
+    // A numbered block made elsewhere, from now on going with the writing (null stays null).
+    uint8_t* keep(uint8_t* made);
+    int16_t finish(int16_t answer);
+    // The message, then finish(1).
+    int16_t fail(int16_t message);
+    bool write(const void* data, size_t size);
+    bool write_at(long at, const void* data, size_t size);
+
+private:
+    std::vector<uint8_t*> blocks;
+};

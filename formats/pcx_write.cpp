@@ -18,38 +18,14 @@ namespace {
 
 void put16(uint8_t* at, uint32_t v) { at[0] = uint8_t(v), at[1] = uint8_t(v >> 8); }
 
-// What each path out shares: the buffers and the file go, the image is unlocked.
-struct Writing {
-    Image* image;
-    std::FILE* file = nullptr;
-    uint8_t* reduced = nullptr;
-    uint8_t* planes = nullptr;
+// The shared record, with the coded line buffer the lines go through.
+struct Writing : ImageWriting {
+    using ImageWriting::ImageWriting;
     uint8_t* encoded = nullptr;
-    bool progress = false;
-    int16_t finish(int16_t answer) {
-        if (reduced) reduced = static_cast<uint8_t*>(mem_free_numbered(reduced));
-        if (planes) planes = static_cast<uint8_t*>(mem_free_numbered(planes));
-        if (encoded) encoded = static_cast<uint8_t*>(mem_free_numbered(encoded));
-        if (progress) progress_end();
-        if (file) {
-            const bool written = close_written_file(file);
-            file = nullptr;
-            if (answer == 0 && !written) {
-                message_box(26);
-                answer = 1;
-            }
-        }
-        unlock_image(image);
-        return answer;
-    }
-    int16_t failed_write() {
-        message_box(26);
-        return finish(1);
-    }
     // Codes one plane's line and writes it.
     bool put_line(const uint8_t* bytes, uint32_t count) {
         const uint32_t n = pcx_encode_line(encoded, bytes, count);
-        return std::fwrite(encoded, 1, n, file) == n;
+        return write(encoded, n);
     }
 };
 
@@ -78,7 +54,7 @@ int16_t write_pcx(Image* image, const char* path, int16_t bits) {
         return 1;
     }
     lock_image(image);
-    Writing w{image};
+    Writing w(image);
     const int32_t width = image->width, height = image->height;
 
     // Without the program's shared palette buffers (a tool, a test) the writer keeps its own.
@@ -88,8 +64,8 @@ int16_t write_pcx(Image* image, const char* path, int16_t bits) {
     uint8_t* green = shared ? core.palgg : ownGreen.data();
     uint8_t* blue = shared ? core.palbb : ownBlue.data();
     const int16_t form = bits == 8 ? 1 : bits == 4 ? 3 : bits == 1 ? 5 : 0;
-    w.reduced = reduce_image_for_output(image, red, green, blue, form, display.chooseColors);
-    if (!w.reduced) return w.finish(1);
+    const uint8_t* reduced = w.keep(reduce_image_for_output(image, red, green, blue, form, display.chooseColors));
+    if (!reduced) return w.finish(1);
 
     // 24 bits are three 8-bit planes of red, green and blue, the form other programs read.
     const uint32_t bytesPerLine = bits == 8 || bits == 24 ? uint32_t(width) : (uint32_t(width) + 7) / 8;
@@ -116,45 +92,42 @@ int16_t write_pcx(Image* image, const char* path, int16_t bits) {
         show_note("Could not create file.", nullptr);
         return w.finish(1);
     }
-    if (std::fwrite(h.data(), 1, h.size(), w.file) != h.size()) return w.failed_write();
-    w.encoded = static_cast<uint8_t*>(mem_alloc_numbered(std::max<int64_t>(2 * int64_t(bytesPerLine), 769), 12037));
-    w.planes = static_cast<uint8_t*>(mem_alloc_numbered(int64_t(bytesPerLine) * planeCount, 12038));
-    if (!w.encoded || !w.planes) {
-        message_box(22);
-        return w.finish(1);
-    }
+    if (!w.write(h.data(), h.size())) return w.fail(26);
+    w.encoded = w.block(std::max<int64_t>(2 * int64_t(bytesPerLine), 769), 12037);
+    uint8_t* planes = w.block(int64_t(bytesPerLine) * planeCount, 12038);
+    if (!w.encoded || !planes) return w.fail(22);
     progress_begin("- Writing PCX File -", height, 5);
     w.progress = true;
     // Form 0 rows are blue, green, red, padded to a multiple of 4 bytes.
     const int64_t colourRow = (int64_t(width) * 3 + 3) / 4 * 4;
     for (int32_t y = 0; y < height; ++y) {
         if (y % 8 == 0) progress_update(y);
-        const uint8_t* in = bits == 24 ? w.reduced + y * colourRow : w.reduced + int64_t(y) * width;
-        const uint8_t* line = w.planes;
+        const uint8_t* in = bits == 24 ? reduced + y * colourRow : reduced + int64_t(y) * width;
+        const uint8_t* line = planes;
         if (bits == 8) {
             line = in;
         } else if (bits == 24) {
             for (int32_t x = 0; x < width; ++x)
-                for (int32_t k = 0; k < 3; ++k) w.planes[k * bytesPerLine + uint32_t(x)] = in[x * 3 + 2 - k];
+                for (int32_t k = 0; k < 3; ++k) planes[k * bytesPerLine + uint32_t(x)] = in[x * 3 + 2 - k];
         } else {
             // Plane k holds bit k of every index, the leftmost pixel in the high bit.
-            std::memset(w.planes, 0, size_t(bytesPerLine) * planeCount);
+            std::memset(planes, 0, size_t(bytesPerLine) * planeCount);
             for (int32_t x = 0; x < width; ++x) {
                 const uint8_t mask = uint8_t(0x80 >> (x % 8));
                 const uint8_t index = blackBits ? uint8_t(!(in[x] & 1)) : in[x];
                 for (uint32_t k = 0; k < planeCount; ++k)
-                    if ((index >> k) & 1) w.planes[k * bytesPerLine + uint32_t(x) / 8] |= mask;
+                    if ((index >> k) & 1) planes[k * bytesPerLine + uint32_t(x) / 8] |= mask;
             }
         }
         // Each plane is coded on its own, so no run crosses from one plane into the next.
         for (uint32_t k = 0; k < planeCount; ++k)
-            if (!w.put_line(line + k * bytesPerLine, bytesPerLine)) return w.failed_write();
+            if (!w.put_line(line + k * bytesPerLine, bytesPerLine)) return w.fail(26);
     }
     if (bits == 8) {
         w.encoded[0] = 12;
         for (int i = 0; i < 256; ++i)
             w.encoded[1 + i * 3] = red[i], w.encoded[2 + i * 3] = green[i], w.encoded[3 + i * 3] = blue[i];
-        if (std::fwrite(w.encoded, 1, 769, w.file) != 769) return w.failed_write();
+        if (!w.write(w.encoded, 769)) return w.fail(26);
     }
     return w.finish(0);
 }

@@ -62,33 +62,6 @@ int32_t encode_row(uint8_t* out, const uint8_t* row, int32_t pixels) {
 
 void put16(uint8_t* at, uint32_t v) { at[0] = uint8_t(v), at[1] = uint8_t(v >> 8); }
 
-// What each path out shares: the blocks and the file go, the image is unlocked.
-struct Writing {
-    Image* image;
-    std::FILE* file = nullptr;
-    uint8_t* packed = nullptr;
-    uint8_t* encoded = nullptr;
-    bool progress = false;
-    int16_t finish(int16_t answer) {
-        if (packed) packed = static_cast<uint8_t*>(mem_free_numbered(packed));
-        if (encoded) encoded = static_cast<uint8_t*>(mem_free_numbered(encoded));
-        if (progress) progress_end();
-        if (file) {
-            const bool written = close_written_file(file);
-            file = nullptr;
-            if (answer == 0 && !written) {
-                message_box(26);
-                answer = 1;
-            }
-        }
-        unlock_image(image);
-        return answer;
-    }
-    int16_t fail(int16_t message) {
-        message_box(message);
-        return finish(1);
-    }
-};
 
 }  // namespace
 
@@ -113,7 +86,7 @@ int16_t write_tga(Image* image, const char* path, int16_t runLength) {
         message_box(22);
         return 1;
     }
-    Writing w{image};
+    ImageWriting w(image);
     w.file = std::fopen(path, "wb");
     if (!w.file) {
         message_box_extra(37, 0, path);
@@ -130,13 +103,13 @@ int16_t write_tga(Image* image, const char* path, int16_t runLength) {
     h[16] = uint8_t(bytes * 8);
     // Eight attribute bits a pixel: the alpha channel, as readers of 32-bit files expect it.
     h[17] = alpha ? 8 : 0;
-    if (std::fwrite(h.data(), 1, h.size(), w.file) != h.size()) return w.fail(26);
+    if (!w.write(h.data(), h.size())) return w.fail(26);
     const int64_t blockBytes = (int64_t(width) + 256) * 4;
-    w.packed = static_cast<uint8_t*>(mem_alloc_numbered(blockBytes, 12014));
+    uint8_t* packed = w.block(blockBytes, 12014);
     // A packet header for each pixel at worst.
-    w.encoded = static_cast<uint8_t*>(mem_alloc_numbered((int64_t(width) + 256) * 5, 12015));
-    if (!w.packed || !w.encoded) return w.fail(22);
-    std::memset(w.packed, 0, size_t(blockBytes));
+    uint8_t* encoded = w.block((int64_t(width) + 256) * 5, 12015);
+    if (!packed || !encoded) return w.fail(22);
+    std::memset(packed, 0, size_t(blockBytes));
 
     const std::string title = std::string("Saving ") + (alpha ? "32-bit " : "24-bit ") + "Targa";
     progress_begin(title.c_str(), height, 4);
@@ -144,19 +117,18 @@ int16_t write_tga(Image* image, const char* path, int16_t runLength) {
     for (int32_t y = height - 1; y >= 0; --y) {
         if ((height - 1 - y) % 4 == 0) progress_update(height - 1 - y);
         const uint8_t* p = image_pixel(image, 0, y);
-        uint8_t* q = w.packed;
+        uint8_t* q = packed;
         for (int32_t x = 0; x < width; ++x, p += 4, q += bytes) {
             q[0] = p[2], q[1] = p[1], q[2] = p[0];
             if (alpha) q[3] = p[3];
         }
-        const uint8_t* out = w.packed;
+        const uint8_t* out = packed;
         size_t n = size_t(width) * size_t(bytes);
         if (runLength) {
-            n = size_t(alpha ? tga_rle_encode_row32(w.encoded, w.packed, width)
-                             : tga_rle_encode_row24(w.encoded, w.packed, width));
-            out = w.encoded;
+            n = size_t(alpha ? tga_rle_encode_row32(encoded, packed, width) : tga_rle_encode_row24(encoded, packed, width));
+            out = encoded;
         }
-        if (std::fwrite(out, 1, n, w.file) != n) return w.fail(26);
+        if (!w.write(out, n)) return w.fail(26);
     }
     return w.finish(0);
 }

@@ -39,42 +39,6 @@ struct Header {
     }
 };
 
-// What each path out shares: the blocks and the file go, the progress level ends, the image is
-// unlocked.
-struct Writing {
-    Image* image;
-    std::FILE* file = nullptr;
-    std::vector<uint8_t*> blocks{};
-    bool progress = false;
-    uint8_t* block(int64_t size, int32_t number) {
-        auto* p = static_cast<uint8_t*>(mem_alloc_numbered(size, number));
-        if (p) blocks.push_back(p);
-        return p;
-    }
-    int16_t finish(int16_t answer) {
-        for (uint8_t* p : blocks) mem_free_numbered(p);
-        blocks.clear();
-        if (progress) progress_end();
-        if (file) {
-            const bool written = close_written_file(file);
-            file = nullptr;
-            if (answer == 0 && !written) {
-                message_box(26);
-                answer = 1;
-            }
-        }
-        unlock_image(image);
-        return answer;
-    }
-    int16_t fail(int16_t message) {
-        message_box(message);
-        return finish(1);
-    }
-    bool write(const void* data, size_t size) { return std::fwrite(data, 1, size, file) == size; }
-    bool write_at(long at, const void* data, size_t size) {
-        return std::fseek(file, at, SEEK_SET) == 0 && write(data, size);
-    }
-};
 
 void pack_rows(const Image* image, int32_t firstRow, int32_t rows, uint8_t* out) {
     for (int32_t y = firstRow; y < firstRow + rows; ++y) {
@@ -90,7 +54,7 @@ int16_t write_tiff(Image* image, const char* path, int16_t compression) {
     lock_image(image);
     detect_host_byte_order();
     formats.fileByteOrder = formats.hostByteOrder;
-    Writing w{image};
+    ImageWriting w(image);
     w.file = std::fopen(path, "wb");
     if (!w.file) return w.fail(37);
     const int32_t width = image->width, height = image->height;
