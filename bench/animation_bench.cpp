@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/app_reset.h"
-#include "core/hooks.h"
 #include "core/image.h"
 #include "formats/avi.h"
 #include "formats/flic.h"
@@ -28,7 +27,6 @@ Image* picture(int k) {
     if (!images[0]) {
         plat::headless::start();
         app_state_reset();
-        hooks.totalFrames = []() -> int32_t { return kFrames; };
         for (int i = 0; i < 2; ++i) {
             images[i] = alloc_image(kWidth, kHeight, "bench");
             lock_image(images[i]);
@@ -83,7 +81,7 @@ void BM_WriteFlc(benchmark::State& state) {
     picture(0);
     const std::string out = path(".flc");
     for (auto _ : state)
-        for (int k = 0; k < kFrames; ++k) benchmark::DoNotOptimize(write_flic_frame(picture(k), out.c_str(), k));
+        for (int k = 0; k < kFrames; ++k) benchmark::DoNotOptimize(write_flic_frame(picture(k), out.c_str(), k, kFrames));
     std::remove(out.c_str());
     state.SetBytesProcessed(int64_t(state.iterations()) * kFlcBytes);
 }

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/hooks.h"
 #include "core/image.h"
 #include "core/memory.h"
 #include "core/messages.h"
@@ -49,18 +48,6 @@ struct ExportRunning {
         --film.filmInUse;
         core.runBusy = wasBusy;
     }
-};
-
-// The FLIC writer closes the ring after frame hooks.totalFrames() - 1; with empty frames left
-// out, that is the last frame written rather than the film's last.
-int32_t flicFramesWritten = 0;
-struct FlicFrameCount {
-    int32_t (*saved)() = hooks.totalFrames;
-    explicit FlicFrameCount(int32_t count) {
-        flicFramesWritten = count;
-        hooks.totalFrames = []() -> int32_t { return flicFramesWritten; };
-    }
-    ~FlicFrameCount() { hooks.totalFrames = saved; }
 };
 
 // A rendered frame: its packed DIB, locked while this lives.
@@ -119,11 +106,11 @@ int16_t film_export_flic(const char* path, Image**) {
         if (film_frame(i)) filled.push_back(i);
     if (filled.empty()) return 1;
     const std::string temporary = temporary_for(path);
-    const FlicFrameCount count(int32_t(filled.size()));
     progress_sequence_begin("Saving FLICK", total);
     for (size_t k = 0; k < filled.size(); ++k) {
         progress_sequence_update(filled[k]);
-        if (write_flic_frame(film_frame(filled[k]), temporary.c_str(), int32_t(k)) != 0) {
+        // With empty frames left out, the ring follows the last frame written, not the film's last.
+        if (write_flic_frame(film_frame(filled[k]), temporary.c_str(), int32_t(k), int32_t(filled.size())) != 0) {
             std::remove(temporary.c_str());
             progress_sequence_end();
             return 1;

@@ -45,7 +45,7 @@ int16_t write_avi_frame(Image* image, const char* path, int16_t bits) {
 
 // The frame number is the sequence's 32-bit one, not the 16-bit variant.
 int16_t write_flic_type(Image* image, const char* path, int16_t) {
-    return write_flic_frame(image, path, hooks.currentFrame());
+    return write_flic_frame(image, path, hooks.currentFrame(), hooks.totalFrames());
 }
 
 // GIF has no variant.

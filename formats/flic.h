@@ -21,6 +21,6 @@ Image** read_flic_into_film(const char* path, int32_t& totalFrames, int32_t& fra
 
 // Writes the image as frame frame of the animation at path: frame 0, or a path with no file,
 // creates the file (FLI for 320 x 200, FLC for any other size); a later frame is appended to the
-// file there, which must have the image's size. After frame hooks.totalFrames() - 1 a ring frame
-// (the first frame again) closes the loop. 0 written, 1 after the user was told.
-int16_t write_flic_frame(Image* image, const char* path, int32_t frame);
+// file there, which must have the image's size. After frame frameCount - 1 a ring frame (the
+// first frame again) closes the loop. 0 written, 1 after the user was told.
+int16_t write_flic_frame(Image* image, const char* path, int32_t frame, int32_t frameCount);

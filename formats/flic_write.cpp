@@ -45,6 +45,7 @@ struct Writing {
     std::FILE* file = nullptr;
     uint8_t* pixels = nullptr;  // the reduced picture
     uint8_t* first = nullptr;  // frame 0 of the file being appended to
+    int32_t frameCount = 0;    // the animation's frames: the ring frame follows the last
     bool progress = false;
     int16_t finish(int16_t answer) {
         if (pixels) pixels = static_cast<uint8_t*>(mem_free_numbered(pixels));
@@ -129,7 +130,7 @@ int write_plain_frame(std::FILE* file, const uint8_t* pixels, int32_t width, int
 
 // The ring frame closes the loop after the sequence's last frame. Answers 0, or 1 after its note.
 int16_t write_ring_frame(Writing& w, const uint8_t* pixels, int32_t frame) {
-    if (hooks.totalFrames() - frame != 1) return 0;
+    if (w.frameCount - frame != 1) return 0;
     const int32_t width = w.image->width, height = w.image->height;
     const int r = write_plain_frame(w.file, pixels, width, height, height);
     if (r == 1) return show_note("Could not write the FRMChunk.", nullptr), 1;
@@ -234,12 +235,13 @@ int16_t append_frame(Writing& w, std::FILE* file, int32_t frame) {
 
 }  // namespace
 
-int16_t write_flic_frame(Image* image, const char* path, int32_t frame) {
+int16_t write_flic_frame(Image* image, const char* path, int32_t frame, int32_t frameCount) {
     if (!image || !path || !*path) return 1;
     detect_host_byte_order();
     formats.fileByteOrder = 0;
     lock_image(image);
     Writing w{image};
+    w.frameCount = frameCount;
     // The header keeps the size in 16 bits and the frame count in 16 bits.
     if (image->width > 0xFFFF || image->height > 0xFFFF) return w.note("The image is too large for a FLIC file.");
     if (frame > 0xFFFE) return w.note("A FLIC file holds at most 65535 frames.");

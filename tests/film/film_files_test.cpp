@@ -146,10 +146,9 @@ TEST_F(FilmFiles, BrokenFilesAreRefusedAndTheFilmStays) {
 TEST_F(FilmFiles, FlicAnimationFillsTheStrip) {
     // Three 6 x 4 frames written by our FLC writer, then read as the film.
     const std::string path = dir + "/anim.flc";
-    hooks.totalFrames = []() -> int32_t { return 3; };
     for (int32_t k = 0; k < 3; ++k) {
         Image* picture = solid(6, 4, {uint8_t(k * 80), 0, 0});
-        ASSERT_EQ(write_flic_frame(picture, path.c_str(), k), 0);
+        ASSERT_EQ(write_flic_frame(picture, path.c_str(), k, 3), 0);
         free_image(picture);
     }
     make_store(7, 8, 8);

@@ -71,10 +71,9 @@ TEST_F(FilmReview, FramesInUseAreNotReplacedByALoadOrARescale) {
 // and the counters and the frame size stay.
 TEST_F(FilmReview, AnimationIsNotLoadedIntoAHiddenFilm) {
     const std::string path = dir + "/anim.flc";
-    hooks.totalFrames = []() -> int32_t { return 2; };
     for (int32_t k = 0; k < 2; ++k) {
         Image* picture = solid(6, 4, {uint8_t(k * 80), 0, 0});
-        ASSERT_EQ(write_flic_frame(picture, path.c_str(), k), 0);
+        ASSERT_EQ(write_flic_frame(picture, path.c_str(), k, 2), 0);
         free_image(picture);
     }
     film.totalFrames = 7, film.filmFrameWidth = 8, film.filmFrameHeight = 8;

@@ -550,7 +550,7 @@ TEST_F(SequenceRun, AnAnimationAloneInTheTargetListFeedsEachFrameAndAnEmptyListS
     const std::string flc = (dir_ / "ANIM.FLC").string();
     for (int32_t k = 0; k < 3; ++k) {
         Image* picture = patterned(64, 40, k * 3);
-        ASSERT_EQ(write_flic_frame(picture, flc.c_str(), k), 0);
+        ASSERT_EQ(write_flic_frame(picture, flc.c_str(), k, hooks.totalFrames()), 0);
         free_image(picture);
     }
     set_target_list({flc});

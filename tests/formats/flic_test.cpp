@@ -512,7 +512,7 @@ TEST_F(Flic, WrittenFramesReadBackExactly) {
         std::vector<Image*> sources;
         for (int k = 0; k < 3; ++k) {
             sources.push_back(picture(c.width, c.height, k));
-            ASSERT_EQ(write_flic_frame(sources.back(), path.c_str(), k), 0);
+            ASSERT_EQ(write_flic_frame(sources.back(), path.c_str(), k, totalFramesNow), 0);
         }
         const Bytes file = read_bytes(path);
         EXPECT_EQ(get32(file, 0), file.size());
@@ -543,7 +543,7 @@ TEST_F(Flic, CreatedFileLayout) {
         const std::string path = dir + "/layout.flc";
         animMillisNow = c.millis;
         totalFramesNow = 5;
-        ASSERT_EQ(write_flic_frame(picture(c.width, c.height, 0), path.c_str(), 0), 0);
+        ASSERT_EQ(write_flic_frame(picture(c.width, c.height, 0), path.c_str(), 0, totalFramesNow), 0);
         const Bytes f = read_bytes(path);
         const uint32_t wh = uint32_t(c.width * c.height);
         ASSERT_EQ(f.size(), 128 + 16 + 778 + 6 + wh);
@@ -566,7 +566,7 @@ TEST_F(Flic, CreatedFileLayout) {
     }
     totalFramesNow = 1;
     const std::string path = dir + "/one.flc";
-    ASSERT_EQ(write_flic_frame(picture(8, 4, 0), path.c_str(), 0), 0);
+    ASSERT_EQ(write_flic_frame(picture(8, 4, 0), path.c_str(), 0, totalFramesNow), 0);
     const Bytes f = read_bytes(path);
     ASSERT_EQ(f.size(), 928u + 2 * 32 + 22);
     EXPECT_EQ(get16(f, 6), 1u);
@@ -579,9 +579,9 @@ TEST_F(Flic, CreatedFileLayout) {
 TEST_F(Flic, AppendingFrames) {
     const std::string path = dir + "/add.flc";
     totalFramesNow = 1;
-    ASSERT_EQ(write_flic_frame(picture(8, 4, 0), path.c_str(), 0), 0);
+    ASSERT_EQ(write_flic_frame(picture(8, 4, 0), path.c_str(), 0, totalFramesNow), 0);
     totalFramesNow = 2;
-    ASSERT_EQ(write_flic_frame(picture(8, 4, 1), path.c_str(), 1), 0);
+    ASSERT_EQ(write_flic_frame(picture(8, 4, 1), path.c_str(), 1, totalFramesNow), 0);
     Bytes f = read_bytes(path);
     EXPECT_EQ(get16(f, 6), 2u);
     EXPECT_EQ(f.size(), 928u + 32 + 2 * (22 + 32));  // frame 0, frame 1 and a new ring frame
@@ -600,7 +600,7 @@ TEST_F(Flic, AppendingFrames) {
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
         told.clear();
-        EXPECT_EQ(write_flic_frame(r.image, path.c_str(), r.frame), 1);
+        EXPECT_EQ(write_flic_frame(r.image, path.c_str(), r.frame, totalFramesNow), 1);
         EXPECT_EQ(told, r.told);
         EXPECT_EQ(read_bytes(path), f);
     }
@@ -608,16 +608,16 @@ TEST_F(Flic, AppendingFrames) {
     // Saving frame 1 again over a file of three frames and a ring frame: the file ends behind it.
     totalFramesNow = 3;
     told.clear();
-    ASSERT_EQ(write_flic_frame(picture(8, 4, 2), path.c_str(), 2), 0);
+    ASSERT_EQ(write_flic_frame(picture(8, 4, 2), path.c_str(), 2, totalFramesNow), 0);
     totalFramesNow = 7;
-    ASSERT_EQ(write_flic_frame(picture(8, 4, 3), path.c_str(), 1), 0);
+    ASSERT_EQ(write_flic_frame(picture(8, 4, 3), path.c_str(), 1, totalFramesNow), 0);
     f = read_bytes(path);
     EXPECT_EQ(get16(f, 6), 2u);
     EXPECT_EQ(f.size(), 928u + 32 + 22 + 32);
     EXPECT_EQ(get32(f, 0), f.size());
 
     const std::string fresh = dir + "/fresh.flc";
-    ASSERT_EQ(write_flic_frame(picture(8, 4, 0), fresh.c_str(), 3), 0);
+    ASSERT_EQ(write_flic_frame(picture(8, 4, 0), fresh.c_str(), 3, totalFramesNow), 0);
     EXPECT_EQ(get16(read_bytes(fresh), 6), 1u);
     EXPECT_TRUE(told.empty());
 }
@@ -627,7 +627,7 @@ TEST_F(Flic, RefusesAPictureWiderThanTheHeaderHolds) {
     const std::string path = dir + "/wide.flc";
     Image* wide = keep(alloc_image(70000, 1, "test"));
     unlock_image(wide);
-    EXPECT_EQ(write_flic_frame(wide, path.c_str(), 0), 1);
+    EXPECT_EQ(write_flic_frame(wide, path.c_str(), 0, totalFramesNow), 1);
     EXPECT_EQ(told, std::vector<std::string>{"The image is too large for a FLIC file."});
     EXPECT_EQ(access(path.c_str(), F_OK), -1);
 }
