@@ -142,23 +142,17 @@ void choose_source() {
 }
 
 void sequence_controls() {
-    const int32_t oldCurrent = film.currentFrame;
     const int32_t oldTotal = film.totalFrames;
-    const int32_t oldBegin = film.beginFrame, oldFinish = film.finishFrame, oldFilmCurrent = film.filmCurrentFrame;
+    const FrameCounters before = frame_counters();
     film.lastFrameCount = film.totalFrames;
     run_main_dialog("SeqBox", SEQSET);
     if (film.totalFrames != oldTotal) {
         apply_total_frames_change();
         // A total the strip or the trends could not follow gives back every counter from before
         // the dialog: the frames the dialog read may lie past the old total.
-        if (film.totalFrames == oldTotal) {
-            film.beginFrame = oldBegin;
-            film.finishFrame = oldFinish;
-            film.currentFrame = oldCurrent;
-            film.filmCurrentFrame = oldFilmCurrent;
-        }
+        if (film.totalFrames == oldTotal) restore_frame_counters(before);
     }
-    if (film.currentFrame != oldCurrent && core.sequenceRunning) sequence_frame_changed(film.currentFrame - 1);
+    if (film.currentFrame != before.current && core.sequenceRunning) sequence_frame_changed(film.currentFrame - 1);
     film.beginFrame = std::clamp(film.beginFrame, 1, std::max(film.totalFrames, 1));
     if (film.finishFrame < film.beginFrame) film.finishFrame = film.beginFrame;
     if (film.finishFrame > film.totalFrames) film.finishFrame = film.totalFrames;

@@ -147,10 +147,20 @@ void sequence_ok(plat::Hwnd dialog) {
 
 }  // namespace
 
+FrameCounters frame_counters() {
+    return {film.beginFrame, film.finishFrame, film.currentFrame, film.filmCurrentFrame};
+}
+
+void restore_frame_counters(const FrameCounters& counters) {
+    film.beginFrame = counters.begin;
+    film.finishFrame = counters.finish;
+    film.currentFrame = counters.current;
+    film.filmCurrentFrame = counters.filmCurrent;
+}
+
 int16_t apply_total_frames_change() {
     // A change the store cannot follow leaves every counter as it was before it.
-    const int32_t begin = film.beginFrame, finish = film.finishFrame, current = film.currentFrame,
-                  filmCurrent = film.filmCurrentFrame;
+    const FrameCounters before = frame_counters();
     film.beginFrame = 1;
     film.finishFrame = film.totalFrames;
     if (film.currentFrame > film.totalFrames) {
@@ -161,10 +171,7 @@ int16_t apply_total_frames_change() {
     if (core.showFilm && film.filmFrames && film.filmStoreCount != film.totalFrames) {
         if (film_resize_frame_count(film.lastFrameCount, film.totalFrames) != 0) {
             film.totalFrames = film.lastFrameCount;
-            film.beginFrame = begin;
-            film.finishFrame = finish;
-            film.currentFrame = current;
-            film.filmCurrentFrame = filmCurrent;
+            restore_frame_counters(before);
             return 0;
         }
         film_frame_changed(-1);
@@ -173,10 +180,7 @@ int16_t apply_total_frames_change() {
     // the film store may keep the frames it got, as after a loaded film.
     if (trends_rescale(film.lastFrameCount, film.totalFrames) != 0) {
         film.totalFrames = film.lastFrameCount;
-        film.beginFrame = begin;
-        film.finishFrame = finish;
-        film.currentFrame = current;
-        film.filmCurrentFrame = filmCurrent;
+        restore_frame_counters(before);
         return 0;
     }
     film.filmCurrentFrame = std::clamp(film.filmCurrentFrame, 0, std::max(film.totalFrames - 1, 0));

@@ -9,6 +9,14 @@
 // beyond it becomes half the total, and a shown film strip gets the new frame count. Answers 0.
 int16_t apply_total_frames_change();
 
+// The begin, finish and current frames (and the strip's current frame), kept so that a total
+// the strip or the trends cannot follow gives them back.
+struct FrameCounters {
+    int32_t begin, finish, current, filmCurrent;
+};
+FrameCounters frame_counters();
+void restore_frame_counters(const FrameCounters& counters);
+
 // The file chooser of "Specify", starting from mpat, mnam, mext: 0 with the chosen path in
 // core.full, 1 after a cancel.
 int16_t seq_pick_output_file();
