@@ -68,13 +68,15 @@ int16_t select_operation(int16_t previous, int16_t next) {
             effects.resizeOldWidth = core.theimgs.front()->width;
             effects.resizeOldHeight = core.theimgs.front()->height;
         }
-    } else if (previous == 3134 && effects.perspectiveShow) {
+    } else if (previous == int16_t(cmd::kOpPerspective) && effects.perspectiveShow) {
         perspective_outline_erase();
     }
     // The trends themselves stay, for a sequence that comes back to this operation.
     close_all_trend_windows();
-    if (previous == 3111 || previous == 3112 || previous == 3113) close_profile_window();
-    if (previous == 3175) close_color_map_window();
+    if (previous == int16_t(cmd::kOpAsterize) || previous == int16_t(cmd::kOpAnnular) ||
+        previous == int16_t(cmd::kOpRefraction))
+        close_profile_window();
+    if (previous == int16_t(cmd::kOpHistogram)) close_color_map_window();
 
     if (operations.opDialog) destroy_window(operations.opDialog);
     operations.opDialog = 0;

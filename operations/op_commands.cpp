@@ -27,21 +27,23 @@
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
+#include "resources/command_ids.h"
 
 namespace {
 using namespace plat;
 
-constexpr int16_t kAsterize = 3111;
-constexpr int16_t kAnnular = 3112;
-constexpr int16_t kRefraction = 3113;
-constexpr int16_t kPerspective = 3134;
-constexpr int16_t kEnlarge = 3163;
-constexpr int16_t kReduce = 3164;
-constexpr int16_t kBalance = 3174;
-constexpr int16_t kHistogram = 3175;
-constexpr int16_t kColorFill = 3176;
-constexpr int16_t kSample = 3177;
-constexpr int16_t kColorize = 3178;
+// The operations with commands of their own, as currentOp holds them.
+constexpr int16_t kAsterize = int16_t(cmd::kOpAsterize);
+constexpr int16_t kAnnular = int16_t(cmd::kOpAnnular);
+constexpr int16_t kRefraction = int16_t(cmd::kOpRefraction);
+constexpr int16_t kPerspective = int16_t(cmd::kOpPerspective);
+constexpr int16_t kEnlarge = int16_t(cmd::kOpEnlarge);
+constexpr int16_t kReduce = int16_t(cmd::kOpReduce);
+constexpr int16_t kBalance = int16_t(cmd::kOpBalance);
+constexpr int16_t kHistogram = int16_t(cmd::kOpHistogram);
+constexpr int16_t kColorFill = int16_t(cmd::kOpColorFill);
+constexpr int16_t kSample = int16_t(cmd::kOpSample);
+constexpr int16_t kColorize = int16_t(cmd::kOpColorize);
 
 constexpr uint32_t kLoad = 10190;
 constexpr uint32_t kSave = 10192;

@@ -18,14 +18,15 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
+#include "resources/command_ids.h"
 
 namespace {
 using namespace plat;
 
-constexpr int16_t kAsterize = 3111;
-constexpr int16_t kAnnular = 3112;
-constexpr int16_t kHistogram = 3175;
-constexpr int16_t kColorize = 3178;
+constexpr int16_t kAsterize = int16_t(cmd::kOpAsterize);
+constexpr int16_t kAnnular = int16_t(cmd::kOpAnnular);
+constexpr int16_t kHistogram = int16_t(cmd::kOpHistogram);
+constexpr int16_t kColorize = int16_t(cmd::kOpColorize);
 
 // A swatch's place: each coordinate is the dialog's client width (height) times the numerator
 // over the denominator, so the swatches scale with the dialog. Balance's x denominator is 250

@@ -18,6 +18,7 @@
 #include "operations/state.h"
 #include "operations/trend_window.h"
 #include "platform/window.h"
+#include "resources/command_ids.h"
 
 namespace {
 
@@ -211,13 +212,13 @@ int16_t refresh_trend_settings() {
     }
     if (!changed) return 0;
     const plat::Hwnd dialog = operations.opDialog;
-    if (op == 3111) {
+    if (op == int16_t(cmd::kOpAsterize)) {
         asterize_refresh_controls();
         if (dialog) fill_asterize_controls(dialog);
-    } else if (op == 3112) {
+    } else if (op == int16_t(cmd::kOpAnnular)) {
         annular_refresh_controls();
         if (dialog) fill_annular_controls(dialog);
-    } else if (op == 3113) {
+    } else if (op == int16_t(cmd::kOpRefraction)) {
         refraction_refresh_profile();
         if (dialog) refresh_operation_controls();
     } else if (dialog) {
