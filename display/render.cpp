@@ -21,11 +21,8 @@
 
 namespace {
 
-struct ModeInfo {
-    int16_t bits;
-    int16_t colors;
-};
-constexpr ModeInfo kModes[kDisplayModes] = {{24, 0}, {8, 256}, {8, 256}, {4, 16}, {4, 16}, {1, 2}, {24, 0}, {8, 64}};
+constexpr DisplayModeForm kModes[kDisplayModes] = {{24, 0}, {8, 256}, {8, 256}, {4, 16},
+                                                   {4, 16}, {1, 2},   {24, 0},  {8, 64}};
 
 struct Palette {
     uint8_t red[256], green[256], blue[256];
@@ -258,20 +255,22 @@ void line_rgb16(const Line& l, const ErrorRows& rows, Carries& c) {
     }
 }
 
-inline int grey64(int index) { return index * 4 + index / 16; }
-
 void line_grey64(const Line& l, int16_t* row) {
     int carry = 0;
     for (int32_t x = 0; x < l.width; ++x) {
         const int grey = grey_of(l, pixel(l, x));
         const int index = diffuse(grey, row[x], carry) >> 2;
         // Against the value before diffusion, unlike the other modes.
-        row[x] = int16_t(carry = grey - grey64(index));
+        row[x] = int16_t(carry = grey - grey64_level(index));
         l.out[x] = uint8_t(index);
     }
 }
 
-void write_color_table(int16_t mode, uint8_t* table) {
+}  // namespace
+
+DisplayModeForm display_mode_form(int16_t mode) { return kModes[mode >= 0 && mode < kDisplayModes ? mode : 0]; }
+
+void render_color_table(int16_t mode, uint8_t* table, bool exactPalette16) {
     auto put = [&](int i, int r, int g, int b) {
         table[i * 4] = uint8_t(b);
         table[i * 4 + 1] = uint8_t(g);
@@ -289,8 +288,9 @@ void write_color_table(int16_t mode, uint8_t* table) {
         break;
     case 3: {
         // One below the palette, 0 staying 0 (255 shows as 254, 128 as 127).
-        auto less = [](int v) { return v ? v - 1 : 0; };
-        for (int i = 0; i < 16; ++i) put(i, less(palette16[size_t(i)].r), less(palette16[size_t(i)].g), less(palette16[size_t(i)].b));
+        auto shown = [&](int v) { return exactPalette16 || !v ? v : v - 1; };
+        for (int i = 0; i < 16; ++i)
+            put(i, shown(palette16[size_t(i)].r), shown(palette16[size_t(i)].g), shown(palette16[size_t(i)].b));
         break;
     }
     case 4:
@@ -301,12 +301,14 @@ void write_color_table(int16_t mode, uint8_t* table) {
         put(1, 255, 255, 255);
         break;
     case 7:
-        for (int i = 0; i < 64; ++i) put(i, grey64(i), grey64(i), grey64(i));
+        for (int i = 0; i < 64; ++i) put(i, grey64_level(i), grey64_level(i), grey64_level(i));
         break;
     default:
         break;
     }
 }
+
+namespace {
 
 // Makes the three error rows at least `width` wide (W rounded up to 32 when they grow).
 // False, after the note, when they cannot all be had.
@@ -422,7 +424,7 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
     bool identity = true;
     for (int32_t i = 0; i < width && identity; ++i) identity = columns[size_t(i)] == i;
 
-    const ModeInfo info = kModes[mode];
+    const DisplayModeForm info = kModes[mode];
     const int64_t stride = plat::dib_stride(width, info.bits);
     const int64_t tableBytes = int64_t(info.colors) * 4;
     if (previous) vmem_free(previous);
@@ -457,7 +459,7 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
     const int64_t imageWidth = image->width;
 
     progress_begin("Render", scanLast - scanFirst + 1, 10);
-    write_color_table(mode, block + plat::kDibHeaderBytes);
+    render_color_table(mode, block + plat::kDibHeaderBytes, false);
     uint8_t* bits = block + plat::kDibHeaderBytes + tableBytes;
 
     const bool usesRows = mode != 0 && mode != 2;

@@ -38,5 +38,17 @@ bool render_error_rows(int32_t width);
 void render_dib_line(int16_t mode, const uint8_t* source, const int32_t* columns, int32_t width, bool rightward,
                      DitherCarries& carries, uint8_t* out);
 
+// Bits a pixel and colour-table entries of a display mode's DIB (mode 0..7).
+struct DisplayModeForm {
+    int16_t bits, colors;
+};
+DisplayModeForm display_mode_form(int16_t mode);
+// The colour table of a mode's DIB, its colors entries of blue, green, red and 0. Mode 3's 16
+// colours show one below the palette, or the palette's own values with exactPalette16 (for a
+// render that measures its dithering error against them).
+void render_color_table(int16_t mode, uint8_t* table, bool exactPalette16);
+// The grey shown for level index (0..63) of the 64-grey mode.
+inline int grey64_level(int index) { return index * 4 + index / 16; }
+
 // The default 256-entry palette: a 7 x 8 x 4 colour cube, then 32 greys. Answers 0.
 int16_t palette_fill_default(uint8_t* red, uint8_t* green, uint8_t* blue);

@@ -26,50 +26,22 @@ int32_t at_least_1(int32_t v) { return v < 1 ? 1 : v; }
 
 plat::Hbrush stock(int32_t which) { return plat::Hbrush(plat::get_stock_object(which)); }
 
-// Bits a pixel and colour-table entries of each display mode's thumbnails.
-struct ModeForm {
-    int16_t bits, colors;
-};
-constexpr ModeForm kModeForms[kDisplayModes] = {{24, 0}, {8, 256}, {8, 256}, {4, 16}, {4, 16}, {1, 2}, {24, 0}, {8, 64}};
-
-int grey64(int index) { return index * 4 + index / 16; }
-
+// The thumbnails' colour table: the view renderer's, but mode 3 keeps the palette's own values,
+// which the dithering measures its error against, and mode 1's default palette is built in the
+// shared palette buffers when the program has them.
 void write_color_table(int16_t mode, uint8_t* table) {
-    const auto put = [&](int i, int r, int g, int b) {
-        table[i * 4] = uint8_t(b), table[i * 4 + 1] = uint8_t(g), table[i * 4 + 2] = uint8_t(r), table[i * 4 + 3] = 0;
-    };
-    switch (mode) {
-    case 1: {
-        // Built in the shared palette buffers when the program has them.
-        std::array<uint8_t, 256> ownRed{}, ownGreen{}, ownBlue{};
-        const bool shared = core.palrr && core.palgg && core.palbb;
-        uint8_t* red = shared ? core.palrr : ownRed.data();
-        uint8_t* green = shared ? core.palgg : ownGreen.data();
-        uint8_t* blue = shared ? core.palbb : ownBlue.data();
-        palette_fill_default(red, green, blue);
-        for (int i = 0; i < 256; ++i) put(i, red[i], green[i], blue[i]);
-        break;
+    if (mode != 1) {
+        render_color_table(mode, table, true);
+        return;
     }
-    case 2:
-        for (int i = 0; i < 256; ++i) put(i, i, i, i);
-        break;
-    case 3:
-        // The palette's values themselves, which the dithering measures its error against.
-        for (int i = 0; i < 16; ++i) put(i, palette16[size_t(i)].r, palette16[size_t(i)].g, palette16[size_t(i)].b);
-        break;
-    case 4:
-        for (int i = 0; i < 16; ++i) put(i, i * 17, i * 17, i * 17);
-        break;
-    case 5:
-        put(0, 0, 0, 0);
-        put(1, 255, 255, 255);
-        break;
-    case 7:
-        for (int i = 0; i < 64; ++i) put(i, grey64(i), grey64(i), grey64(i));
-        break;
-    default:
-        break;
-    }
+    std::array<uint8_t, 256> ownRed{}, ownGreen{}, ownBlue{};
+    const bool shared = core.palrr && core.palgg && core.palbb;
+    uint8_t* red = shared ? core.palrr : ownRed.data();
+    uint8_t* green = shared ? core.palgg : ownGreen.data();
+    uint8_t* blue = shared ? core.palbb : ownBlue.data();
+    palette_fill_default(red, green, blue);
+    for (int i = 0; i < 256; ++i)
+        table[i * 4] = blue[i], table[i * 4 + 1] = green[i], table[i * 4 + 2] = red[i], table[i * 4 + 3] = 0;
 }
 
 // 64 grey in the thumbnails: serpentine like the other grey modes, the error taken from the
@@ -82,7 +54,7 @@ void grey64_line(const uint8_t* source, const int32_t* columns, int32_t width, b
         const uint8_t* p = source + int64_t(columns[x]) * 4;
         const int v = std::clamp(luma(p[0], p[1], p[2]) + (row[x] + carry) / 2, 0, 255);
         const int index = v / 4;
-        row[x] = int16_t(carry = v - grey64(index));
+        row[x] = int16_t(carry = v - grey64_level(index));
         out[x] = uint8_t(index);
     }
 }
@@ -152,7 +124,7 @@ MemHandle film_render_strip(MemHandle dib) {
                          film.filmLaidOutFrames != film.totalFrames || film.filmLaidOutMode != mode ||
                          at_least_1(h) != film.filmStripHeight;
     film_layout(w, h);
-    const ModeForm form = kModeForms[mode];
+    const DisplayModeForm form = display_mode_form(mode);
     const int32_t tw = film.filmThumbWidth, th = film.filmThumbHeight;
     const int64_t stride = plat::dib_stride(tw, form.bits), tableBytes = int64_t(form.colors) * 4;
     const int64_t infoBytes = int64_t(plat::kDibHeaderBytes) + tableBytes;
