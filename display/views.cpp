@@ -159,6 +159,14 @@ int32_t view_find(plat::Hwnd window) {
     return -1;
 }
 
+Image* view_image(int32_t v) { return v >= 0 && v < display.viewCount ? display.viewimgs[size_t(v)] : nullptr; }
+
+int32_t view_of_image(const Image* image) {
+    for (int32_t v = 0; v < display.viewCount; ++v)
+        if (display.viewimgs[size_t(v)] == image) return v;
+    return -1;
+}
+
 std::string view_title(int32_t v) {
     if (v < 0 || v >= display.viewCount) return "View";
     const Image* image = display.viewimgs[size_t(v)];

@@ -20,6 +20,10 @@ int16_t view_tables_free();
 int16_t view_create_window();
 // The view number of a window, or -1.
 int32_t view_find(plat::Hwnd window);
+// The image of view v, null for no such view or an empty one.
+Image* view_image(int32_t v);
+// The first view (lowest number) that shows the image, or -1.
+int32_t view_of_image(const Image* image);
 // The caption of view v: "View" while empty, "View - name", or with several views of its image
 // "View[k] - name", k counting that image's views in view order ("Alpha" for alpha views).
 std::string view_title(int32_t v);

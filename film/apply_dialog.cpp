@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "display/state.h"
+#include "display/views.h"
 #include "film/state.h"
 #include "operations/catalogue.h"
 #include "operations/state.h"
@@ -106,14 +107,8 @@ void accept(plat::Hwnd dialog) {
     if (core.imageCount > 0 && !core.theimgs.empty()) {
         const int64_t row = plat::send_dlg_item_message(dialog, kTarget, plat::CB_GETCURSEL);
         core.targetImage = core.theimgs[size_t(std::clamp<int64_t>(row, 0, int64_t(core.theimgs.size()) - 1))];
-        const int32_t view = operations.sequenceTargetView;
-        const bool shown = view >= 0 && view < display.viewCount && display.viewimgs[size_t(view)] == core.targetImage;
-        if (!shown)
-            for (int32_t i = 0; i < display.viewCount; ++i)
-                if (display.viewimgs[size_t(i)] == core.targetImage) {
-                    operations.sequenceTargetView = i;
-                    break;
-                }
+        if (view_image(operations.sequenceTargetView) != core.targetImage)
+            if (const int32_t v = view_of_image(core.targetImage); v >= 0) operations.sequenceTargetView = v;
     }
     film.applyMode = film.areaListMode == 1 ? 2 : 1;
     plat::end_dialog(dialog, plat::IDOK);

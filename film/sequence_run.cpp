@@ -73,15 +73,8 @@ int32_t previous_named_index(ListRef list, int32_t f) {
 }
 
 bool is_view(int32_t v) { return v >= 0 && v < display.viewCount; }
-Image* view_image(int32_t v) { return is_view(v) ? display.viewimgs[size_t(v)] : nullptr; }
 // The sequence's target is read afresh each time: loaders and the sequence-only steps move it.
 Image* target_image() { return view_image(operations.sequenceTargetView); }
-
-int32_t first_view_of(const Image* image) {
-    for (int32_t v = 0; v < display.viewCount; ++v)
-        if (display.viewimgs[size_t(v)] == image) return v;
-    return -1;
-}
 
 void repaint_view(int32_t v) {
     const plat::Hwnd window = display.viewWnds[size_t(v)];
@@ -114,7 +107,7 @@ int16_t add_and_show(Image* image, int32_t& shownIn) {
         free_image(image);
         return 1;
     }
-    shownIn = first_view_of(image);
+    shownIn = view_of_image(image);
     return shownIn < 0 ? 1 : 0;
 }
 

@@ -393,11 +393,7 @@ void read_image_line(std::string_view line, Mark mark) {
     if (mark == Mark::source) core.sourceImage = image;
     if (mark == Mark::target) {
         core.targetImage = image;
-        for (int32_t v = 0; v < display.viewCount && v < int32_t(display.viewimgs.size()); ++v)
-            if (display.viewimgs[size_t(v)] == image) {
-                operations.sequenceTargetView = v;
-                break;
-            }
+        if (const int32_t v = view_of_image(image); v >= 0) operations.sequenceTargetView = v;
     }
 }
 

@@ -299,13 +299,9 @@ int16_t run_operation(Hwnd window, int16_t view) {
 
 int16_t run_sequence_step() {
     const int32_t v = operations.sequenceTargetView;
-    auto view_image = [](int32_t i) -> Image* {
-        return i >= 0 && i < display.viewCount ? display.viewimgs[size_t(i)] : nullptr;
-    };
     auto first_view_of = [](const Image* image, int32_t otherwise) {
-        for (int32_t i = 0; i < display.viewCount; ++i)
-            if (display.viewimgs[size_t(i)] == image) return i;
-        return otherwise;
+        const int32_t shown = view_of_image(image);
+        return shown >= 0 ? shown : otherwise;
     };
     switch (core.currentOp) {
         case kOpSwapTargetSource: {
