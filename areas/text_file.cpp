@@ -1,47 +1,14 @@
 #include "areas/text_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-
-// A new empty file beside path to write into; empty when none can be made.
-std::string temporary_beside(const std::string& path) {
-    static uint32_t counter = 0;
-    const size_t slash = path.find_last_of('/');
-    const std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = directory + "." + leaf + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return temp;
-        }
-        if (errno != EEXIST) break;
-    }
-    return {};
-}
-
-// A link is replaced at its target, so the link itself survives the save.
-std::string replaced_file(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char* target = ::realpath(path.c_str(), nullptr);
-    if (!target) return path;
-    std::string out(target);
-    std::free(target);
-    return out;
-}
-
-}  // namespace
+#include "formats/file_write.h"
 
 std::FILE* open_text_file(const std::string& path) {
     struct stat st {};
@@ -83,16 +50,12 @@ bool write_text_file(const std::string& path, const std::vector<std::string>& li
     bool ok = out != nullptr;
     for (size_t i = 0; ok && i < lines.size(); ++i)
         ok = std::fwrite(lines[i].data(), 1, lines[i].size(), out) == lines[i].size() && std::fputs("\r\n", out) >= 0;
-    if (out) {
-        ok = std::fflush(out) == 0 && ok;
-        ok = ::fsync(::fileno(out)) == 0 && ok;
-        ok = std::fclose(out) == 0 && ok;
+    if (out) ok = close_written_file(out) && ok;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
     }
-    struct stat old {};
-    if (ok && ::stat(target.c_str(), &old) == 0) ok = ::chmod(temp.c_str(), old.st_mode & 07777) == 0;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    return put_in_place(temp, target);
 }
 
 bool scan_integer(std::string_view word, int64_t& value) {

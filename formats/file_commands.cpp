@@ -1,11 +1,8 @@
 #include "formats/file_commands.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstdio>
-#include <fcntl.h>
 #include <iterator>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/file_dialog.h"
@@ -19,6 +16,7 @@
 #include "formats/bmp.h"
 #include "formats/gif.h"
 #include "formats/iff.h"
+#include "formats/file_write.h"
 #include "formats/flic.h"
 #include "formats/image_load.h"
 #include "formats/pcx.h"
@@ -90,47 +88,10 @@ size_t utf8_prefix(const std::string& text, size_t from, size_t n) {
     return at - from;
 }
 
-// The file a save replaces: a link's target, so the link stays a link.
-std::string replaced_file(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char* target = ::realpath(path.c_str(), nullptr);
-    if (!target) return path;
-    std::string out(target);
-    std::free(target);
-    return out;
-}
-
-// A new empty file beside path to write into; empty when none can be made.
-std::string make_temporary_beside(const std::string& path) {
-    static uint32_t counter = 0;
-    const size_t start = file_name_start(path);
-    const std::string directory = path.substr(0, start);
-    const std::string leaf = path.substr(start);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp =
-            directory + "." + leaf + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return temp;
-        }
-        if (errno != EEXIST) break;
-    }
-    return {};
-}
-
-bool flush_to_disk(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    return (::close(fd) == 0) && ok;
-}
-
 // The writer writes a temporary file, which replaces the file at path only once complete.
 int16_t write_whole_file(const OutputType& type, Image* image, const std::string& path) {
     const std::string target = replaced_file(path);
-    const std::string temp = make_temporary_beside(target);
+    const std::string temp = temporary_beside(target);
     if (temp.empty()) {
         log_printf("No temporary file could be made beside \"%s\"\n", target.c_str());
         message_box(37);
@@ -140,13 +101,8 @@ int16_t write_whole_file(const OutputType& type, Image* image, const std::string
         ::unlink(temp.c_str());
         return 1;
     }
-    struct stat old {};
-    bool ok = true;
-    if (::stat(target.c_str(), &old) == 0) ok = ::chmod(temp.c_str(), old.st_mode & 07777) == 0;
-    ok = ok && flush_to_disk(temp) && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
+    if (!put_in_place(temp, target)) {
         log_printf("Could not put the saved file in place of \"%s\"\n", target.c_str());
-        ::unlink(temp.c_str());
         message_box(26);
         return 1;
     }

@@ -1,14 +1,68 @@
 #include "formats/file_write.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
 #include "core/image.h"
 #include "core/memory.h"
 #include "core/messages.h"
 #include "core/progress.h"
+#include "formats/image_load.h"
 
 bool close_written_file(std::FILE* file) {
     const bool written = std::fflush(file) == 0 && !std::ferror(file);
     const bool closed = std::fclose(file) == 0;
     return written && closed;
+}
+
+std::string replaced_file(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* target = ::realpath(path.c_str(), nullptr);
+    if (!target) return path;
+    std::string out(target);
+    std::free(target);
+    return out;
+}
+
+std::string temporary_beside(const std::string& path) {
+    static uint32_t counter = 0;
+    const size_t start = file_name_start(path);
+    const std::string directory = path.substr(0, start);
+    const std::string leaf = path.substr(start);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp =
+            directory + "." + leaf + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return temp;
+        }
+        if (errno != EEXIST) break;
+    }
+    return {};
+}
+
+namespace {
+bool flush_to_disk(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    return (::close(fd) == 0) && ok;
+}
+}  // namespace
+
+bool put_in_place(const std::string& temp, const std::string& target) {
+    struct stat old {};
+    bool ok = true;
+    if (::stat(target.c_str(), &old) == 0) ok = ::chmod(temp.c_str(), old.st_mode & 07777) == 0;
+    ok = ok && flush_to_disk(temp) && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
 }
 
 uint8_t* ImageWriting::block(int64_t size, int32_t number) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 struct Image;
@@ -11,6 +12,16 @@ struct Image;
 // Closes a file that was written: true when all of it reached the disk. The last bytes go out
 // only at the close, so a full disk shows here and not at the last write.
 bool close_written_file(std::FILE* file);
+
+// Saves go to a temporary file beside the file they replace, put in its place only once whole,
+// so a failed save keeps the old file.
+// The file a save replaces: a link's target, so the link stays a link.
+std::string replaced_file(const std::string& path);
+// A new empty file beside path to write into; empty when none can be made.
+std::string temporary_beside(const std::string& path);
+// The written temporary file on the disk, with the permissions of the file it replaces, renamed
+// over target: false when that failed (the temporary file is then removed, target untouched).
+bool put_in_place(const std::string& temp, const std::string& target);
 
 // What every path out of an image writer shares: its numbered blocks and the file go, the
 // progress level ends and the image, locked by the writer, is unlocked. A close that loses
