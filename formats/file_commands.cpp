@@ -23,11 +23,12 @@
 #include "formats/state.h"
 #include "formats/targa.h"
 #include "formats/tiff.h"
+#include "resources/command_ids.h"
 
 namespace {
 constexpr const char* kImageFilter = "All Images (*.*)|*.*";
-constexpr int16_t kEnlarge = 3163;
-constexpr int16_t kReduce = 3164;
+constexpr int16_t kEnlarge = int16_t(cmd::kOpEnlarge);
+constexpr int16_t kReduce = int16_t(cmd::kOpReduce);
 constexpr int16_t kFlicType = 12;
 
 using Writer = int16_t (*)(Image* image, const char* path, int16_t variant);

@@ -29,7 +29,7 @@ constexpr uint32_t kFrameStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CA
 constexpr int32_t kProvisionalWidth = 200;
 constexpr int32_t kProvisionalHeight = 100;
 
-bool is_resize_op(int16_t id) { return id == 3163 || id == 3164; }
+bool is_resize_op(int16_t id) { return id == int16_t(cmd::kOpEnlarge) || id == int16_t(cmd::kOpReduce); }
 
 std::string caption_of(int16_t id) {
     const Operation* op = find_operation(id);

@@ -7,6 +7,7 @@
 #include "effects/state.h"
 #include "operations/controls_window.h"
 #include "operations/state.h"
+#include "resources/command_ids.h"
 
 int16_t create_new_image() {
     const int32_t w = core.newImageSettings.width == 0 ? 1 : core.newImageSettings.width;
@@ -38,6 +39,6 @@ int16_t create_new_image() {
     image_list_add_and_show(image);
     effects.resizeOldWidth = image->width;
     effects.resizeOldHeight = image->height;
-    if (operations.opDialog != 0 && (core.currentOp == 3163 || core.currentOp == 3164)) refresh_operation_controls();
+    if (operations.opDialog != 0 && (core.currentOp == int16_t(cmd::kOpEnlarge) || core.currentOp == int16_t(cmd::kOpReduce))) refresh_operation_controls();
     return 0;
 }
