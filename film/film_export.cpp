@@ -30,7 +30,7 @@ int16_t avi_render_mode(int16_t bits) {
 // complete, so a failed export leaves the old file as it was.
 std::string temporary_for(const char* path) { return std::string(path) + ".tmp"; }
 
-bool put_in_place(const std::string& temporary, const char* path) {
+bool rename_into_place(const std::string& temporary, const char* path) {
     if (std::rename(temporary.c_str(), path) == 0) return true;
     std::remove(temporary.c_str());
     return false;
@@ -117,7 +117,7 @@ int16_t film_export_flic(const char* path, Image**) {
         }
     }
     progress_sequence_end();
-    if (!put_in_place(temporary, path)) {
+    if (!rename_into_place(temporary, path)) {
         message_box_file(26, 0, path);
         return 1;
     }
@@ -147,7 +147,7 @@ int16_t film_export_avi(const char* path, Image**, int16_t bits) {
     }
     if (writer && avi_close(writer) != kAviOk) failed = true;
     progress_sequence_end();
-    if (failed || (writer && !put_in_place(temporary, path))) {
+    if (failed || (writer && !rename_into_place(temporary, path))) {
         std::remove(temporary.c_str());
         message_box_file(73, 0, path);
         return 1;
@@ -165,7 +165,7 @@ void seq_avi_end() {
         const bool closed = avi_close(film.seqAviWriter) == kAviOk;
         film.seqAviWriter = nullptr;
         const std::string temporary = temporary_for(film.seqAviPath.c_str());
-        if (!closed || !put_in_place(temporary, film.seqAviPath.c_str())) {
+        if (!closed || !rename_into_place(temporary, film.seqAviPath.c_str())) {
             std::remove(temporary.c_str());
             message_box_file(73, 0, film.seqAviPath.c_str());
         }
