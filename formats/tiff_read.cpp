@@ -279,17 +279,13 @@ struct RowDecoder {
             default: break;
         }
     }
-    // Horizontal differencing: each sample adds to the one before it in its channel.
+    // Horizontal differencing of 8-bit samples: each adds to the one before it in its channel,
+    // in every channel of the pixel (CMYK's black too).
     void undo_predictor(uint8_t* row) const {
-        if (l.predictor != 2) return;
-        const int64_t width = l.width;
-        if (l.bits == 8) {
-            for (int64_t x = 1; x < width; ++x) row[x] = uint8_t(row[x] + row[x - 1]);
-        } else if (l.bits == 24 || (l.bits == 32 && l.photometric != kCmyk)) {
-            const int64_t step = l.bits == 24 ? 3 : 4;
-            for (int64_t x = 1; x < width; ++x)
-                for (int64_t c = 0; c < 3; ++c) row[x * step + c] = uint8_t(row[x * step + c] + row[(x - 1) * step + c]);
-        }
+        if (l.predictor != 2 || (l.bits != 8 && l.bits != 24 && l.bits != 32)) return;
+        const int64_t step = int64_t(l.bits / 8);
+        const int64_t end = int64_t(l.width) * step;
+        for (int64_t i = step; i < end; ++i) row[i] = uint8_t(row[i] + row[i - step]);
     }
 };
 

@@ -390,6 +390,55 @@ TEST_F(Tiff, TheStandardToolsAgree) {
     EXPECT_TRUE(notes.empty());
 }
 
+// ImageMagick writes CMYK with LZW and Predictor 2 by default, differencing all four samples.
+// Colours with a channel at 255 (no black) and greys (black only) have one CMYK form that the
+// reader's rule and ImageMagick's turn back into the same colour, so those compare with the
+// picture itself and with ImageMagick's reading; any picture reads as its file without the predictor.
+TEST_F(Tiff, ReadsImageMagicksCmykWithThePredictor) {
+    if (!have("convert") || !have("tiffinfo")) GTEST_SKIP() << "ImageMagick or libtiff's tools missing";
+    const int32_t w = 29, h = 6;
+    std::vector<Rgb> in;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint8_t a = uint8_t(x * 53 + y * 29), b = uint8_t(x * 17 + y * 71 + 5);
+            switch ((x + y) % 4) {
+                case 0: in.push_back({a, a, a}); break;
+                case 1: in.push_back({255, a, b}); break;
+                case 2: in.push_back({a, 255, b}); break;
+                default: in.push_back({a, b, 255}); break;
+            }
+        }
+    std::string ppm = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    for (const Rgb& p : in) ppm.append(reinterpret_cast<const char*>(p.data()), 3);
+    const std::string source = dir + "/in.ppm";
+    std::ofstream(source, std::ios::binary) << ppm;
+    struct Case {
+        std::string picture;
+        const char* options;
+    };
+    for (const Case& c : {Case{source, ""}, Case{fixture("rgb.ppm"), ""}, Case{source, "-define tiff:rows-per-strip=2"}}) {
+        SCOPED_TRACE(c.picture + " " + c.options);
+        const std::string with = dir + "/pred.tif", without = dir + "/plain.tif";
+        const std::string make = "convert '" + c.picture + "' -colorspace CMYK -compress LZW " + c.options;
+        ASSERT_EQ(std::system((make + " TIFF:" + with).c_str()), 0);
+        ASSERT_EQ(std::system((make + " -define tiff:predictor=1 TIFF:" + without).c_str()), 0);
+        ASSERT_EQ(std::system(("tiffinfo " + with + " | grep -q 'Predictor: horizontal differencing'").c_str()), 0);
+        Image* predicted = read(read_file(with));
+        Image* plain = read(read_file(without));
+        ASSERT_NE(predicted, nullptr);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(predicted->fileBits, 32);
+        EXPECT_EQ(pixels(predicted), pixels(plain));
+        if (c.picture == source) {
+            EXPECT_EQ(pixels(predicted), in);
+            const std::string theirs = dir + "/theirs.ppm";
+            ASSERT_EQ(std::system(("convert " + with + " -depth 8 ppm:" + theirs + " 2>/dev/null").c_str()), 0);
+            EXPECT_EQ(parse_pnm(read_file(theirs)).pixels, in);
+        }
+    }
+    EXPECT_TRUE(notes.empty());
+}
+
 // ---- Forms the reader decodes ---------------------------------------------------------------------
 
 // Hand-made files for the forms no tool here writes, and the rules of each depth.
