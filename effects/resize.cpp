@@ -18,6 +18,7 @@ namespace {
 
 constexpr int16_t kMessageNoResultMemory = 70;
 constexpr int32_t kProgressRows = 8;
+constexpr const char* kNoteEmptyResult = "The resulting image would be empty: its new size is less than one pixel.";
 
 int16_t extent_setup(int32_t view) {
     effects.opExtent = areas.areaRect;
@@ -64,6 +65,12 @@ int16_t scale(const uint8_t* pixels, const uint8_t* mask, bool enlarge) {
     const AreaRect r = areas.areaRect;
     const int64_t wn = int64_t(r.x2 - r.x1 + 1) * newW / nonzero_long(oldW);
     const int64_t hn = int64_t(r.y2 - r.y1 + 1) * newH / nonzero_long(oldH);
+    // A scale that rounds the selection to nothing has no picture to make; that is no lack of
+    // memory.
+    if (wn < 1 || hn < 1) {
+        show_note(kNoteEmptyResult, nullptr);
+        return 1;
+    }
     std::vector<int32_t> xval, xrac;
     Image* out = nullptr;
     if (wn >= 1 && wn <= core.imageMaxPixels) {

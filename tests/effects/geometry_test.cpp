@@ -367,6 +367,39 @@ TEST_F(Geometry, WildResizeSizesAreRefusedWithAMessage) {
     EXPECT_EQ(made()->width, 50);
 }
 
+// A scale that rounds the selection to less than one pixel either way makes no image and says
+// that the result would be empty, not that memory ran out.
+TEST_F(Geometry, ResizeToNothingSaysTheResultWouldBeEmpty) {
+    struct Case {
+        const char* what;
+        int16_t op;
+        int32_t oldW, oldH, newW, newH;
+    };
+    const Case cases[] = {
+        {"Reduce to no columns", 3164, 40, 20, 1, 10},   // 10 * 1 / 40 = 0
+        {"Reduce to no rows", 3164, 40, 20, 20, 1},      // 6 * 1 / 20 = 0
+        {"Reduce to nothing at all", 3164, 400, 400, 1, 1},
+        {"Enlarge to a size that rounds to nothing", 3163, 400, 6, 10, 12},
+    };
+    static std::vector<std::string> notes;
+    messagePresenter.showNote = [](const std::string& note) { notes.push_back(note); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        notes.clear();
+        effects.resizeOldWidth = c.oldW, effects.resizeOldHeight = c.oldH;
+        effects.enlargeNewWidth = effects.reduceNewWidth = c.newW;
+        effects.enlargeNewHeight = effects.reduceNewHeight = c.newH;
+        EXPECT_EQ(run(c.op, {30, 40, 39, 45}), 1);
+        EXPECT_EQ(made(), nullptr);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_NE(notes[0].find("empty"), std::string::npos) << notes[0];
+        EXPECT_EQ(bytes(image), original);
+    }
+    messagePresenter.showNote = nullptr;
+}
+
 // Clip copies colours with the mask as alpha; Clip Alpha gives the alpha as grey, or opaque
 // white where the target has none. Both are the rectangle's size.
 TEST_F(Geometry, ClipAndClipAlphaCopyTheRectangleWithTheMaskAsAlpha) {
