@@ -438,4 +438,35 @@ TEST_F(Bmp, ImageMagickReadsWhatWeWrite) {
     }
 }
 
+// A faster writer must keep every byte: the files of a noisy picture (odd width, so rows are
+// padded; alpha not opaque, which no depth stores) as the row-by-row writer made them.
+TEST_F(Bmp, NoisyPictureWritesTheSameBytes) {
+    const int32_t w = 333, h = 97;
+    std::vector<Rgb> in;
+    uint32_t s = 5;
+    for (int i = 0; i < w * h; ++i) {
+        s = s * 214013 + 2531011;
+        in.push_back({uint8_t(s >> 16), uint8_t(i * 7 + (s >> 24)), uint8_t((i / w) * 2 + (s >> 28))});
+    }
+    Image* source = picture(w, h, in);
+    lock_image(source);
+    for (int64_t i = 0; i < int64_t(w) * h; ++i) source->pixels[i * 4 + 3] = uint8_t(i);
+    unlock_image(source);
+    struct Case {
+        int16_t bits, chooseColors;
+        uint64_t hash;
+    };
+    for (const Case& c : {Case{24, 0, 14489331945803252220ull}, Case{8, 0, 1522789427512960731ull},
+                          Case{8, 2, 11335012132506093873ull}, Case{4, 2, 18014443897267649332ull},
+                          Case{1, 0, 7970735015790350270ull}}) {
+        SCOPED_TRACE(testing::Message() << c.bits << " bits, colours " << c.chooseColors);
+        display.chooseColors = c.chooseColors;
+        const std::string path = dir + "/noisy.bmp";
+        ASSERT_EQ(write_bmp(source, path.c_str(), c.bits), 0);
+        uint64_t hash = 14695981039346656037ull;
+        for (const uint8_t b : read_file(path)) hash = (hash ^ b) * 1099511628211ull;
+        EXPECT_EQ(hash, c.hash);
+    }
+}
+
 }  // namespace

@@ -596,4 +596,27 @@ TEST_F(Gif, PeersReadWhatWeWrite) {
     EXPECT_EQ(std::string(f.begin(), f.begin() + 6), "GIF87a");
 }
 
+// A faster encoder must keep every byte: files of a noisy picture large enough for many table
+// resets, with the default palette and with colours chosen from the picture.
+TEST_F(Gif, NoisyPictureWritesTheSameBytes) {
+    const int32_t w = 643, h = 311;
+    std::vector<Rgb> in;
+    uint32_t s = 9;
+    for (int i = 0; i < w * h; ++i) {
+        s = s * 214013 + 2531011;
+        const int x = i % w, y = i / w;
+        in.push_back({uint8_t(x / 3 + ((s >> 16) & 15)), uint8_t(y / 2 + ((s >> 20) & 7)), uint8_t((x + y) / 4)});
+    }
+    Image* source = picture(w, h, in);
+    for (const auto& [choose, want] : {std::pair<int16_t, uint64_t>{0, 10846391529803486019ull}, {2, 14691352745891721154ull}}) {
+        SCOPED_TRACE(choose);
+        display.chooseColors = choose;
+        const std::string path = dir + "/noisy.gif";
+        ASSERT_EQ(write_gif(source, path.c_str()), 0);
+        uint64_t hash = 14695981039346656037ull;
+        for (const uint8_t b : read_file(path)) hash = (hash ^ b) * 1099511628211ull;
+        EXPECT_EQ(hash, want);
+    }
+}
+
 }  // namespace
