@@ -46,9 +46,12 @@ struct Tiff {
     plat::ByteReader file;
     bool bigEndian = false;
     size_t base = 0;  // 128 behind a Macintosh header: every offset counts from the header
+    // Where the strips are read from: the file, or a copy with the bits of each byte reversed
+    // when the file fills its bytes from the lowest bit.
+    plat::ByteReader data;
 
-    Field width, height, bitsPerSample, compression, photometric, stripOffsets, samplesPerPixel, rowsPerStrip,
-        xResolution, yResolution, planar, predictor, colorMap;
+    Field width, height, bitsPerSample, compression, photometric, fillOrder, stripOffsets, samplesPerPixel,
+        rowsPerStrip, xResolution, yResolution, planar, predictor, colorMap;
 
     uint16_t u16(plat::ByteReader& in) const { return bigEndian ? in.u16be() : in.u16le(); }
     uint32_t u32(plat::ByteReader& in) const { return bigEndian ? in.u32be() : in.u32le(); }
@@ -84,7 +87,7 @@ struct Tiff {
 struct Layout {
     uint32_t width = 0, height = 0;
     uint64_t bits = 1;
-    uint32_t compression = kNone, photometric = kRgb, planar = 1, predictor = 1, samples = 1;
+    uint32_t compression = kNone, photometric = kRgb, planar = 1, predictor = 1, samples = 1, fillOrder = 1;
     uint32_t strips = 0, rowsPerStrip = 0;
     int64_t rowBytes = 0;
     bool whiteIsZero() const { return photometric == kWhiteIsZero; }
@@ -98,6 +101,7 @@ void keep(Tiff& t, uint16_t tag, const Field& f) {
         case 258: t.bitsPerSample = f; break;
         case 259: t.compression = f; break;
         case 262: t.photometric = f; break;
+        case 266: t.fillOrder = f; break;
         case 273: t.stripOffsets = f; break;
         case 277: t.samplesPerPixel = f; break;
         case 278: t.rowsPerStrip = f; break;
@@ -164,6 +168,7 @@ const char* make_layout(const Tiff& t, Layout& l) {
     l.samples = t.scalar(t.samplesPerPixel, 1);
     l.planar = t.scalar(t.planar, 1);
     l.predictor = t.scalar(t.predictor, 1);
+    l.fillOrder = t.scalar(t.fillOrder, 1);
     if (t.colorMap.present && !t.values_inside(t.colorMap)) return "colour map outside the file";
     l.strips = t.stripOffsets.present ? t.stripOffsets.count : 0;
     if (l.strips == 0) return "no strips";
@@ -301,12 +306,12 @@ void read_chunky(const Tiff& t, const Layout& l, const RowDecoder& rows, Image* 
     for (uint32_t k = 0; k < l.height; ++k) {
         const uint32_t s = std::min(k / l.rowsPerStrip, l.strips - 1);
         const uint64_t at = t.strip_offset(s) + uint64_t(k - s * l.rowsPerStrip) * uint64_t(l.rowBytes);
-        if (at >= t.file.size()) {
+        if (at >= t.data.size()) {
             d.ranOut = true;
             continue;
         }
         // A row the file cuts short reads as zeros from there.
-        const std::span<const uint8_t> part = t.file.range(size_t(at), size_t(l.rowBytes)).rest();
+        const std::span<const uint8_t> part = t.data.range(size_t(at), size_t(l.rowBytes)).rest();
         std::memset(std::copy(part.begin(), part.end(), buffer), 0, size_t(l.rowBytes) - part.size());
         if (part.size() < size_t(l.rowBytes)) d.ranOut = true;
         rows.put(image, int32_t(k), buffer);
@@ -326,11 +331,11 @@ void read_bit_planes(const Tiff& t, const Layout& l, const Palettes& p, Image* i
         bool any = false;
         for (uint32_t m = 0; m < l.bits; ++m) {
             const uint64_t at = first + (uint64_t(m) + uint64_t(l.bits) * k) * planeBytes;
-            if (at >= t.file.size()) {
+            if (at >= t.data.size()) {
                 d.ranOut = true;
                 continue;
             }
-            const std::span<const uint8_t> part = t.file.range(size_t(at), size_t(planeBytes)).rest();
+            const std::span<const uint8_t> part = t.data.range(size_t(at), size_t(planeBytes)).rest();
             std::memset(std::copy(part.begin(), part.end(), buffer), 0, size_t(planeBytes) - part.size());
             if (part.size() < planeBytes) d.ranOut = true;
             any = true;
@@ -356,13 +361,13 @@ void read_compressed(const Tiff& t, const Layout& l, const RowDecoder& rows, Ima
         if (y0 >= l.height) break;
         const uint32_t count = uint32_t(std::min<uint64_t>(l.rowsPerStrip, l.height - y0));
         const uint64_t at = t.strip_offset(i);
-        if (at >= t.file.size()) {
+        if (at >= t.data.size()) {
             log_printf("TIFF strip %u starts past the end of the file\n", unsigned(i));
             d.ranOut = true;
             continue;
         }
         const std::span<uint8_t> strip(buffer, size_t(count * l.rowBytes));
-        const plat::ByteReader data = t.file.range(size_t(at), t.file.size() - size_t(at));
+        const plat::ByteReader data = t.data.range(size_t(at), t.data.size() - size_t(at));
         TiffStripResult r;
         if (l.compression == kLzw) r = tiff_lzw_decode_strip(data, strip, int32_t(y0), l.rowBytes);
         else if (l.compression == kPackBits) r = tiff_read_packbits_strip(data, strip);
@@ -381,6 +386,23 @@ void read_compressed(const Tiff& t, const Layout& l, const RowDecoder& rows, Ima
         progress_update(int32_t(y0 + count));
     }
 }
+
+// The byte with its bits in the other order, for files that fill bytes from the lowest bit.
+constexpr std::array<uint8_t, 256> kReversedBits = [] {
+    std::array<uint8_t, 256> r{};
+    for (int v = 0; v < 256; ++v)
+        for (int b = 0; b < 8; ++b)
+            if (v & (1 << b)) r[size_t(v)] |= uint8_t(0x80 >> b);
+    return r;
+}();
+
+// A tracked block that goes when the reading ends, however it ends.
+struct OwnedBlock {
+    uint8_t* bytes = nullptr;
+    ~OwnedBlock() {
+        if (bytes) mem_free_numbered(bytes);
+    }
+};
 
 int32_t strip_buffer_number(uint32_t compression) {
     return compression == kLzw ? 12029 : compression == kPackBits ? 12030 : compression == kCcitt ? 12031 : 12032;
@@ -483,6 +505,19 @@ Image* read_tiff_bytes(std::span<const uint8_t> bytes) {
     if (!image_size_allowed(l.width, l.height)) {
         message_box(7);
         return nullptr;
+    }
+    // FillOrder 2 reverses the bits of every byte of the strips as stored, before any
+    // decompression, whatever the depth.
+    t.data = t.file;
+    OwnedBlock reversed;
+    if (l.fillOrder == 2) {
+        reversed.bytes = static_cast<uint8_t*>(mem_alloc_numbered(int64_t(bytes.size()), 12028));
+        if (!reversed.bytes) {
+            message_box(27);
+            return nullptr;
+        }
+        std::transform(bytes.begin(), bytes.end(), reversed.bytes, [](uint8_t v) { return kReversedBits[v]; });
+        t.data = plat::ByteReader(reversed.bytes, bytes.size());
     }
     Image* image = alloc_image(int32_t(l.width), int32_t(l.height), "itif");
     if (!image) return nullptr;

@@ -439,6 +439,26 @@ TEST_F(Tiff, ReadsImageMagicksCmykWithThePredictor) {
     EXPECT_TRUE(notes.empty());
 }
 
+// libtiff's FillOrder 2 reverses the bits of every stored byte of the strips, compressed or not:
+// each depth and compression reads as the file it was copied from, pixels not mirrored in bytes.
+TEST_F(Tiff, ReadsStripsFilledFromTheLowestBit) {
+    if (!have("tiffcp") || !have("tiffinfo")) GTEST_SKIP() << "libtiff's tools missing";
+    for (const char* name : {"bw_minisblack.tif", "bw_miniswhite.tif", "grey2.tif", "grey4.tif", "pal4.tif",
+                             "grey8.tif", "rgb_strips.tif", "bw_lzw.tif", "grey2_lzw.tif", "pal4_lzw.tif",
+                             "grey8_lzw_pred.tif", "bw_packbits.tif", "ccitt.tif"}) {
+        SCOPED_TRACE(name);
+        const std::string lsb = dir + "/lsb.tif";
+        ASSERT_EQ(std::system(("tiffcp -f lsb2msb " + fixture(name) + " " + lsb).c_str()), 0);
+        ASSERT_EQ(std::system(("tiffinfo " + lsb + " | grep -q 'FillOrder: lsb-to-msb'").c_str()), 0);
+        Image* want = read_fixture(name);
+        Image* got = read(read_file(lsb));
+        ASSERT_NE(want, nullptr);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(pixels(got), pixels(want));
+    }
+    EXPECT_TRUE(notes.empty());
+}
+
 // ---- Forms the reader decodes ---------------------------------------------------------------------
 
 // Hand-made files for the forms no tool here writes, and the rules of each depth.
