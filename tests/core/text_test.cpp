@@ -1,11 +1,15 @@
+#include <chrono>
 #include <climits>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <string>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 #include "core/log.h"
@@ -150,10 +154,26 @@ TEST(Paths, FileExists) {
     EXPECT_EQ(file_exists(dir + "/missing.tif"), 0);
     EXPECT_EQ(file_exists(dir), 0);
     EXPECT_EQ(file_exists(""), 0);
-    // A FIFO is no file, and asking must not wait for a writer.
+    std::filesystem::remove_all(dir);
+}
+
+// A FIFO is no file, and asking must not wait for a writer. The question is asked on a thread of
+// its own: should it block, the test opens the writing end itself, which frees the waiting open,
+// so a regression fails here instead of hanging the run.
+TEST(Paths, FileExistsDoesNotWaitOnAFifo) {
+    char dirTemplate[] = "/tmp/zolt_text_XXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    const std::string dir = dirTemplate;
     const std::string fifo = dir + "/pipe.tif";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(file_exists(fifo), 0);
+    std::future<int16_t> answer = std::async(std::launch::async, [&fifo] { return file_exists(fifo); });
+    const bool answered = answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!answered) {
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+    }
+    EXPECT_TRUE(answered) << "file_exists waited on a FIFO";
+    EXPECT_EQ(answer.get(), 0);
     std::filesystem::remove_all(dir);
 }
 
