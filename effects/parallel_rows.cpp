@@ -6,10 +6,11 @@
 #include <vector>
 
 namespace {
-constexpr int32_t kMaxThreads = 8;
 // Below this many rows the threads cost more than they give.
 constexpr int32_t kMinRowsForThreads = 16;
 std::atomic<int32_t> defaultThreads{0};
+
+int32_t machine_threads() { return int32_t(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 1024)); }
 }  // namespace
 
 void parallel_rows_set_threads(int32_t threads) { defaultThreads = threads < 0 ? 0 : threads; }
@@ -19,9 +20,10 @@ int16_t parallel_rows(int32_t first, int32_t last, const std::function<void(int3
     if (last < first) return progress(0) != 0 ? 1 : 0;
     const int64_t rows = int64_t(last) - first + 1;
     if (threads <= 0) threads = defaultThreads;
-    if (threads <= 0) threads = int32_t(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMaxThreads));
+    if (threads <= 0) threads = machine_threads();
     if (rows < kMinRowsForThreads) threads = 1;
-    threads = std::min(threads, kMaxThreads);
+    // More threads than rows, or than the machine could ever run, only cost their start.
+    threads = int32_t(std::min<int64_t>({threads, rows, 1024}));
     if (threads == 1) {
         for (int32_t y = first; y <= last; ++y) {
             if (progress(y - first) != 0) return 1;

@@ -15,6 +15,6 @@
 int16_t parallel_rows(int32_t first, int32_t last, const std::function<void(int32_t)>& row,
                       const std::function<int16_t(int32_t)>& progress, int32_t threads = 0);
 
-// The number of threads a call with threads 0 uses: 0 (the start) for as many as the machine has,
-// at most 8. Tests set 1 to have the one-thread pixels to compare with.
+// The number of threads a call with threads 0 uses: 0 (the start) for as many as the machine
+// offers (hardware_concurrency). Tests set 1 to have the one-thread pixels to compare with.
 void parallel_rows_set_threads(int32_t threads);
