@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -102,16 +103,33 @@ int32_t show_message_box(const MessageBoxRequest& r) {
 
 // ---- Files ----------------------------------------------------------------------------------------
 
-// "Images" with "*.bmp;*.tif" as Qt writes a name filter: "Images (*.bmp *.tif)". "*.*" means
-// every file, as it always did.
-QString name_filter(const FileFilter& f) {
-    QStringList patterns;
-    for (const QString& p : qs(f.patterns).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString t = p.trimmed();
-        if (!t.isEmpty()) patterns << (t == QLatin1String("*.*") ? QStringLiteral("*") : t);
-    }
-    return qs(f.description) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+// The patterns of "*.bmp;*.tif" or "*.bmp *.tif", each once.
+QStringList split_patterns(const QString& text) {
+    QStringList out;
+    for (const QString& p : text.split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts))
+        if (!out.contains(p)) out << p;
+    return out;
 }
+
+}  // namespace
+
+QString file_dialog_filter(const FileFilter& f) {
+    const QStringList given = split_patterns(qs(f.patterns));
+    QStringList patterns;
+    for (const QString& p : given) patterns << (p == QLatin1String("*.*") ? QStringLiteral("*") : p);
+    const QString list = patterns.join(QLatin1Char(' '));
+    QString description = qs(f.description).trimmed();
+    // A description that ends by showing the patterns themselves gives them up to the list.
+    const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+    if (description.endsWith(QLatin1Char(')')) && open >= 0 &&
+        split_patterns(description.mid(open + 1, description.size() - open - 2)) == given)
+        description = description.left(open).trimmed();
+    if (split_patterns(description) == given) description.clear();  // the description is the patterns
+    if (description.isEmpty()) return list;
+    return description + QStringLiteral(" (") + list + QLatin1Char(')');
+}
+
+namespace {
 
 void show_file_dialog(const FileDialogRequest& r, FileDialogAnswer& answer) {
     QFileDialog d(parent_for(r.owner), qs(r.title));
@@ -121,7 +139,7 @@ void show_file_dialog(const FileDialogRequest& r, FileDialogAnswer& answer) {
     if (r.save && !r.overwritePrompt) d.setOption(QFileDialog::DontConfirmOverwrite);
     // Qt's dialog has no read-only box, so there is nothing for hideReadOnly to hide.
     QStringList filters;
-    for (const FileFilter& f : r.filters) filters << name_filter(f);
+    for (const FileFilter& f : r.filters) filters << file_dialog_filter(f);
     if (!filters.isEmpty()) {
         d.setNameFilters(filters);
         d.selectNameFilter(filters.value(std::clamp(r.filterIndex, 1, int32_t(filters.size())) - 1));

@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/common_dialogs.h"
 #include "platform/cursor.h"
 #include "platform/help.h"
 #include "platform/menu.h"
@@ -188,6 +189,10 @@ void controls_clear();
 // Dialogs (qt_dialogs.cpp) and the help window (qt_help.cpp).
 void install_dialogs();
 void remove_dialogs();
+// A file filter as Qt writes a name filter, each pattern shown once: "Images" with
+// "*.bmp;*.tif" gives "Images (*.bmp *.tif)", "All Images (*.*)" with "*.*" gives
+// "All Images (*)" ("*.*" is every file, and Qt reads the patterns from the parentheses).
+QString file_dialog_filter(const FileFilter& f);
 void show_help(const HelpState& state);
 QWidget* help_window();
 void help_clear();

@@ -38,6 +38,7 @@
 #include "platform/help.h"
 #include "platform/msgbox.h"
 #include "platform/presenter.h"
+#include "platform/qt/qt_internal.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/window.h"
 
@@ -560,6 +561,27 @@ TEST_F(QtDialogsTest, FileDialogsChooseAsThePersonDoes) {
         EXPECT_EQ(g_hook[1].id, kCommonHelpId);
         EXPECT_TRUE(g_hook[1].dialogUp);
     }
+}
+
+// Each filter shows its patterns once: a description that already ends with them (as the
+// program's "All Images (*.*)" does) is not given them a second time.
+TEST(QtFileFilter, PatternsShowOnce) {
+    const struct {
+        const char* description;
+        const char* patterns;
+        const char* shown;
+    } cases[] = {
+        {"Images", "*.bmp;*.tif", "Images (*.bmp *.tif)"},
+        {"All files", "*.*", "All files (*)"},
+        {"All Images (*.*)", "*.*", "All Images (*)"},
+        {"Sequences (*.SEF)", "*.SEF", "Sequences (*.SEF)"},
+        {"Pictures (*.bmp;*.tif)", "*.bmp;*.tif", "Pictures (*.bmp *.tif)"},
+        {"*.FLI", "*.FLI", "*.FLI"},                               // the description is the pattern
+        {"Images (24-bit)", "*.bmp", "Images (24-bit) (*.bmp)"},  // parentheses that are no patterns stay
+        {"Twice", "*.bmp; *.bmp", "Twice (*.bmp)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qt::detail::file_dialog_filter(FileFilter{c.description, c.patterns}).toStdString(), c.shown);
 }
 
 TEST_F(QtDialogsTest, ColourDialogCustomColoursGoInAndComeBack) {
