@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <system_error>
+#include <thread>
 
 #include "core/image.h"
 #include "core/memory.h"
@@ -15,6 +18,8 @@
 namespace {
 
 constexpr int32_t kTile = 16;
+
+bool trimThreads = true;
 
 // Error e (any int) brought into -128..127, then 0, -1, 1, -2, 2 ... as 0, 1, 2, 3, 4 ...
 uint8_t fold(int32_t e) {
@@ -26,7 +31,9 @@ int32_t unfold(uint32_t code) { return (code & 1) ? -int32_t(code + 1) / 2 : int
 // Inside the picture: W, N and NW are the left, upper and upper-left values of the same channel.
 // The first row predicts from W (the first pixel from 0), the first column from N.
 inline uint8_t predict_inside(uint8_t w, uint8_t n, uint8_t nw) {
-    return std::abs(int32_t(w) - nw) < std::abs(int32_t(n) - nw) ? n : w;
+    // Chosen by a mask, not a branch: which neighbour wins is as hard to foresee as the picture.
+    const uint32_t pickN = 0u - uint32_t(std::abs(int32_t(w) - nw) < std::abs(int32_t(n) - nw));
+    return uint8_t(w ^ ((w ^ n) & pickN));
 }
 
 int64_t tile_count(int64_t side) { return (side + kTile - 1) / kTile; }
@@ -83,22 +90,49 @@ inline void put_value(BitWriter& bits, int32_t v, const Tiers& t) {
     bits.put(uint32_t(v - t.t3), 8);
 }
 
+// Bits most significant first from the bytes a block may use, a span taken from the reader once.
+// Bits past its end read as 0; consumed() counts the whole bytes taken, as reading a byte
+// whenever bits run short would.
 class BitReader {
 public:
-    explicit BitReader(plat::ByteReader& in) : in_(in) {}
-    uint32_t take(int32_t width) {
-        while (bits_ < width) {
-            acc_ = (acc_ << 8) | in_.u8();
-            bits_ += 8;
-        }
-        bits_ -= width;
-        return (acc_ >> bits_) & ((1u << width) - 1);
+    explicit BitReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    // The next bits, at least 32 of them, most significant first.
+    uint64_t peek32() {
+        if (bits_ < 32) refill();
+        return acc_;
     }
+    void skip(int32_t width) {
+        acc_ <<= width;
+        bits_ -= width;
+        used_ += uint32_t(width);
+    }
+    size_t consumed() const { return (size_t(used_) + 7) / 8; }
 
 private:
-    plat::ByteReader& in_;
-    uint32_t acc_ = 0;
+    void refill() {
+        if (pos_ + 8 <= bytes_.size()) [[likely]] {
+            uint64_t word;
+            std::memcpy(&word, &bytes_[pos_], 8);
+            if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+            // The bits below the whole bytes counted are the stream's next ones, so a later
+            // refill that puts them there again changes nothing.
+            acc_ |= word >> bits_;
+            const int32_t take = (63 - bits_) >> 3;
+            pos_ += size_t(take), bits_ += 8 * take;
+            return;
+        }
+        while (bits_ <= 56) {
+            const uint8_t byte = pos_ < bytes_.size() ? bytes_[pos_] : 0;
+            ++pos_;
+            acc_ |= uint64_t(byte) << (56 - bits_);
+            bits_ += 8;
+        }
+    }
+    std::span<const uint8_t> bytes_;
+    size_t pos_ = 0;
+    uint64_t acc_ = 0;
     int32_t bits_ = 0;
+    uint32_t used_ = 0;
 };
 
 // The header's tier widths; false for a header the format does not have. Fill and raw are not
@@ -177,34 +211,59 @@ bool write_pieces(std::FILE* file, const uint8_t* data, int64_t length) {
     return true;
 }
 
-// Turns the ranks in rows a (and b, the row below it, when given) into values in place. up is the
-// row above a, null for the first row. b's pixel x - 1 is worked beside a's pixel x: the two do
-// not wait on each other, and each waits on the value to its left.
-void reconstruct_rows(uint8_t* a, const uint8_t* up, uint8_t* b, int32_t width, const std::array<uint8_t, 256>& error) {
-    uint8_t wa = a[0] = uint8_t((up ? up[0] : 0) + error[a[0]]);
-    uint8_t wb = b ? (b[0] = uint8_t(wa + error[b[0]])) : 0;
-    uint8_t nwa = up ? up[0] : 0;
-    for (int32_t x = 1; x < width; ++x) {
-        if (up) {
-            const uint8_t n = up[x];
-            wa = uint8_t(predict_inside(wa, n, nwa) + error[a[x]]);
-            nwa = n;
-        } else {
-            wa = uint8_t(wa + error[a[x]]);
-        }
-        a[x] = wa;
-        if (b && x >= 2) b[x - 1] = wb = uint8_t(predict_inside(wb, a[x - 1], a[x - 2]) + error[b[x - 1]]);
+// The value at x of a row from its rank, the value w to its left and the row above (null for
+// the picture's first row).
+inline uint8_t value_at(const uint8_t* up, int32_t x, uint8_t w, uint8_t rank, const std::array<uint8_t, 256>& error) {
+    if (!up) return uint8_t((x == 0 ? 0 : w) + error[rank]);
+    return uint8_t((x == 0 ? up[0] : predict_inside(w, up[x], up[x - 1])) + error[rank]);
+}
+
+// Turns the ranks of kGroup rows (or fewer at the bottom) into values in place, row r one pixel
+// behind row r - 1: each row waits only on the value to its left, so the rows' chains run side
+// by side. up is the row above the first, null for the picture's first row.
+constexpr int32_t kGroup = 4;
+void reconstruct_rows(uint8_t* first, const uint8_t* up, int32_t rows, int32_t width,
+                      const std::array<uint8_t, 256>& error) {
+    uint8_t* row[kGroup];
+    const uint8_t* above[kGroup];
+    uint8_t w[kGroup] = {};
+    for (int32_t r = 0; r < rows; ++r) {
+        row[r] = first + int64_t(r) * width;
+        above[r] = r == 0 ? up : row[r - 1];
     }
-    if (b && width >= 2) b[width - 1] = uint8_t(predict_inside(wb, a[width - 1], a[width - 2]) + error[b[width - 1]]);
+    auto step = [&](int32_t r, int32_t x) { row[r][x] = w[r] = value_at(above[r], x, w[r], row[r][x], error); };
+    // Row r is at x = t - r; in the middle every row has a pixel and none is the first.
+    const int32_t middle = rows == kGroup && up ? width : 0;
+    int32_t t = 0;
+    for (; t < kGroup && t < width + rows - 1; ++t)
+        for (int32_t r = 0; r < rows; ++r)
+            if (t - r >= 0 && t - r < width) step(r, t - r);
+    for (; t < middle; ++t)
+        for (int32_t r = 0; r < kGroup; ++r) {
+            const int32_t x = t - r;
+            row[r][x] = w[r] = uint8_t(predict_inside(w[r], above[r][x], above[r][x - 1]) + error[row[r][x]]);
+        }
+    for (; t < width + rows - 1; ++t)
+        for (int32_t r = 0; r < rows; ++r)
+            if (t - r >= 0 && t - r < width) step(r, t - r);
+}
+
+// Turns a channel's ranks into values in place, from the top row down.
+void reconstruct_channel(uint8_t* out, int32_t width, int32_t height, const std::array<uint8_t, 256>& error) {
+    for (int32_t y = 0; y < height; y += kGroup) {
+        uint8_t* a = out + int64_t(y) * width;
+        reconstruct_rows(a, y > 0 ? a - width : nullptr, std::min(kGroup, height - y), width, error);
+    }
 }
 
 // Decodes one channel stream into out: the blocks first, each tile's ranks put at its pixels, then
 // the values in place from the top row down.
-TrimFault trim_decode_channel(plat::ByteReader& in, int32_t width, int32_t height, uint8_t* out, int32_t& step) {
+// error: the error of each rank, as a byte added with wrap-around.
+TrimFault trim_decode_channel(plat::ByteReader& in, int32_t width, int32_t height, uint8_t* out, int32_t& step,
+                              std::array<uint8_t, 256>& error) {
     if (in.pos() % 2 != 0) in.skip(1);
     std::array<uint8_t, 256> codeBlock{};
     if (const TrimFault f = trim_decode_block(in, codeBlock.data(), 256); f != TrimFault::none) return f;
-    std::array<uint8_t, 256> error{};  // the error of each rank, as a byte added with wrap-around
     uint32_t code = 0;
     for (int32_t k = 0; k < 256; ++k) {
         code = uint32_t(int32_t(code) + unfold(codeBlock[k])) & 0xFF;
@@ -221,10 +280,6 @@ TrimFault trim_decode_channel(plat::ByteReader& in, int32_t width, int32_t heigh
                 std::memcpy(out + int64_t(top + r) * width + left, ranks.data() + r * columns, size_t(columns));
         }
         progress_update(++step);
-    }
-    for (int32_t y = 0; y < height; y += 2) {
-        uint8_t* a = out + int64_t(y) * width;
-        reconstruct_rows(a, y > 0 ? a - width : nullptr, y + 1 < height ? a + width : nullptr, width, error);
     }
     return TrimFault::none;
 }
@@ -313,22 +368,29 @@ TrimFault trim_decode_block(plat::ByteReader& in, uint8_t* values, int32_t n) {
     if (!tiers_of_header(in, first, t)) return in.overrun() ? TrimFault::shortData : TrimFault::badHeader;
     const auto& p = t.width;
     const uint32_t ones1 = (1u << p[0]) - 1, ones2 = (1u << p[1]) - 1, ones3 = (1u << p[2]) - 1;
-    BitReader bits(in);
+    plat::ByteReader ahead = in;
+    BitReader bits(ahead.rest());
+    auto take = [&](int32_t width) {
+        const uint32_t v = uint32_t(bits.peek32() >> (64 - width));
+        bits.skip(width);
+        return v;
+    };
     for (int32_t i = 0; i < n; ++i) {
-        uint32_t v = bits.take(p[0]);
+        uint32_t v = take(p[0]);
         if (v == ones1) {
-            v = bits.take(p[1]);
+            v = take(p[1]);
             if (p[1] == 8 || v != ones2) {
                 v += uint32_t(t.t1);
             } else {
-                v = bits.take(p[2]);
+                v = take(p[2]);
                 if (p[2] == 8 || v != ones3) v += uint32_t(t.t2);
-                else v = uint32_t(t.t3) + bits.take(p[3]);
+                else v = uint32_t(t.t3) + take(p[3]);
             }
         }
         if (v > 255) return TrimFault::badValue;
         values[i] = uint8_t(v);
     }
+    in.skip(bits.consumed());
     return in.overrun() ? TrimFault::shortData : TrimFault::none;
 }
 
@@ -375,26 +437,56 @@ TrimFault trim_decode(Image* image, std::span<const uint8_t> data, int16_t mono)
     image->formatName = "IFF/TRIM";
     image->fileBits = 24;
     const int32_t width = image->width, height = image->height;
-    auto* buffer = static_cast<uint8_t*>(mem_alloc_numbered(int64_t(width) * height, 12073));
+    const int32_t channels = mono ? 1 : 3;
+    const int64_t plane = int64_t(width) * height;
+    auto* buffer = static_cast<uint8_t*>(mem_alloc_numbered(plane * channels, 12073));
     if (!buffer) {
         message_box(0);
         return TrimFault::noMemory;
     }
     char title[64];
     std::snprintf(title, sizeof title, "Loading TRIM [%dx%d]", int(width), int(height));
-    progress_begin(title, int32_t(tile_count(height) * (mono ? 1 : 3)), 4);
+    progress_begin(title, int32_t(tile_count(height) * channels), 4);
     plat::ByteReader in(data);
     int32_t step = 0;
     TrimFault fault = TrimFault::none;
-    for (int32_t channel = 0; channel < (mono ? 1 : 3) && fault == TrimFault::none; ++channel) {
-        fault = trim_decode_channel(in, width, height, buffer, step);
+    // A channel's values are worked out from its ranks on a thread of its own while the stream
+    // of the next is read here; each writes only its own plane, so the pixels are those of one
+    // thread.
+    std::array<std::array<uint8_t, 256>, 3> errors{};
+    std::array<std::thread, 3> workers;
+    int32_t done = 0;
+    for (; done < channels; ++done) {
+        uint8_t* out = buffer + plane * done;
+        fault = trim_decode_channel(in, width, height, out, step, errors[size_t(done)]);
         if (fault != TrimFault::none) break;
-        for (int32_t y = 0; y < height; ++y) {
-            uint8_t* p = image->pixels + int64_t(image->rowTable[y]) * 4;
-            const uint8_t* v = buffer + int64_t(y) * width;
-            for (int32_t x = 0; x < width; ++x, p += 4) {
-                p[channel] = v[x];
-                if (mono) p[1] = p[2] = v[x];
+        const std::array<uint8_t, 256>* error = &errors[size_t(done)];
+        auto work = [=] { reconstruct_channel(out, width, height, *error); };
+        if (trimThreads) {
+            try {
+                workers[size_t(done)] = std::thread(work);
+                continue;
+            } catch (const std::system_error&) {
+            }
+        }
+        work();
+    }
+    for (std::thread& t : workers)
+        if (t.joinable()) t.join();
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* p = image->pixels + int64_t(image->rowTable[y]) * 4;
+        const int64_t at = int64_t(y) * width;
+        if (done == 3) {
+            const uint8_t *r = buffer + at, *g = r + plane, *b = g + plane;
+            for (int32_t x = 0; x < width; ++x, p += 4) p[0] = r[x], p[1] = g[x], p[2] = b[x];
+        } else if (mono && done == 1) {
+            const uint8_t* v = buffer + at;
+            for (int32_t x = 0; x < width; ++x, p += 4) p[0] = p[1] = p[2] = v[x];
+        } else {
+            // A fault leaves the channels decoded before it.
+            for (int32_t c = 0; c < done; ++c) {
+                const uint8_t* v = buffer + plane * c + at;
+                for (int32_t x = 0; x < width; ++x) p[x * 4 + c] = v[x];
             }
         }
     }
@@ -402,3 +494,5 @@ TrimFault trim_decode(Image* image, std::span<const uint8_t> data, int16_t mono)
     mem_free_numbered(buffer);
     return fault;
 }
+
+void trim_set_threads(bool on) { trimThreads = on; }

@@ -30,6 +30,9 @@ uint32_t trim_encode(std::FILE* file, Image* image, int16_t mono);
 // green and blue; alpha is left alone. Sets formatName "IFF/TRIM" and fileBits 24. Never reads
 // outside data; on a fault the pixels hold whatever was decoded so far.
 TrimFault trim_decode(Image* image, std::span<const uint8_t> data, int16_t mono);
+// Whether trim_decode works each channel's values out on a thread of its own (the start) or all
+// on the calling thread; the pixels are the same. For tests that compare the two.
+void trim_set_threads(bool on);
 
 // The largest block trim_encode_block makes of count values: the raw form.
 constexpr int32_t kTrimBlockMax = 256 + 1;

@@ -341,6 +341,12 @@ TEST_F(Trim, RoundTripsAreLossless) {
         lock_image(back);
         EXPECT_EQ(back->pixels[3], 255);  // alpha is not coded
         unlock_image(back);
+        // Channels worked out on threads of their own give the pixels of one thread.
+        trim_set_threads(false);
+        Image* single = keep(read_iff(std::fopen(path.c_str(), "rb"), path.c_str()));
+        trim_set_threads(true);
+        ASSERT_NE(single, nullptr);
+        EXPECT_EQ(pixels(single), in);
     }
     EXPECT_TRUE(told().empty());
 }
