@@ -28,9 +28,9 @@ constexpr uint32_t kTotalEdit = 1101, kBeginEdit = 1102, kFinishEdit = 1103, kCu
 constexpr uint32_t kPathEdit = 1105, kSaveResultBox = 1106, kExtensionEdit = 1107, kCurrentBar = 1111;
 constexpr uint32_t kCancel = 9490, kSpecify = 381;
 
-// The output types the list offers, as string ids (type = id - 801); 809 is not offered.
-constexpr int16_t kOutputTypeIds[] = {801, 802, 803, 804, 806, 805, 814, 818, 815, 807, 808, 810, 811, 812, 813, 816, 817};
 constexpr uint32_t kOutputTypeList = 388;
+// The largest count these dialogs take; a larger typed number is held to it rather than cut.
+constexpr uint32_t kMaxTypedCount = 65535;
 
 int32_t focusRecord = 0;
 int32_t outputTypeRow = 0;  // the list's selected row  // the control focused at the last command; -1 once the dialog closes
@@ -41,6 +41,12 @@ uint32_t focused_id(plat::Hwnd dialog) {
                         kSaveResultBox})
         if (focus && plat::get_dlg_item(dialog, id) == focus) return id;
     return 0;
+}
+
+// A count typed into an edit, read in 32 bits and held to 0..65535. Text that is no number reads
+// as 0, and so does a number beyond 32 bits, as in the operation controls.
+int32_t typed_count(plat::Hwnd dialog, uint32_t id) {
+    return int32_t(std::min(plat::get_dlg_item_uint(dialog, id), kMaxTypedCount));
 }
 
 void show_current(plat::Hwnd dialog) {
@@ -56,8 +62,11 @@ void take_output_path(plat::Hwnd dialog) {
 }
 
 void show_output_path(plat::Hwnd dialog) {
+    // The name is joined with the separator the directory already uses, so a typed or chosen path
+    // comes back as it was; "/" when it has none.
     std::string directory = core.opat;
-    if (!directory.empty() && directory.back() != '\\' && directory.back() != '/') directory += '\\';
+    const bool backslashed = directory.find('/') == std::string::npos && directory.find('\\') != std::string::npos;
+    if (!directory.empty() && directory.back() != '\\' && directory.back() != '/') directory += backslashed ? '\\' : '/';
     plat::set_dlg_item_text(dialog, kPathEdit, directory + core.onam);
     plat::set_dlg_item_text(dialog, kExtensionEdit, core.oext);
 }
@@ -84,7 +93,7 @@ void commit_on_focus_change(plat::Hwnd dialog) {
             plat::scroll_control_set_pos(plat::get_dlg_item(dialog, kCurrentBar), typed, true);
         }
     } else if (focusRecord == int32_t(kTotalEdit)) {
-        const auto typed = int32_t(std::min<uint32_t>(plat::get_dlg_item_uint(dialog, kTotalEdit), INT32_MAX));
+        const int32_t typed = typed_count(dialog, kTotalEdit);
         if (typed != film.totalFrames) {
             film.totalFrames = typed;
             film.currentFrame = std::clamp(film.currentFrame, 1, std::max(film.totalFrames, 1));
@@ -99,7 +108,8 @@ void commit_on_focus_change(plat::Hwnd dialog) {
 void fill_output_types(plat::Hwnd dialog) {
     outputTypeRow = 0;
     int32_t row = 0;
-    for (int16_t id : kOutputTypeIds) {
+    for (const OfferedOutputType& type : kOfferedOutputTypes) {
+        const int id = type.id;
         const std::string text = std::string(string_resource(id)).substr(0, 100);
         plat::send_dlg_item_message(dialog, kOutputTypeList, plat::LB_ADDSTRING, 0, plat::text_param(text.c_str()));
         if (id == 801 + film.sequenceOutputType) outputTypeRow = row;
@@ -110,7 +120,8 @@ void fill_output_types(plat::Hwnd dialog) {
 
 // OK: everything is read first; the checks then may keep the dialog open.
 void sequence_ok(plat::Hwnd dialog) {
-    const int16_t chosen = int16_t(kOutputTypeIds[std::clamp(outputTypeRow, 0, int32_t(std::size(kOutputTypeIds)) - 1)] - 801);
+    const int32_t row = std::clamp(outputTypeRow, 0, int32_t(std::size(kOfferedOutputTypes)) - 1);
+    const auto chosen = int16_t(kOfferedOutputTypes[row].id - 801);
     if (chosen != film.sequenceOutputType) {
         if (core.mainWindow) {
             const plat::Hmenu menu = plat::get_menu(core.mainWindow);
@@ -119,10 +130,10 @@ void sequence_ok(plat::Hwnd dialog) {
         }
         film.sequenceOutputType = chosen;
     }
-    film.totalFrames = int32_t(uint16_t(plat::get_dlg_item_uint(dialog, kTotalEdit)));
-    film.beginFrame = int32_t(uint16_t(plat::get_dlg_item_uint(dialog, kBeginEdit)));
-    film.finishFrame = int32_t(uint16_t(plat::get_dlg_item_uint(dialog, kFinishEdit)));
-    film.currentFrame = int32_t(uint16_t(plat::get_dlg_item_uint(dialog, kCurrentEdit)));
+    film.totalFrames = typed_count(dialog, kTotalEdit);
+    film.beginFrame = typed_count(dialog, kBeginEdit);
+    film.finishFrame = typed_count(dialog, kFinishEdit);
+    film.currentFrame = typed_count(dialog, kCurrentEdit);
     film.saveResult = plat::is_dlg_button_checked(dialog, kSaveResultBox) ? 1 : 0;
     take_output_path(dialog);
     int16_t message = 0;
@@ -288,7 +299,7 @@ int64_t SEQMAXPROC(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t
         case WM_COMMAND:
             switch (command_id(wParam)) {
                 case 1: {
-                    const int32_t wanted = std::max<int32_t>(uint16_t(get_dlg_item_uint(dialog, kNumberEdit)), 1);
+                    const int32_t wanted = std::max(typed_count(dialog, kNumberEdit), 1);
                     // The count follows the lists only once they were resized.
                     if (wanted != film.maxOpsPerFrame && seq_resize_slot_lists(film.maxOpsPerFrame, wanted) == 0)
                         film.maxOpsPerFrame = wanted;

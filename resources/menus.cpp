@@ -2,6 +2,7 @@
 #include "resources/menus.h"
 
 #include "resources/command_ids.h"
+#include "resources/strings.h"
 
 namespace {
 
@@ -12,6 +13,13 @@ using plat::menu_separator;
 MenuItemDef item(const char* text, uint32_t id) { return MenuItemDef{text, id, 0, {}}; }
 MenuItemDef popup(const char* text, std::vector<MenuItemDef> items) { return MenuItemDef{text, 0, 0, std::move(items)}; }
 
+// In the order the sequence controls offer the types; 24-bit PCX is not offered.
+std::vector<MenuItemDef> output_type_items() {
+    std::vector<MenuItemDef> items;
+    for (const OfferedOutputType& type : kOfferedOutputTypes) items.push_back(item(type.menuText, uint32_t(type.id)));
+    return items;
+}
+
 std::vector<MenuItemDef> build() {
     const MenuItemDef sep = menu_separator();
     return {
@@ -20,18 +28,7 @@ std::vector<MenuItemDef> build() {
                item("Close P&roject", kCloseProject), sep, item("&New Image...", kNewImage),
                item("&Load Image...", kLoadImage), item("&Save Image as...", kSaveImageAs),
                item("&Clone Image...", kCloneImage), sep,
-               // In the order the sequence controls offer the types; 24-bit PCX is not offered.
-               popup("Output File &Type",
-                     {item("&Full color Windows Bitmap", kOutputBmp24), item("256 color Windows &Bitmap", kOutputBmp8),
-                      item("&16 color Windows Bitmap", kOutputBmp4), item("&2 color Windows Bitmap", kOutputBmp1),
-                      item("&TIFF (full color) compressed", kOutputTiffCompressed),
-                      item("T&IFF (full color)", kOutputTiff),
-                      item("Tar&ga (24/32 bit) compressed", kOutputTargaCompressed),
-                      item("Targa (24/&32 bit)", kOutputTarga), item("T&RIM (full color)", kOutputTrim),
-                      item("IFF24/I&LBM (full color)", kOutputIff24), item("&GIF (256 color)", kOutputGif),
-                      item("256 color &PCX", kOutputPcx8), item("1&6 color PCX", kOutputPcx4),
-                      item("2 color &B+W PCX", kOutputPcx1), item("A&nimator FLIC animation", kOutputFlic),
-                      item("256 color &AVI", kOutputAvi8), item("24-bit    A&VI", kOutputAvi24)}),
+               popup("Output File &Type", output_type_items()),
                sep,
                popup("Output &Palette Selection",
                      {item("&Default palette", kPaletteDefault), item("&Choose palette colors", kPaletteChoose),

@@ -132,6 +132,26 @@ const IdText kOperationNames[] = {
 };
 }  // namespace
 
+const OfferedOutputType kOfferedOutputTypes[17] = {
+    {801, "Full color Windows Bitmap", "&Full color Windows Bitmap"},
+    {802, "256 color Windows Bitmap", "256 color Windows &Bitmap"},
+    {803, "16 color Windows Bitmap", "&16 color Windows Bitmap"},
+    {804, "2 color Windows Bitmap", "&2 color Windows Bitmap"},
+    {806, "TIFF (full color) compressed", "&TIFF (full color) compressed"},
+    {805, "TIFF (full color) uncompressed", "T&IFF (full color)"},
+    {814, "Targa 24/32 bit compressed", "Tar&ga (24/32 bit) compressed"},
+    {818, "Targa 24/32 bit uncompressed", "Targa (24/&32 bit)"},
+    {815, "TRIM (full color)", "T&RIM (full color)"},
+    {807, "Amiga IFF24/ILBM (full color)", "IFF24/I&LBM (full color)"},
+    {808, "GIF (256 color)", "&GIF (256 color)"},
+    {810, "256 color PCX", "256 color &PCX"},
+    {811, "16 color PCX", "1&6 color PCX"},
+    {812, "2 color PCX", "2 color &B+W PCX"},
+    {813, "Animator FLIC animation", "A&nimator FLIC animation"},
+    {816, "256 color AVI", "256 color &AVI"},
+    {817, "24-bit    AVI", "24-bit    A&VI"},
+};
+
 const char* message_string(int id) {
     if (id < 0 || id >= kMessageCount) return "";
     return kMessages[id];
@@ -139,6 +159,8 @@ const char* message_string(int id) {
 
 const char* string_resource(int id) {
     if (id >= 0 && id < kMessageCount) return kMessages[id];
+    for (const OfferedOutputType& type : kOfferedOutputTypes)
+        if (type.id == id) return type.text;
     for (const IdText& entry : kOperationNames)
         if (entry.id == id) return entry.text;
     return "";
