@@ -58,10 +58,16 @@ void write_text(plat::Hwnd window, const plat::Rect& text, int32_t top, const st
     plat::end_paint(window, ps);
 }
 
-plat::Rect counter_box(int32_t h) { return {300, h - 24, 370, h - 2}; }
-plat::Rect time_box(int32_t h) { return {375, h - 24, 470, h - 2}; }
 plat::Rect inset(plat::Rect r) { return {r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}; }
 }  // namespace
+
+plat::Rect film_counter_box(int32_t clientHeight) { return {300, clientHeight - 24, 370, clientHeight - 2}; }
+plat::Rect film_time_box(int32_t clientHeight) { return {375, clientHeight - 24, 470, clientHeight - 2}; }
+
+plat::Point film_panel_extent() {
+    // The sliders' tops lie 51 above the bottom (the button row at 24, the arrow row 25 above it).
+    return {film_time_box(0).right + 1, 51};
+}
 
 std::string film_counter_text(int32_t frame, int32_t total) {
     char text[40];
@@ -107,14 +113,14 @@ void film_draw_sunken_box(plat::Hwnd window, const plat::Rect& box) {
 void film_paint_counter_boxes() {
     if (!film.filmWindow) return;
     const int32_t h = plat::get_client_rect(film.filmWindow).height();
-    film_draw_sunken_box(film.filmWindow, counter_box(h));
-    film_draw_sunken_box(film.filmWindow, time_box(h));
+    film_draw_sunken_box(film.filmWindow, film_counter_box(h));
+    film_draw_sunken_box(film.filmWindow, film_time_box(h));
 }
 
 void film_paint_counters() {
     if (!film.filmWindow) return;
     const int32_t h = plat::get_client_rect(film.filmWindow).height();
-    const plat::Rect counter = inset(counter_box(h)), time = inset(time_box(h));
+    const plat::Rect counter = inset(film_counter_box(h)), time = inset(film_time_box(h));
     write_text(film.filmWindow, counter, counter.top, film_counter_text(film.filmCurrentFrame, film.totalFrames));
     write_text(film.filmWindow, time, counter.top, film_time_text(film.filmCurrentFrame, film.animMillis));
     slider_set_value(film.filmWindow, kFrameSlider, film_frame_slider_value(film.filmCurrentFrame, film.totalFrames));

@@ -17,6 +17,13 @@ std::string film_time_text(int32_t frame, int32_t millisPerFrame);
 // The frame slider's value 0..1000 for the frame; 0 for a film of one frame.
 int32_t film_frame_slider_value(int32_t frame, int32_t total);
 
+// The frame counter's and the time's boxes in a client area clientHeight high. The bevel is drawn
+// on the right and bottom edges, so those columns and rows belong to the box.
+plat::Rect film_counter_box(int32_t clientHeight);
+plat::Rect film_time_box(int32_t clientHeight);
+// The smallest client area that shows every control of the panel.
+plat::Point film_panel_extent();
+
 // Paints the panel, making its controls at the first paint and after a change of height. Answers 0.
 int16_t film_paint_controls();
 void film_paint_counter_boxes();

@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/messages.h"
 #include "core/state.h"
+#include "core/window_fit.h"
 #include "core/window_places.h"
 #include "display/paint.h"
 #include "film/animation.h"
@@ -99,6 +100,9 @@ int16_t film_window_open() {
         log_printf("Open filmWnd failed\n");
         return 1;
     }
+    // The default place, or one kept from a narrower window, would cut the time box off.
+    const plat::Point panel = film_panel_extent();
+    grow_to_show(film.filmWindow, panel.x, panel.y);
     show_window(film.filmWindow, core.showCommand);
     update_window(film.filmWindow);
     film.filmWindowHeight = int16_t(get_client_rect(film.filmWindow).height());

@@ -6,6 +6,7 @@
 #include "core/buttons.h"
 #include "core/hooks.h"
 #include "core/state.h"
+#include "core/window_fit.h"
 #include "operations/curve_frame.h"
 #include "operations/state.h"
 #include "platform/gdi.h"
@@ -40,6 +41,16 @@ void make_buttons(const CurveWindow& kind, Hwnd window) {
 void move_buttons(const CurveWindow& kind, Hwnd window) {
     const int32_t B = get_client_rect(window).bottom;
     for (const CurveButton& b : kind.buttons) button_move(window, b.id, b.left, int16_t(B - b.top));
+}
+
+// A place kept from a smaller window, or the first run's default, still shows every button.
+void grow_to_show_buttons(const CurveWindow& kind, Hwnd window) {
+    int32_t width = 0, height = 0;
+    for (const CurveButton& b : kind.buttons) {
+        width = std::max<int32_t>(width, b.right + 1);
+        height = std::max<int32_t>(height, b.top);
+    }
+    grow_to_show(window, width, height);
 }
 
 // The graph's point of index i with value v.
@@ -111,9 +122,11 @@ int16_t open_curve_window(const CurveWindow& kind, const char* title) {
         const Hwnd made = create_window(kind.className, title, kCurveStyle, p.x, p.y, p.width, p.height, core.mainWindow);
         if (!made) return 1;
         forget_mouse(kind);
+        // Known as the curve window first, so that it answers its minimum size.
+        window = made;
+        grow_to_show_buttons(kind, made);
         show_window(made, core.showCommand);
         bring_window_to_top(made);
-        window = made;
     }
     update_window(window);
     return 0;

@@ -11,6 +11,7 @@
 #include "core/memory.h"
 #include "core/messages.h"
 #include "core/state.h"
+#include "core/window_fit.h"
 #include "operations/curve_frame.h"
 #include "operations/state.h"
 #include "operations/trends.h"
@@ -64,6 +65,16 @@ void make_buttons(Hwnd window, Trend& t) {
                    off ? 0 : hooks.buttonBitmap(b.id));
     });
     t.buttonsMade = 1;
+}
+
+// A place kept from a smaller window, or the first run's default, still shows the whole row.
+void grow_to_show_row(Hwnd window, const Trend& t) {
+    int32_t width = 0, height = 0;
+    for_row(t, [&](const ButtonPlace& b) {
+        width = std::max<int32_t>(width, b.right + 1);
+        height = std::max<int32_t>(height, b.top);
+    });
+    grow_to_show(window, width, height);
 }
 
 void move_buttons(Hwnd window, const Trend& t) {
@@ -302,6 +313,7 @@ int16_t open_trend_window(int32_t* setting, const char* name, int32_t minimum, i
     if (!made) return 1;
     // Known to its trend before its first paint, which makes the buttons.
     t->window = made;
+    grow_to_show_row(made, *t);
     show_window(made, core.showCommand);
     bring_window_to_top(made);
     update_window(made);
