@@ -275,8 +275,11 @@ int16_t mask_scan_outline(Image* image, uint8_t* mask) {
         if (uy < ly) std::swap(lx, ux), std::swap(ly, uy);
         const int64_t dy = uy - ly;
         for (int64_t y = std::max<int64_t>(ly, 0); y < uy && y <= H - 1; ++y) {
-            const int64_t x = std::clamp<int64_t>((y - ly) * (ux - lx) / dy + lx, 0, W - 1);
-            mask[y * W + x] ^= 1;
+            const int64_t x = (y - ly) * (ux - lx) / dy + lx;
+            // A crossing beyond the right edge ends its span past the row: on the last column it
+            // would close the span there and leave that pixel unselected.
+            if (x > W - 1) continue;
+            mask[y * W + std::max<int64_t>(x, 0)] ^= 1;
         }
     }
     r.x1 = clamp_long(r.x1, 0, W - 1), r.x2 = clamp_long(r.x2, 0, W - 1);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "areas/mask.h"
@@ -180,13 +181,12 @@ TEST_F(Rasterisers, OutlinesFillByAlternateParityWithTheirEdges) {
     struct Case {
         const char* name;
         std::vector<Stroke> strokes;
-        bool cut = false;  // edges leave the image: their marks sit on its last column, which stays 1
     };
     const Case cases[] = {
         {"triangle", {{{{5, 5}, {50, 10}, {20, 40}, {5, 5}}}}},
         {"star, its middle left out", {{{{32, 2}, {44, 44}, {6, 16}, {58, 16}, {20, 44}, {32, 2}}}}},
         {"square with a square hole", {{{{4, 4}, {40, 4}, {40, 40}, {4, 40}, {4, 4}}}, {{{14, 14}, {30, 14}, {30, 30}, {14, 30}, {14, 14}}}}},
-        {"reaching outside", {{{{-20, 10}, {90, 20}, {30, 70}, {-20, 10}}}}, true},
+        {"reaching outside", {{{{-20, 10}, {90, 20}, {30, 70}, {-20, 10}}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,7 +209,7 @@ TEST_F(Rasterisers, OutlinesFillByAlternateParityWithTheirEdges) {
             return in;
         };
         auto rim = [&](int32_t x, int32_t y) {
-            double d = c.cut && x == kW - 1 ? 0.0 : 99.0;
+            double d = 99.0;
             for (const Stroke& s : c.strokes)
                 for (size_t i = 1; i < s.points.size(); ++i)
                     d = std::min(d, segment_distance(x, y, s.points[i - 1].first, s.points[i - 1].second,
@@ -217,6 +217,31 @@ TEST_F(Rasterisers, OutlinesFillByAlternateParityWithTheirEdges) {
             return d;
         };
         expect_shape(inside, rim);
+    }
+}
+
+TEST_F(Rasterisers, AnOutlineAroundTheWholeImageSelectsEveryPixelUpToTheRightEdge) {
+    // Marks of edges beyond the right edge were put on the last column, where they closed the
+    // span: that column kept 1, and a one-column image was left unselected.
+    struct Case {
+        int32_t w, h;
+    };
+    for (const Case& c : {Case{1, 1}, Case{10, 5}, Case{kW, kH}}) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        Image* image = alloc_image(c.w, c.h, "itst");
+        ASSERT_NE(image, nullptr);
+        unlock_image(image);
+        areas.outline.count = 0;
+        const int32_t corners[][2] = {{-1, -1}, {c.w, -1}, {c.w, c.h}, {-1, c.h}, {-1, -1}};
+        for (size_t i = 0; i < std::size(corners); ++i) outline_add_point(corners[i][0], corners[i][1], i == 0 ? 0 : 255);
+        ASSERT_EQ(mask_fill_outline(image), 0);
+        const auto* m = static_cast<const uint8_t*>(vmem_lock(areas.maskHandle));
+        int32_t partial = 0;
+        for (int64_t i = 0; i < int64_t(c.w) * c.h; ++i) partial += m[i] != 255;
+        vmem_unlock(areas.maskHandle);
+        EXPECT_EQ(partial, 0);
+        EXPECT_EQ(areas.areaRect, (AreaRect{0, 0, c.w - 1, c.h - 1}));
+        image = free_image(image);
     }
 }
 
