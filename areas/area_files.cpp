@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "areas/area_tools.h"
 #include "areas/curves.h"
@@ -110,14 +111,57 @@ void range_line(std::vector<std::string>& lines) {
     lines.push_back(line_of("Range: %3ld %3ld %3ld", long(r[0]), long(r[1]), long(r[2])));
 }
 
-// The typed text as one word of the line: quoted when it holds blanks or other separators, so
-// it comes back whole.
-std::string text_word() {
-    std::string text = areas.textin ? std::string(areas.textin) : std::string();
+// The typed text as the word of a "Text" line, a plain word as it is; any other text, or one too
+// long for a line, in double quotes (a quote inside written twice), carried on in "More" lines
+// so that no line is longer than the reader takes.
+std::vector<std::string> text_lines() {
+    const std::string text = areas.textin ? std::string(areas.textin) : std::string();
+    const std::string keys[] = {"Text: ", "More: "};
     std::string first;
     get_line_word(first, text, 1);
-    if (first == text || text.find('"') != std::string::npos) return text;
-    return "\"" + text + "\"";
+    if (first == text && keys[0].size() + text.size() <= kLineChars) return {keys[0] + text};
+    const size_t room = kLineChars - keys[0].size() - 2;
+    std::vector<std::string> lines;
+    std::string piece;
+    auto close = [&] {
+        lines.push_back(keys[lines.empty() ? 0 : 1] + "\"" + piece + "\"");
+        piece.clear();
+    };
+    for (char c : text) {
+        const std::string quoted = c == '"' ? "\"\"" : std::string(1, c);
+        if (piece.size() + quoted.size() > room) close();
+        piece += quoted;
+    }
+    close();
+    return lines;
+}
+
+// The word rule's own test of one character: it makes a word by itself.
+bool word_char(char c) {
+    std::string word;
+    return c != '"' && get_line_word(word, std::string_view(&c, 1), 1) > 0;
+}
+
+// Word 2 of a "Text" or "More" line, which begins with its keyword: a quoted word runs to its
+// closing quote, a doubled quote inside standing for one; any other word as the word rule gives.
+std::string text_word(const std::string& line) {
+    size_t i = 0;
+    while (i < line.size() && word_char(line[i])) ++i;
+    ++i;  // the character that ends the keyword goes with it
+    while (i < line.size() && line[i] != '"' && !word_char(line[i])) ++i;
+    std::string word;
+    if (i >= line.size() || line[i] != '"') {
+        get_line_word(word, line, 2);
+        return word;
+    }
+    for (++i; i < line.size(); ++i) {
+        if (line[i] == '"') {
+            if (i + 1 >= line.size() || line[i + 1] != '"') break;
+            ++i;
+        }
+        word.push_back(line[i]);
+    }
+    return word;
 }
 
 int64_t scaled(int64_t value, int64_t to, int32_t from) { return value * to / nonzero_long(from); }
@@ -183,7 +227,7 @@ std::vector<std::string> area_file_lines() {
             break;
         }
         case kToolFont:
-            lines.push_back("Text: " + text_word());
+            for (std::string& line : text_lines()) lines.push_back(std::move(line));
             lines.push_back("Rot: " + format_real(areas.Rot, 8));
             lines.push_back("Mag: " + format_real(areas.Mag[0], 8) + " " + format_real(areas.Mag[1], 8));
             lines.push_back("Shear: " + format_real(areas.Shear, 8));
@@ -199,8 +243,10 @@ std::string area_file_parse(std::FILE* stream, AreaFileValues& out) {
     std::string line;
     if (!read_text_line(stream, line, kLineChars) || !begins(line, "AREASEL")) return "the first line is not AREASEL";
     const int64_t C = kCoordinateLimit;
+    bool textGoesOn = false;  // a "More" line carries on the text of the line before
     while (read_text_line(stream, line, kLineChars)) {
         Words w(line);
+        const bool textBefore = std::exchange(textGoesOn, false);
         if (begins(line, "TranL")) {
             w.set(out.tranLevel, 2, 0, 255);
         } else if (begins(line, "TranE")) {
@@ -230,9 +276,16 @@ std::string area_file_parse(std::FILE* stream, AreaFileValues& out) {
         } else if (begins(line, "Col")) {
             for (int16_t i = 0; i < 3; ++i) w.set(out.color[size_t(i)], int16_t(i + 2), 0, 255);
         } else if (begins(line, "Text")) {
-            std::string text = w.word(2);
+            std::string text = text_word(line);
             if (text.size() > kTextChars) text.resize(kTextChars);
             out.text = text;
+            textGoesOn = true;
+        } else if (begins(line, "More")) {
+            if (textBefore && out.text) {
+                *out.text += text_word(line);
+                if (out.text->size() > kTextChars) out.text->resize(kTextChars);
+                textGoesOn = true;
+            }
         } else if (begins(line, "Rot")) {
             w.set_real(out.rot, 2);
         } else if (begins(line, "Mag")) {

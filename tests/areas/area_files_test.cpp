@@ -113,6 +113,68 @@ TEST_F(AreaFiles, EveryToolsDataReadsBackAsWritten) {
     }
 }
 
+TEST_F(AreaFiles, EveryTextTheFontToolTakesComesBackWhole) {
+    // A text past 190 characters was cut by the line length and its tail read as a line of its
+    // own; one holding a double quote came back as its first word.
+    std::string typeable;  // every character a key gives, over and over, to the longest text
+    const std::string keys = " 0123456789)!@#$%^&*(abcxyzABCXYZ*;:=+,<-_.>/?`~[{\\|]}'\"";
+    while (typeable.size() < 4095) typeable += keys;
+    typeable.resize(4095);
+    const std::string texts[] = {
+        std::string(190, 'a') + "Mode: RECT",  // the tail once read as a line of its own
+        "say \"hi\" now",
+        "\"",
+        "\"\"\"",
+        "\"quoted\"",
+        std::string(300, '"'),
+        "ends with a quote\"",
+        std::string(500, ' ') + "x",
+        "plain",
+        "two words",
+        typeable,
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        areas.storedAreaMode = kToolFont, areas.storedAreaWidth = 300, areas.storedAreaHeight = 200;
+        std::strcpy(areas.textin, text.c_str());
+        areas.Rot = 12.5f, areas.Mag = {1.25f, -0.5f}, areas.Shear = 0.75f;
+        ASSERT_EQ(area_file_write(), 0);
+        std::istringstream lines(file_text());
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 197u + 1) << line.substr(0, 40);
+        areas.storedAreaMode = 0, areas.textin[0] = 0, areas.Rot = 0, areas.Mag = {0, 0}, areas.Shear = 0;
+        ASSERT_EQ(area_file_read(), 0);
+        EXPECT_TRUE(std::string(areas.textin) == text) << "came back as " << std::string(areas.textin).substr(0, 60);
+        EXPECT_EQ(areas.fontTextLength, int32_t(text.size()));
+        EXPECT_EQ(areas.storedAreaMode, kToolFont);
+        EXPECT_EQ(areas.Rot, 12.5f);
+        EXPECT_EQ(areas.Shear, 0.75f);
+        areas.areaSelectionPending = 0;
+    }
+}
+
+TEST_F(AreaFiles, TextLinesWrittenBeforeReadAsTheyDid) {
+    struct Case {
+        const char* line;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Text: plain", "plain"},
+        {"Text: \"two words\"", "two words"},
+        {"Text: a\"b c", "a"},
+        {"Text:\"abc\"", "abc"},
+        {"TEXT: first second", "first"},
+        {"Text: \"open to the end", "open to the end"},
+        {"Text:", ""},
+    };
+    for (const Case& c : cases) {
+        std::strcpy(areas.textin, "before");
+        write_file(std::string("AREASELECT\r\nMode: FONT\r\n") + c.line + "\r\nRot: 1.00\r\nMore: \"x\"\r\n");
+        ASSERT_EQ(area_file_read(), 0) << c.line;
+        EXPECT_STREQ(areas.textin, c.text) << c.line;
+        areas.areaSelectionPending = 0;
+    }
+}
+
 TEST_F(AreaFiles, TheFirstLineMustBeginWithAreasel) {
     const char* accepted[] = {"areaSelXYZ\r\n", "AREASEL\n", "AreaSelect something else\nMode: ENTIRE\n"};
     for (const char* text : accepted) {
