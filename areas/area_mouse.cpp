@@ -36,10 +36,16 @@ Size image_size(int16_t view) {
     return image ? Size{image->width, image->height} : Size{};
 }
 
-int64_t divisor(int32_t d) { return d == 0 ? 1 : d; }
+// A coordinate of an image `from` pixels across, scaled to the view's image of `to` in 64 bits
+// and held to it, in view pixels.
+int32_t scaled_to_view(int64_t v, int64_t to, int64_t from, int16_t view, bool horizontal) {
+    const int32_t held = int32_t(std::clamp<int64_t>(v * to / (from == 0 ? 1 : from), 0, to));
+    return horizontal ? image_to_view_x(held, view) : image_to_view_y(held, view);
+}
 
-int32_t mask_to_view_x(int64_t x, int16_t view) { return area_mask_to_view_x(x, view); }
-int32_t mask_to_view_y(int64_t y, int16_t view) { return area_mask_to_view_y(y, view); }
+// The image the outline and spline points belong to; the last mask's when no build recorded it.
+int64_t points_width() { return areas.outlineImageWidth != 0 ? areas.outlineImageWidth : areas.maskWidth; }
+int64_t points_height() { return areas.outlineImageHeight != 0 ? areas.outlineImageHeight : areas.maskHeight; }
 
 void shift_outline(int32_t dx, int32_t dy) {
     PointList& list = areas.outline;
@@ -81,6 +87,7 @@ void freehand(Hwnd window, int16_t view, int16_t event, int32_t x, int32_t y) {
             if (edit) return;
             start_at(x, y);
             areas.outline.count = 0;
+            area_points_in_view();
             outline_add_point(x, y, 0);
             return;
         case kAreaMove:
@@ -114,7 +121,7 @@ void freehand(Hwnd window, int16_t view, int16_t event, int32_t x, int32_t y) {
             }
             if (areas.areaSelectionDone) {
                 area_bounds_from_outline();
-                area_handle_box_from_bounds(view);
+                area_handle_box_from_bounds(view, true);
                 outline_draw(window, 1);
                 areas.areaSelectionDone = 0;
                 return;
@@ -126,6 +133,7 @@ void freehand(Hwnd window, int16_t view, int16_t event, int32_t x, int32_t y) {
                 list.x[i] = outline_map(list.x[i], from.x1, from.x2, to.left, to.right);
                 list.y[i] = outline_map(list.y[i], from.y1, from.y2, to.top, to.bottom);
             }
+            area_points_in_view();
             area_selection_finished(window, view);
             areas.areaSelectionDone = 1;
             return;
@@ -152,6 +160,7 @@ void polygon(Hwnd window, int16_t view, int16_t event, int32_t x, int32_t y) {
             if (!edit) {
                 if (areas.areaSelectionDone) {
                     areas.outline.count = 0;
+                    area_points_in_view();
                     r = {x, y, x, y};
                     areas.areaViewCenterX = x, areas.areaViewCenterY = y;
                 } else {
@@ -200,9 +209,10 @@ void polygon(Hwnd window, int16_t view, int16_t event, int32_t x, int32_t y) {
             if (areas.areaSelectionDone) {
                 PointList& list = areas.outline;
                 for (int32_t i = 0; i < list.count; ++i) {
-                    list.x[i] = mask_to_view_x(list.x[i], view);
-                    list.y[i] = mask_to_view_y(list.y[i], view);
+                    list.x[i] = area_points_to_view_x(list.x[i], view);
+                    list.y[i] = area_points_to_view_y(list.y[i], view);
                 }
+                area_points_in_view();
                 outline_draw(window, 2);
                 areas.areaSelectionDone = 0;
                 return;
@@ -288,10 +298,16 @@ void drop_other_tools_shape(Hwnd window, int16_t tool, int16_t event) {
 }  // namespace
 
 int32_t area_mask_to_view_x(int64_t x, int16_t view) {
-    return image_to_view_x(int32_t(x * image_size(view).w / divisor(areas.maskWidth)), view);
+    return scaled_to_view(x, image_size(view).w, areas.maskWidth, view, true);
 }
 int32_t area_mask_to_view_y(int64_t y, int16_t view) {
-    return image_to_view_y(int32_t(y * image_size(view).h / divisor(areas.maskHeight)), view);
+    return scaled_to_view(y, image_size(view).h, areas.maskHeight, view, false);
+}
+int32_t area_points_to_view_x(int64_t x, int16_t view) {
+    return scaled_to_view(x, image_size(view).w, points_width(), view, true);
+}
+int32_t area_points_to_view_y(int64_t y, int16_t view) {
+    return scaled_to_view(y, image_size(view).h, points_height(), view, false);
 }
 
 bool area_bounds_from_outline() {
@@ -308,16 +324,20 @@ bool area_bounds_from_outline() {
     return true;
 }
 
-void area_handle_box_from_bounds(int16_t view) {
+void area_handle_box_from_bounds(int16_t view, bool ofPoints) {
     const AreaRect& b = areas.outlineBounds;
     HandleBox& h = areas.handleBox;
-    h.left = mask_to_view_x(b.x1, view);
-    h.top = mask_to_view_y(b.y1, view);
-    h.right = mask_to_view_x(int64_t(b.x2) + 1, view);
-    h.bottom = mask_to_view_y(int64_t(b.y2) + 1, view);
+    auto to_x = ofPoints ? area_points_to_view_x : area_mask_to_view_x;
+    auto to_y = ofPoints ? area_points_to_view_y : area_mask_to_view_y;
+    h.left = to_x(b.x1, view);
+    h.top = to_y(b.y1, view);
+    h.right = to_x(int64_t(b.x2) + 1, view);
+    h.bottom = to_y(int64_t(b.y2) + 1, view);
     h.centreX = (h.left + h.right) / 2;
     h.centreY = (h.top + h.bottom) / 2;
 }
+
+void area_points_in_view() { areas.outlineImageWidth = 0, areas.outlineImageHeight = 0; }
 
 void area_other_press(int32_t x, int32_t y, void (*pick)(int32_t x, int32_t y)) {
     if (areas.areaEditMode) {

@@ -34,9 +34,17 @@ void area_other_release();
 // becomes 1); false when the list is empty.
 bool area_bounds_from_outline();
 // A coordinate of the last mask's image in view client pixels of the view's image (scaled by
-// the view image's size over the mask's, a zero mask size taken as 1).
+// the view image's size over the mask's in 64 bits, a zero mask size taken as 1, and held to the
+// view's image).
 int32_t area_mask_to_view_x(int64_t x, int16_t view);
 int32_t area_mask_to_view_y(int64_t y, int16_t view);
-// Area Edit: areas.handleBox from areas.outlineBounds (image pixels of the mask's image) scaled
-// to the view's image and put in view coordinates.
-void area_handle_box_from_bounds(int16_t view);
+// The same for a coordinate of the outline or spline points, scaled from the image they belong
+// to (areas.outlineImageWidth, Height; the last mask's while that is unknown).
+int32_t area_points_to_view_x(int64_t x, int16_t view);
+int32_t area_points_to_view_y(int64_t y, int16_t view);
+// The outline and spline points are view points again (a new shape, or one put back in the view
+// for Area Edit): the next build converts them.
+void area_points_in_view();
+// Area Edit: areas.handleBox from areas.outlineBounds scaled to the view's image and put in view
+// coordinates; the bounds are of the outline points when ofPoints, else of the last mask's image.
+void area_handle_box_from_bounds(int16_t view, bool ofPoints);

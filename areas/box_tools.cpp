@@ -53,7 +53,7 @@ void start_edit(Hwnd window, int16_t view) {
     } else {
         areas.outlineBounds = areas.areaRect;
     }
-    area_handle_box_from_bounds(view);
+    area_handle_box_from_bounds(view, is_ishape());
     const HandleBox& h = areas.handleBox;
     areas.areaViewCenterX = h.centreX, areas.areaViewCenterY = h.centreY;
     areas.rubberBox = is_ishape() ? AreaRect{h.right, h.bottom, h.left, h.top} : AreaRect{h.left, h.top, h.right, h.bottom};

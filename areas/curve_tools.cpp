@@ -42,6 +42,7 @@ void set_next_to_last(int32_t x, int32_t y) { set_control(areas.spline.count - 2
 void start_curve(int32_t x, int32_t y) {
     areas.spline.count = 0;
     areas.outline.count = 0;
+    area_points_in_view();
     areas.rubberBox = {x, y, x, y};
     areas.areaViewCenterX = x, areas.areaViewCenterY = y;
 }
@@ -251,9 +252,10 @@ void edit_mouse(Hwnd window, int16_t view, int16_t event, int32_t x, int32_t y) 
                 for (int32_t i = 0; i < outline.count; ++i) spline_add_point(outline.x[i], outline.y[i], outline.pen[i]);
             }
             for (int32_t i = 0; i < spline.count; ++i) {
-                spline.x[i] = area_mask_to_view_x(spline.x[i], view);
-                spline.y[i] = area_mask_to_view_y(spline.y[i], view);
+                spline.x[i] = area_points_to_view_x(spline.x[i], view);
+                spline.y[i] = area_points_to_view_y(spline.y[i], view);
             }
+            area_points_in_view();
             rebuild(1);
             curve_draw(window, 2);
             areas.areaSelectionDone = 0;

@@ -77,6 +77,12 @@ void convert_spline(int32_t view) {
     }
 }
 
+void clamp_rect(int32_t W, int32_t H) {
+    AreaRect& r = areas.areaRect;
+    r.x1 = clamp_long(r.x1, 0, W - 1), r.x2 = clamp_long(r.x2, 0, W - 1);
+    r.y1 = clamp_long(r.y1, 0, H - 1), r.y2 = clamp_long(r.y2, 0, H - 1);
+}
+
 void geometry_to_image(int32_t view, int32_t W, int32_t H) {
     const AreaRect& v = areas.areaViewRect;
     areas.areaCenterX = view_to_image_x(areas.areaViewCenterX, view);
@@ -84,9 +90,7 @@ void geometry_to_image(int32_t view, int32_t W, int32_t H) {
     areas.areaRect = {view_to_image_x(v.x1, view), view_to_image_y(v.y1, view), view_to_image_x(v.x2, view),
                       view_to_image_y(v.y2, view)};
     mask_radii_from_rect();
-    AreaRect& r = areas.areaRect;
-    r.x1 = clamp_long(r.x1, 0, W - 1), r.x2 = clamp_long(r.x2, 0, W - 1);
-    r.y1 = clamp_long(r.y1, 0, H - 1), r.y2 = clamp_long(r.y2, 0, H - 1);
+    clamp_rect(W, H);
 }
 
 int16_t rasterise(Image* image) {
@@ -260,6 +264,8 @@ int16_t mask_redo(int32_t width, int32_t height, int32_t view) {
         areas.areaCenterY = rescale(areas.areaCenterY, height, areas.maskHeight);
         areas.areaRadiusY = rescale(areas.areaRadiusY, height, areas.maskHeight);
     }
+    // A build abandoned on another image may have left its geometry behind.
+    clamp_rect(width, height);
     progress_update(1);
     mask_view_rect_from_rect(view);
     progress_update(2);
@@ -342,13 +348,20 @@ int16_t mask_build(plat::Hwnd, int16_t view) {
         return finish(mask_redo(W, H, view));
     } else {
         const int16_t tool = areas.AreaMode;
+        const bool outlined = is_outline_tool(tool) || is_curve_tool(tool) || tool == kToolIShape;
+        // Later frames of a sequence reuse the points its first build converted.
+        const bool converted = core.sequenceRunning && (is_outline_tool(tool) || is_curve_tool(tool)) &&
+                               areas.outlineImageWidth != 0;
         // A loaded selection's geometry is in image pixels already.
         if (!pending) {
             if (tool == kToolIShape) ishape_outline();
-            if (is_curve_tool(tool)) convert_spline(view);
-            if (is_outline_tool(tool) || is_curve_tool(tool) || tool == kToolIShape) convert_outline(view);
+            if (!converted) {
+                if (is_curve_tool(tool)) convert_spline(view);
+                if (outlined) convert_outline(view);
+            }
             if (!core.sequenceRunning) geometry_to_image(view, W, H);
         }
+        if (outlined) areas.outlineImageWidth = W, areas.outlineImageHeight = H;
         if (rasterise(image) != 0) return finish(1);
         if (bounds_from_pixels(tool)) {
             mask_radii_from_rect();
@@ -358,6 +371,8 @@ int16_t mask_build(plat::Hwnd, int16_t view) {
 
     order(areas.areaViewRect);
     order(areas.areaRect);
+    // A sequence keeps the previous frame's geometry, which may be of a larger image.
+    clamp_rect(W, H);
     progress_update(6);
     mask_shape_transparency(image);
     progress_update(7);

@@ -138,6 +138,9 @@ struct AreasState {
     // of Poly-arc and Spline.
     PointList outline{nullptr, nullptr, nullptr, 0, 0, "xline", "yline", "mline"};
     PointList spline{nullptr, nullptr, nullptr, 0, 0, "xspline", "yspline", "mspline"};
+    // The image whose pixels the outline and spline points are, as the last build that converted
+    // them (or used a loaded selection's) left them; 0 while they are view points.
+    int32_t outlineImageWidth = 0, outlineImageHeight = 0;
     // The current I-shape, 0..1000 on both axes, and its displayed name ("" for none).
     PointList shape{nullptr, nullptr, nullptr, 0, 0, "xshape", "yshape", "mshape"};
     std::string shapetext;

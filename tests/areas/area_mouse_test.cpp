@@ -1,10 +1,12 @@
 // The area mouse engine driven through a view as a person does it: Freehand and Polygon outlines,
 // the move drag, Area Edit of the last outline, the click tools, the zoom box moved whole, and
 // the refusals (a task running, no tool, a right click with no polygon under way).
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "areas/area_tools.h"
+#include "areas/mask.h"
 #include "core/messages.h"
 #include "display/coords.h"
 #include "tests/areas/area_view_fixture.h"
@@ -127,6 +129,76 @@ TEST_F(AreaMouse, AreaEditOfAOnePointFreehandOutlineDividesByNothingAndMapsIntoT
     hl::click(view, {5, 5});
     EXPECT_EQ(outline(), (std::vector<Pt>{{20, 15, 0}, {20, 15, 255}}));
     EXPECT_EQ(areas.areaSelectionDone, 1);
+}
+
+TEST_F(AreaMouse, AreaEditScalesTheLastOutlineByItsOwnImage) {
+    // After an Entire selection on a 2 x 2 image, Area Edit scaled an outline built on this
+    // 201 x 151 image by 201 / 2: (120, 30) went to (12060, 2265), and each repeat grew it until
+    // it wrapped.
+    Image* other = alloc_image(2, 2, "itst");
+    ASSERT_NE(other, nullptr);
+    unlock_image(other);
+    ASSERT_EQ(image_list_add_and_show(other), 0);
+    const int16_t small = int16_t(display.viewCount - 1);
+    bring_window_to_top(view);
+    hl::run_until_idle();
+    struct Case {
+        const char* name;
+        int16_t tool;
+    };
+    const Case cases[] = {{"polygon", kToolPolygon}, {"spline", kToolSpline}, {"freehand", kToolFreehand}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        use(c.tool);
+        areas.areaEditMode = 0;
+        if (c.tool == kToolFreehand) {
+            hl::press(view, {20, 20});
+            hl::move(view, {120, 30});
+            hl::move(view, {70, 110});
+            hl::release(view, {70, 110});
+        } else {
+            hl::click(view, {20, 20});
+            hl::click(view, {120, 30});
+            hl::click(view, {70, 110});
+            hl::click(view, {5, 5}, MouseButton::Right);
+        }
+        ASSERT_EQ(areas.areaSelectionDone, 1);
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            // Image pixels of this view's image are its view pixels.
+            const std::vector<Pt> built = points(c.tool == kToolSpline ? areas.spline : areas.outline);
+            use(kToolEntire);
+            ASSERT_EQ(mask_build(0, small), 0);
+            ASSERT_EQ(areas.maskWidth, 2);
+            use(c.tool);
+            areas.areaEditMode = 1;
+            hl::click(view, {5, 5});
+            ASSERT_EQ(areas.areaSelectionDone, 0);
+            if (c.tool == kToolFreehand) {
+                int32_t right = built[0].x, bottom = built[0].y;
+                for (const Pt& p : built) right = std::max(right, p.x), bottom = std::max(bottom, p.y);
+                EXPECT_EQ(areas.handleBox.right, image_to_view_x(right + 1, 0));
+                EXPECT_EQ(areas.handleBox.bottom, image_to_view_y(bottom + 1, 0));
+            } else {
+                EXPECT_EQ(points(c.tool == kToolSpline ? areas.spline : areas.outline), built);
+            }
+            hl::click(view, {5, 5});
+            ASSERT_EQ(areas.areaSelectionDone, 1);
+            areas.areaEditMode = 0;
+        }
+    }
+}
+
+TEST_F(AreaMouse, AreaEditHoldsPointsFarOutsideToTheImage) {
+    // A product beyond 32 bits wrapped, and the marks drawn around it overflowed.
+    use(kToolPolygon);
+    areas.areaEditMode = 1;
+    areas.maskWidth = 1, areas.maskHeight = 1;
+    set_outline({{2000000000, 40}, {-2000000000, 2000000000}, {60, -2000000000}, {2000000000, 40}});
+    hl::click(view, {5, 5});
+    ASSERT_EQ(areas.areaSelectionDone, 0);
+    const int32_t right = image_to_view_x(kImageWidth, 0), bottom = image_to_view_y(kImageHeight, 0);
+    EXPECT_EQ(outline(), (std::vector<Pt>{{right, bottom, 0}, {0, bottom, 255}, {right, 0, 255}, {right, bottom, 255}}));
 }
 
 TEST_F(AreaMouse, AreaEditWithoutAnOutlineSaysSoAndChangesNothing) {

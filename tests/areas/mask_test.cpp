@@ -1,11 +1,14 @@
 // The mask build on a shown view: each tool's selection becomes the image's mask and geometry,
 // drags in either direction agree, Redo rescales, tools without a builder refuse, and selections
 // reaching outside the image, empty outlines and masks of another size stay inside the mask.
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
 #include "areas/area_tools.h"
+#include "areas/curves.h"
 #include "areas/mask.h"
 #include "areas/point_list.h"
 #include "areas/state.h"
@@ -47,7 +50,7 @@ protected:
         const int16_t v = int16_t(display.viewCount - 1);
         set_client(display.viewWnds[size_t(v)], width - 1, height - 1);
         hl::run_until_idle();
-        EXPECT_EQ(view_to_image_x(17, v), 17);
+        EXPECT_EQ(view_to_image_x(std::min(17, width - 1), v), std::min(17, width - 1));
         return v;
     }
 
@@ -241,6 +244,85 @@ TEST_F(MaskBuild, ASequenceFrameOfASmallerImageKeepsTheMaskInsideIt) {
         EXPECT_LE(areas.areaRect.x2, 19);
     }
     core.sequenceRunning = 0;
+}
+
+TEST_F(MaskBuild, EveryBuildThatRunsLeavesItsRectangleInsideTheImage) {
+    // Geometry left for a larger image (by a build that was abandoned, or by the previous frame
+    // of a sequence) reached past the image of a build that answered 0.
+    auto expect_inside = [](const char* what) {
+        const AreaRect& r = areas.areaRect;
+        EXPECT_TRUE(0 <= r.x1 && r.x1 <= r.x2 && r.x2 < areas.maskWidth && 0 <= r.y1 && r.y1 <= r.y2 &&
+                    r.y2 < areas.maskHeight)
+            << what << ": (" << r.x1 << "," << r.y1 << "," << r.x2 << "," << r.y2 << ") in " << areas.maskWidth
+            << " x " << areas.maskHeight;
+    };
+    const int16_t big = show(150, 100);
+    const int16_t small = show(7, 5);
+    drag_box(kToolRectangle, {1, 1, 3, 3}, 2, 2);
+    ASSERT_EQ(mask_build(0, small), 0);
+    // The Font tool placed and applied with no text: the build is abandoned.
+    areas.textin[0] = 0;
+    areas.fontAnchorX = 75, areas.fontAnchorY = 50;
+    drag_box(kToolFont, {75, 50, 75, 50}, 75, 50);
+    ASSERT_EQ(mask_build(0, big), 1);
+    areas.AreaMode = kToolRedo;
+    ASSERT_EQ(mask_build(0, small), 0);
+    EXPECT_EQ(areas.maskWidth, 7);
+    expect_inside("Redo after the abandoned build");
+
+    for (int16_t tool : {kToolEllipse, kToolRoundRect, kToolRectangle}) {
+        drag_box(kToolRectangle, {75, 50, 149, 99}, 112, 75);
+        ASSERT_EQ(mask_build(0, big), 0);
+        core.sequenceRunning = 1;
+        areas.AreaMode = tool;
+        ASSERT_EQ(mask_build(0, small), 0) << tool;
+        core.sequenceRunning = 0;
+        expect_inside(tool == kToolEllipse ? "ellipse frame" : tool == kToolRoundRect ? "round rect frame" : "rectangle frame");
+    }
+}
+
+TEST_F(MaskBuild, ASequenceConvertsAnOutlineOnceAndItsFramesReuseIt) {
+    // In a half-scale view every frame converted the view points again, doubling the shape.
+    const int16_t v = show(80, 60);
+    set_client(display.viewWnds[size_t(v)], 39, 29);  // x * 79 / 39, y * 59 / 29
+    hl::run_until_idle();
+    struct Case {
+        const char* name;
+        int16_t tool;
+    };
+    const Case cases[] = {{"freehand", kToolFreehand}, {"polygon", kToolPolygon}, {"spline", kToolSpline},
+                          {"poly-arc", kToolPolyArc}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        areas.AreaMode = c.tool;
+        areas.outline.count = 0;
+        areas.spline.count = 0;
+        if (c.tool == kToolSpline || c.tool == kToolPolyArc) {
+            const int32_t controls[][2] = {{5, 5}, {15, 2}, {30, 5}, {25, 15}, {5, 5}};
+            for (size_t i = 0; i < std::size(controls); ++i)
+                spline_add_point(controls[i][0], controls[i][1], i == 0 ? 0 : 255);
+            if (c.tool == kToolSpline)
+                spline_build_outline(1);
+            else
+                polyarc_build_outline(1);
+        } else {
+            for (auto [x, y, pen] : {std::array<int32_t, 3>{5, 5, 0}, {30, 5, 255}, {20, 25, 255}, {5, 5, 255}})
+                outline_add_point(x, y, uint8_t(pen));
+        }
+        ASSERT_EQ(mask_build(0, v), 0);
+        const std::vector<uint8_t> first = mask();
+        const std::vector<int32_t> outlineX(areas.outline.x, areas.outline.x + areas.outline.count);
+        const std::vector<int32_t> splineX(areas.spline.x, areas.spline.x + areas.spline.count);
+        ASSERT_GT(selected(), 0);
+        core.sequenceRunning = 1;
+        for (int frame = 0; frame < 2; ++frame) {
+            ASSERT_EQ(mask_build(0, v), 0);
+            EXPECT_EQ(std::vector<int32_t>(areas.outline.x, areas.outline.x + areas.outline.count), outlineX) << frame;
+            EXPECT_EQ(std::vector<int32_t>(areas.spline.x, areas.spline.x + areas.spline.count), splineX) << frame;
+            EXPECT_EQ(mask(), first) << "frame " << frame;
+        }
+        core.sequenceRunning = 0;
+    }
 }
 
 TEST_F(MaskBuild, TheFirstBuildOfASequenceCombinesWithAWholeImageMask) {
