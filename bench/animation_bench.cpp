@@ -1,5 +1,6 @@
-// Writing 100 frames of 640 x 480 as a 24-bit AVI file and as an FLC file, each against writing
-// the same number of bytes, frame by frame, as a plain file in the same run.
+// Writing 100 frames of 640 x 480 as a 24-bit AVI file and as an FLC file (also 1000 frames, whose
+// cost should be ten times that of 100), each against writing the same number of bytes, frame by
+// frame, as a plain file in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/app_reset.h"
+#include "bench/ratio.h"
 #include "core/image.h"
 #include "formats/avi.h"
 #include "formats/flic.h"
@@ -41,7 +43,7 @@ Image* picture(int k) {
 // its palette, later frames and ring frame.
 constexpr int64_t kAviFrame = 8 + kPixels * 3;
 constexpr int64_t kAviBytes = 4096 + kFrames * kAviFrame + 8 + 16 * kFrames;
-constexpr int64_t kFlcBytes = 128 + 16 + 778 + 6 + kPixels + kFrames * (22 + kPixels);
+constexpr int64_t flc_bytes(int64_t frames) { return 128 + 16 + 778 + 6 + kPixels + frames * (22 + kPixels); }
 
 // A plain file of total bytes written in frames of frame bytes.
 void plain_write(benchmark::State& state, int64_t total, int64_t frame) {
@@ -74,17 +76,22 @@ void BM_WriteAvi24(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteAvi24)->Unit(benchmark::kMillisecond);
 
-void BM_PlainWriteFlcBytes(benchmark::State& state) { plain_write(state, kFlcBytes, 22 + kPixels); }
-BENCHMARK(BM_PlainWriteFlcBytes)->Unit(benchmark::kMillisecond);
+void BM_PlainWriteFlcBytes(benchmark::State& state) { plain_write(state, flc_bytes(state.range(0)), 22 + kPixels); }
+BENCHMARK(BM_PlainWriteFlcBytes)->Arg(kFrames)->Arg(10 * kFrames)->Unit(benchmark::kMillisecond);
 
 void BM_WriteFlc(benchmark::State& state) {
     picture(0);
     const std::string out = path(".flc");
+    const int32_t frames = int32_t(state.range(0));
     for (auto _ : state)
-        for (int k = 0; k < kFrames; ++k) benchmark::DoNotOptimize(write_flic_frame(picture(k), out.c_str(), k, kFrames));
+        for (int k = 0; k < frames; ++k) benchmark::DoNotOptimize(write_flic_frame(picture(k), out.c_str(), k, frames));
     std::remove(out.c_str());
-    state.SetBytesProcessed(int64_t(state.iterations()) * kFlcBytes);
+    state.SetBytesProcessed(int64_t(state.iterations()) * flc_bytes(frames));
 }
-BENCHMARK(BM_WriteFlc)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteFlc)->Arg(kFrames)->Arg(10 * kFrames)->Unit(benchmark::kMillisecond);
+
+ZOLT_BENCH_RATIO(BM_WriteAvi24, BM_PlainWriteAviBytes);
+ZOLT_BENCH_RATIO(BM_WriteFlc, BM_PlainWriteFlcBytes);
+[[maybe_unused]] const bool tenTimesTheFrames = bench_ratio("BM_WriteFlc/1000", "BM_WriteFlc/100");
 
 }  // namespace

@@ -84,6 +84,8 @@ void BM_PreviewOfAFullText(benchmark::State& state) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zolt_font_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     app.settingsFilePath = (dir / "TOLVAR.ini").string();
+    // Without the services the preview's wait for its paint never ends.
+    app_install_services();
     if (app_register_classes() == 0 || app_init(plat::SW_SHOWNORMAL) != 1) {
         state.SkipWithError("the program did not start");
         return;
