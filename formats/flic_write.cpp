@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -72,6 +74,39 @@ struct Writing {
         return finish(1);
     }
 };
+
+// Where the frame this process wrote last ends, so that the next frame of the same file goes
+// there at once instead of after decoding frame 0 and skipping every frame before it. It holds
+// only while the file is exactly as that write left it.
+struct AppendPlace {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    struct timespec modified = {};
+    int32_t frame = -1;
+    int64_t next = 0;  // where frame + 1 starts, before any ring frame
+    int32_t width = 0, height = 0;
+};
+AppendPlace lastPlace;
+
+void remember_place(const char* path, int32_t frame, int64_t next, int32_t width, int32_t height) {
+    struct stat st;
+    if (::stat(path, &st) != 0) {
+        lastPlace = {};
+        return;
+    }
+    lastPlace = {path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, frame, next, width, height};
+}
+
+bool place_holds(const char* path, std::FILE* file, int32_t frame, int32_t width, int32_t height) {
+    const AppendPlace& p = lastPlace;
+    struct stat st;
+    if (p.frame != frame - 1 || p.path != path || p.width != width || p.height != height) return false;
+    if (::fstat(fileno(file), &st) != 0) return false;
+    return st.st_dev == p.device && st.st_ino == p.inode && st.st_size == p.size &&
+           st.st_mtim.tv_sec == p.modified.tv_sec && st.st_mtim.tv_nsec == p.modified.tv_nsec;
+}
 
 bool write_all(std::FILE* file, const void* data, size_t size) { return std::fwrite(data, 1, size, file) == size; }
 
@@ -186,31 +221,46 @@ int16_t create_file(Writing& w, const char* path, int32_t frame) {
         return w.note("Could not write the FRMChunk.");
     if (!write_palette(w.file, s.red, s.green, s.blue)) return w.message(9);
     if (write_picture(w.file, w.pixels, width, height, 0) != 0) return w.message(10);
+    const int64_t next = int64_t(ftello(w.file));
     if (write_ring_frame(w, w.pixels, frame) != 0) return w.finish(1);
     const uint32_t size = uint32_t(ftello(w.file));
     uint8_t field[4];
     put32(field, size);
     if (fseeko(w.file, 0, SEEK_SET) == 0) write_all(w.file, field, sizeof field);
-    return w.finish(0);
+    if (w.finish(0) != 0) return 1;
+    remember_place(path, frame, next, width, height);
+    return 0;
 }
 
-int16_t append_frame(Writing& w, std::FILE* file, int32_t frame) {
+int16_t append_frame(Writing& w, std::FILE* file, const char* path, int32_t frame) {
     Image* image = w.image;
     const int32_t width = image->width, height = image->height;
+    const bool known = place_holds(path, file, frame, width, height);
+    const int64_t knownNext = lastPlace.next;
+    lastPlace = {};
     FlicState s;
-    if (flic_read_header(s, file) != 0) return w.finish(1);
+    // Frame 0 is needed only for the ring frame after the last one.
+    if (!known || w.frameCount - frame == 1) {
+        // The header reader closes the stream when it refuses it.
+        if (flic_read_header(s, file) != 0) return w.finish(1);
+        w.file = file;
+        const FlicHeader& h = s.flicHeader;
+        if (h.Width != width || h.Height != height || h.BitPlanes != 8) return w.note("FLIC size is different, cannot add.");
+        w.first = static_cast<uint8_t*>(mem_alloc_numbered(int64_t(width) * height, 12054));
+        if (!w.first) return w.note("Not enough memory to add to FLIC.");
+        std::memset(w.first, 0, size_t(width) * size_t(height));
+        s.flicFrame = w.first;
+        s.frame_cleared();
+        if (!flic_read_frame(s, file)) return w.note("Could not find first frame.");
+    }
     w.file = file;
-    const FlicHeader& h = s.flicHeader;
-    if (h.Width != width || h.Height != height || h.BitPlanes != 8) return w.note("FLIC size is different, cannot add.");
-    w.first = static_cast<uint8_t*>(mem_alloc_numbered(int64_t(width) * height, 12054));
-    if (!w.first) return w.note("Not enough memory to add to FLIC.");
-    std::memset(w.first, 0, size_t(width) * size_t(height));
-    s.flicFrame = w.first;
-    s.frame_cleared();
-    if (!flic_read_frame(s, file)) return w.note("Could not find first frame.");
-    if (fseeko(file, 128, SEEK_SET) != 0) return w.note("Problem positioning FLICK");
-    for (int32_t k = 0; k < frame; ++k)
-        if (!flic_skip_frame(file)) return w.note("Problem positioning FLICK");
+    if (known) {
+        if (fseeko(file, off_t(knownNext), SEEK_SET) != 0) return w.note("Problem positioning FLICK");
+    } else {
+        if (fseeko(file, 128, SEEK_SET) != 0) return w.note("Problem positioning FLICK");
+        for (int32_t k = 0; k < frame; ++k)
+            if (!flic_skip_frame(file)) return w.note("Problem positioning FLICK");
+    }
     // From reading to writing the same stream takes a seek.
     fseeko(file, 0, SEEK_CUR);
     w.pixels = reduce(image, s);
@@ -221,6 +271,7 @@ int16_t append_frame(Writing& w, std::FILE* file, int32_t frame) {
     if (r == 1) return w.note("Could not write the FRMChunk.");
     if (r == 2) return w.note("Could not write current chunk.");
     if (r == 3) return w.note("Could not write the current frame.");
+    const int64_t next = int64_t(ftello(file));
     if (write_ring_frame(w, w.first, frame) != 0) return w.finish(1);
     // Frames an earlier save left behind this one are no longer counted: the file ends here.
     const int64_t end = int64_t(ftello(file));
@@ -230,7 +281,9 @@ int16_t append_frame(Writing& w, std::FILE* file, int32_t frame) {
     put16(field, uint32_t(frame + 1));
     if (fseeko(file, 6, SEEK_SET) == 0) write_all(file, field, 2);
     if (std::fflush(file) == 0) (void)::ftruncate(fileno(file), off_t(end));
-    return w.finish(0);
+    if (w.finish(0) != 0) return 1;
+    remember_place(path, frame, next, width, height);
+    return 0;
 }
 
 }  // namespace
@@ -247,11 +300,12 @@ int16_t write_flic_frame(Image* image, const char* path, int32_t frame, int32_t 
     if (frame > 0xFFFE) return w.note("A FLIC file holds at most 65535 frames.");
     if (frame > 0) {
         std::FILE* file = std::fopen(path, "r+b");
-        if (file) return append_frame(w, file, frame);
+        if (file) return append_frame(w, file, path, frame);
         if (std::FILE* exists = std::fopen(path, "rb")) {
             std::fclose(exists);
             return w.note("Unable to update FLIC file.");
         }
     }
+    lastPlace = {};
     return create_file(w, path, frame);
 }

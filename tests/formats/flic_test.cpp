@@ -622,6 +622,22 @@ TEST_F(Flic, AppendingFrames) {
     EXPECT_TRUE(told.empty());
 }
 
+// The next frame goes where the last write left off only while the file is as that write left
+// it: a file cut back since then is read again, and a frame past its end is refused as before.
+TEST_F(Flic, AFileChangedBetweenFramesIsReadAgain) {
+    const std::string path = dir + "/changed.flc";
+    totalFramesNow = 4;
+    ASSERT_EQ(write_flic_frame(picture(8, 4, 0), path.c_str(), 0, totalFramesNow), 0);
+    ASSERT_EQ(write_flic_frame(picture(8, 4, 1), path.c_str(), 1, totalFramesNow), 0);
+    const Bytes twoFrames = read_bytes(path);
+    ASSERT_EQ(write_flic_frame(picture(8, 4, 2), path.c_str(), 2, totalFramesNow), 0);
+    write_bytes(path, twoFrames);
+    told.clear();
+    EXPECT_EQ(write_flic_frame(picture(8, 4, 3), path.c_str(), 3, totalFramesNow), 1);
+    EXPECT_EQ(told, (std::vector<std::string>{"Frame save without previous frames.", "Problem positioning FLICK"}));
+    EXPECT_EQ(read_bytes(path), twoFrames);
+}
+
 // The 16-bit fields of the header cannot hold a larger picture.
 TEST_F(Flic, RefusesAPictureWiderThanTheHeaderHolds) {
     const std::string path = dir + "/wide.flc";
