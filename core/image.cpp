@@ -25,8 +25,7 @@ void image_default_palette(uint8_t* red, uint8_t* green, uint8_t* blue) {
 
 namespace {
 
-// alloc_image without the opaque fill, for callers that write every byte themselves.
-Image* alloc_image_unfilled(int32_t width, int32_t height, const char* name, bool opaque) {
+Image* new_image(int32_t width, int32_t height, const char* name, bool opaque) {
     if (width <= 0) width = 1;
     if (height <= 0) height = 1;
     if (!image_size_allowed(width, height)) {
@@ -69,8 +68,10 @@ Image* alloc_image_unfilled(int32_t width, int32_t height, const char* name, boo
 
 }  // namespace
 
-Image* alloc_image(int32_t width, int32_t height, const char* name) {
-    return alloc_image_unfilled(width, height, name, true);
+Image* alloc_image(int32_t width, int32_t height, const char* name) { return new_image(width, height, name, true); }
+
+Image* alloc_image_unfilled(int32_t width, int32_t height, const char* name) {
+    return new_image(width, height, name, false);
 }
 
 Image* free_image(Image* image) {
@@ -106,7 +107,7 @@ void unlock_image(Image* image) {
 
 Image* clone_image(Image* source) {
     if (!source) return nullptr;
-    Image* clone = alloc_image_unfilled(source->width, source->height, "clone", false);
+    Image* clone = alloc_image_unfilled(source->width, source->height, "clone");
     if (!clone) return nullptr;
     if (lock_image(source) != 0 || lock_image(clone) != 0) {
         unlock_image(source);

@@ -36,6 +36,8 @@ struct Image {
 bool image_size_allowed(int64_t width, int64_t height);
 
 Image* alloc_image(int32_t width, int32_t height, const char* name);
+// alloc_image with the pixels left as they come, for a caller that writes every byte itself.
+Image* alloc_image_unfilled(int32_t width, int32_t height, const char* name);
 Image* free_image(Image* image);  // answers null; callers store it back
 int16_t lock_image(Image* image);  // 0 done, 1 pixels not lockable, 4 row table not lockable
 void unlock_image(Image* image);

@@ -218,7 +218,8 @@ int16_t undo_save(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Image* owner) 
         no_memory_for_undo();
         return 1;
     }
-    Image* entry = alloc_image(w, h, "iund");
+    // Every pixel of the entry is copied below.
+    Image* entry = alloc_image_unfilled(w, h, "iund");
     if (!entry || lock_image(entry) != 0) {
         free_image(entry);
         no_memory_for_undo();
