@@ -310,6 +310,7 @@ int16_t seq_run() {
     if (avi) seq_avi_begin();
     film.seqFrameEntries.clear();
     film.seqLoadedImages.clear();
+    sequence_steps_begin();
 
     for (film.currentFrame = film.beginFrame - 1; film.currentFrame < film.finishFrame; ++film.currentFrame) {
         const int32_t f = film.currentFrame;
@@ -346,6 +347,7 @@ int16_t seq_run() {
     if (!core.accumulateChanges) drop_taken_back();
     film.seqFrameEntries.clear();
     film.seqLoadedImages.clear();
+    sequence_steps_end();
     if (is_view(operations.sequenceTargetView)) {
         const plat::Rect client = plat::get_client_rect(display.viewWnds[size_t(operations.sequenceTargetView)]);
         view_rerender_rect(operations.sequenceTargetView, 0, 0, client.right, client.bottom);

@@ -1,5 +1,6 @@
 #include "operations/runner.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -24,6 +25,7 @@
 #include "operations/dispatch.h"
 #include "operations/state.h"
 #include "operations/trends.h"
+#include "platform/invariant.h"
 #include "platform/window.h"
 #include "resources/command_ids.h"
 #include "resources/strings.h"
@@ -38,6 +40,7 @@ constexpr int16_t kRefused = 2;
 
 constexpr int16_t kMessageNoImageMemory = 60;
 constexpr int16_t kMessageNoMaskMemory = 62;
+constexpr const char* kSelectionOffImageNote = "The area selection does not lie on this image.";
 
 // Set by run_sequence_step for the one run_operation it calls: that run may start while the
 // sequence holds runBusy. Any other run asked for while a task runs is refused.
@@ -47,6 +50,25 @@ std::string operation_name(int32_t id) { return std::string(string_resource(id))
 
 void invalidate_view(int32_t v) {
     if (v >= 0 && v < display.viewCount) plat::invalidate_rect(display.viewWnds[size_t(v)], nullptr, false);
+}
+
+// The drivers walk the selection's rows through the image's row table, over the image and the
+// mask alike: the rectangle must lie on the image and the mask be the image's size.
+bool selection_fits(const Image* image) {
+    const AreaRect r = areas.areaRect;
+    const int32_t W = image->width, H = image->height;
+    return areas.maskWidth == W && areas.maskHeight == H && r.x1 >= 0 && r.x1 <= r.x2 && r.x2 < W && r.y1 >= 0 &&
+           r.y1 <= r.y2 && r.y2 < H;
+}
+
+// Cuts the selection to the image: false when nothing of it is left or the mask is not the
+// image's size, so that no driver walks off either.
+bool keep_selection_on(const Image* image) {
+    if (areas.maskWidth != image->width || areas.maskHeight != image->height) return false;
+    AreaRect& r = areas.areaRect;
+    r.x1 = std::max(r.x1, 0), r.y1 = std::max(r.y1, 0);
+    r.x2 = std::min(r.x2, image->width - 1), r.y2 = std::min(r.y2, image->height - 1);
+    return r.x1 <= r.x2 && r.y1 <= r.y2;
 }
 
 // What a driver holds while it runs: the image and the mask locked, a cancellable progress
@@ -61,6 +83,14 @@ struct DriverHold {
         if (!image->pixels && lock_image(image) != 0) {
             unlock_image(image);
             message_box(kMessageNoImageMemory);
+            return kFailed;
+        }
+        // run_operation refused a selection off the image before the set-up, and set-ups keep
+        // what they grow on it; a rectangle off the image here is a fault of ours.
+        ZOLT_INVARIANT(selection_fits(image));
+        if (!keep_selection_on(image)) {
+            log_printf("Operation stopped: the selection lies off the image\n");
+            unlock_image(image);
             return kFailed;
         }
         if (!areas.maskPixels) areas.maskPixels = static_cast<uint8_t*>(vmem_lock(areas.maskHandle));
@@ -216,6 +246,13 @@ void redraw_views(Image* target, int16_t runView) {
     }
 }
 
+// The entry the step's run saved on its image, at the front of the history; newestUndoEntry was
+// cleared before the run.
+bool entry_of_step(const Image* stepImage) {
+    const Image* entry = core.newestUndoEntry;
+    return entry && entry->parent == stepImage && core.undo && core.undo[0] == entry;
+}
+
 // Ends a run: runBusy goes whatever way the run ends.
 int16_t finish(int16_t answer) {
     core.runBusy = 0;
@@ -264,6 +301,16 @@ int16_t run_operation(Hwnd window, int16_t view) {
         invalidate_view(view);
         return end_before_driver(kFailed);
     }
+    // A selection left from another image (a build given up, a Redo) may lie off this one.
+    if (!selection_fits(image)) {
+        log_printf("Operation refused: the selection (%d,%d,%d,%d) with a mask of %d x %d does not lie on the image of "
+                   "%d x %d\n",
+                   int(areas.areaRect.x1), int(areas.areaRect.y1), int(areas.areaRect.x2), int(areas.areaRect.y2),
+                   int(areas.maskWidth), int(areas.maskHeight), int(image->width), int(image->height));
+        show_note(kSelectionOffImageNote, nullptr);
+        invalidate_view(view);
+        return end_before_driver(kFailed);
+    }
     if (hooks.sequenceTakesSelection(view)) return finish(kDone);
 
     const EngineRow* row = engine_of_current();
@@ -297,6 +344,14 @@ int16_t run_operation(Hwnd window, int16_t view) {
     return finish(answer);
 }
 
+void sequence_steps_begin() {
+    operations.sequenceKeptImages.clear();
+    for (const Image* image : core.theimgs)
+        if (image && image->modified) operations.sequenceKeptImages.push_back(image);
+}
+
+void sequence_steps_end() { operations.sequenceKeptImages.clear(); }
+
 int16_t run_sequence_step() {
     const int32_t v = operations.sequenceTargetView;
     auto first_view_of = [](const Image* image, int32_t otherwise) {
@@ -313,9 +368,11 @@ int16_t run_sequence_step() {
         }
         case kOpRemoveOtherImages: {
             core.targetImage = view_image(v);
+            const std::vector<const Image*>& kept = operations.sequenceKeptImages;
             for (int32_t i = 0; i < display.viewCount;) {
                 Image* shown = display.viewimgs[size_t(i)];
-                if (shown && shown != core.sourceImage && shown != core.targetImage) {
+                const bool persons = std::find(kept.begin(), kept.end(), shown) != kept.end();
+                if (shown && shown != core.sourceImage && shown != core.targetImage && !persons) {
                     const int32_t before = display.viewCount;
                     shown->modified = 0;  // nothing asks to save it
                     view_close(display.viewWnds[size_t(i)]);
@@ -345,12 +402,14 @@ int16_t run_sequence_step() {
     const int16_t r = run_operation(display.viewWnds[size_t(v)], int16_t(v));
     sequenceStepCalling = false;
     core.runBusy = 1;  // the sequence is still running
+    // A cancelled run has put its region back and left its entry undone at the front of the
+    // history, ahead of the person's; the frame takes back nothing of it, so it goes here. The
+    // driver dropped the image's undone entries before saving, so this is the only one.
+    if (r == kFailed && entry_of_step(stepImage) && core.newestUndoEntry->undone) undo_drop_redo(stepImage);
     // The frame takes back one undo step per count: a run that left no applied entry on its image
     // (a new image made, no memory for the undo) must not count, or the take-back would undo the
     // person's own earlier change.
-    const Image* entry = core.newestUndoEntry;
-    const bool leftEntry =
-        entry && entry->parent == stepImage && entry->undone == 0 && core.undo && core.undo[0] == entry;
+    const bool leftEntry = entry_of_step(stepImage) && core.newestUndoEntry->undone == 0;
     const int16_t op = core.currentOp;
     if (r == kDone && leftEntry && operations.opDriver != OpDriver::read && op != int16_t(cmd::kOpClip) &&
         op != int16_t(cmd::kOpClipAlpha))

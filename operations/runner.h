@@ -17,6 +17,10 @@ int16_t run_operation(plat::Hwnd window, int16_t view);
 // opsThisFrame when it left an applied undo entry on the view's image. 1 when that run failed or
 // was cancelled (the frame must not be kept), else 0.
 int16_t run_sequence_step();
+// The sequence run calls these as it begins and ends: the pictures holding unsaved changes at
+// the start are the person's work, which "* Remove Other Images" never closes.
+void sequence_steps_begin();
+void sequence_steps_end();
 
 // The drivers, called through the run's operations.opDriver: 0 done, 1 failed or cancelled.
 int16_t drive_color_op(plat::Hwnd window, int16_t view);

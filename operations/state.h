@@ -1,9 +1,12 @@
 // Operation state read across the subsystems.
 #pragma once
 
+#include <vector>
+
 #include "operations/dispatch.h"
 #include "platform/types.h"
 
+struct Image;
 struct Trend;
 
 struct OperationsState {
@@ -74,6 +77,9 @@ struct OperationsState {
     // The driver and workers of the last run; each run overwrites what it uses.
     OpDriver opDriver = OpDriver::none;
     OpWorkers opWorkers;
+    // The pictures that held unsaved changes when the sequence run began: "* Remove Other
+    // Images" leaves them open.
+    std::vector<const Image*> sequenceKeptImages;
 
     // Read across the folder and above
     plat::Hwnd opDialog = 0;  // the operation's dialog inside opWindow, 0 while closed

@@ -1,18 +1,25 @@
 // The operation runner through a view: a tone adjustment chosen from the menu and run by dragging
 // a selection, its undo step, the mask weight, cancel part-way at 0 and 3 undo levels, a paint
-// during the run, the refusals, and the sequence-only steps.
+// during the run, the refusals, a selection left from another image, and the sequence-only
+// steps with what they leave of the person's pictures and undo history.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "areas/area_tools.h"
+#include "areas/mask.h"
 #include "core/buttons.h"
 #include "core/hooks.h"
 #include "core/log.h"
+#include "core/memory.h"
+#include "core/messages.h"
 #include "core/progress.h"
 #include "core/undo.h"
 #include "display/views.h"
 #include "effects/state.h"
+#include "film/sequence_run.h"
+#include "film/state.h"
 #include "operations/catalogue.h"
 #include "operations/runner.h"
 #include "operations/state.h"
@@ -70,10 +77,45 @@ protected:
         });
     }
 
+    // A small picture of its own in a view of its own: the view's index.
+    static int32_t add_picture(int32_t width, int32_t height, const char* name, int16_t modified) {
+        Image* picture = alloc_image(width, height, "itst");
+        for (int32_t i = 0; i < width * height * 4; ++i) picture->pixels[i] = uint8_t(i * 7);
+        picture->name = name;
+        unlock_image(picture);
+        EXPECT_EQ(image_list_add_and_show(picture), 0);
+        picture->modified = modified;
+        return view_of_image(picture);
+    }
+    static std::vector<uint8_t> bytes_of(Image* picture) {
+        lock_image(picture);
+        std::vector<uint8_t> out(picture->pixels, picture->pixels + size_t(picture->width) * picture->height * 4);
+        unlock_image(picture);
+        return out;
+    }
+
+    // The operation list of a one-frame sequence run, as the list editor leaves it.
+    static void set_sequence(std::initializer_list<int16_t> ops, int32_t frames = 1) {
+        film.sequenceOpCapacity = 50;
+        film.sequenceOps = static_cast<int16_t*>(mem_alloc(100, "opli"));
+        film.sequenceOpCount = 0;
+        for (int16_t op : ops) film.sequenceOps[film.sequenceOpCount++] = op;
+        film.beginFrame = 1;
+        film.finishFrame = frames;
+        film.saveResult = 0;
+        film.useImageList = 0;
+    }
+
     Image* image = nullptr;
     std::vector<uint8_t> original;
     bool cancelPressed = false;
 };
+
+std::vector<std::string> notes;
+void keep_notes() {
+    notes.clear();
+    messagePresenter.showNote = [](const std::string& note) { notes.push_back(note); };
+}
 
 // Brightness by amount a: min(v * (a + 100) / 100, 255).
 uint8_t brighter(uint8_t v, int32_t a) { return uint8_t(std::min(255, v * (a + 100) / 100)); }
@@ -270,6 +312,76 @@ TEST_F(Runner, AnAlphaViewRunChangesOnlyAlphaAndGivesTheImageAlpha) {
     EXPECT_EQ(effects.opOnAlpha, 0) << "an image view under 'alpha in view' changes colour";
 }
 
+// Guards the drivers against a selection left from another image: a Font build given up on a
+// large picture left its rectangle there, and Redo on a small picture walked rows past its end.
+TEST_F(Runner, RedoAfterAFontBuildGivenUpOnALargerPictureStaysOnTheSmallOne) {
+    keep_notes();
+    const int32_t v = add_picture(7, 5, "small", 0);
+    ASSERT_GE(v, 0);
+    Image* small = display.viewimgs[size_t(v)];
+    const plat::Hwnd smallWindow = display.viewWnds[size_t(v)];
+    core.currentOp = int16_t(cmd::kOpBrightness);
+    effects.brightnessAmount = 50;
+    areas.AreaMode = kToolEntire;
+    ASSERT_EQ(run_operation(smallWindow, int16_t(v)), 0);  // the last mask is the small picture's
+    const std::vector<uint8_t> smallBefore = bytes_of(small);
+    Image* const newestBefore = core.undo[0];
+
+    // The Font tool placed on the large picture, then clicked again with no text typed.
+    areas.AreaMode = kToolFont;
+    areas.fontLogFont.face = "DejaVu Sans";
+    plat::bring_window_to_top(view);
+    hl::click(view, {150, 100});
+    ASSERT_EQ(areas.fontTyping, 1);
+    hl::click(view, {150, 100});
+    hl::run_until_idle();
+    ASSERT_EQ(areas.fontTyping, 0);
+
+    areas.AreaMode = kToolRedo;
+    const int16_t answer = run_operation(smallWindow, int16_t(v));
+    EXPECT_EQ(core.runBusy, 0);
+    EXPECT_EQ(small->pixels, nullptr);
+    if (answer == 0) {
+        const AreaRect r = areas.areaRect;
+        EXPECT_TRUE(r.x1 >= 0 && r.x2 < 7 && r.y1 >= 0 && r.y2 < 5)
+            << r.x1 << "," << r.y1 << "," << r.x2 << "," << r.y2;
+    } else {
+        EXPECT_EQ(answer, 1);
+        EXPECT_EQ(bytes_of(small), smallBefore);
+        EXPECT_EQ(core.undo[0], newestBefore) << "no undo step";
+        EXPECT_EQ(notes, std::vector<std::string>{"The area selection does not lie on this image."});
+    }
+}
+
+// Guards the drivers themselves: whatever rectangle reaches one, it walks no row or column off
+// the image (and a fault of ours that sends one there stops the sanitizer build at once).
+TEST_F(Runner, ADriverNeverWalksOffTheImage) {
+    core.currentOp = int16_t(cmd::kOpBrightness);
+    effects.brightnessAmount = 50;
+    areas.AreaMode = kToolEntire;
+    ASSERT_EQ(run_operation(view, 0), 0);  // the engine, and a mask of the image's size all set
+    const std::vector<uint8_t> before = bytes();
+    const AreaRect partly{kImageWidth - 4, kImageHeight - 3, kImageWidth + 40, kImageHeight + 300};
+#if defined(ZOLT_INVARIANTS)
+    areas.areaRect = partly;
+    EXPECT_DEATH(drive_color_op(view, 0), "invariant broken");
+    (void)before;
+#else
+    areas.areaRect = partly;
+    EXPECT_EQ(drive_color_op(view, 0), 0);
+    EXPECT_EQ(areas.areaRect, (AreaRect{kImageWidth - 4, kImageHeight - 3, kImageWidth - 1, kImageHeight - 1}));
+    const std::vector<uint8_t> after = bytes();
+    for (int32_t y = 0; y < kImageHeight; ++y)
+        for (int32_t x = 0; x < kImageWidth; ++x) {
+            const bool inside = x >= kImageWidth - 4 && y >= kImageHeight - 3;
+            EXPECT_EQ(at(after, x, y, 0), inside ? brighter(at(before, x, y, 0), 50) : at(before, x, y, 0));
+        }
+    areas.areaRect = {kImageWidth + 5, 0, kImageWidth + 9, 3};
+    EXPECT_EQ(drive_color_op(view, 0), 1) << "nothing of it is on the image";
+    EXPECT_EQ(bytes(), after);
+#endif
+}
+
 TEST_F(Runner, TheSequenceOnlyStepsMoveTheSourceAndTheTarget) {
     Image* second = alloc_image(10, 10, "itst");
     unlock_image(second);
@@ -301,6 +413,71 @@ TEST_F(Runner, TheSequenceOnlyStepsMoveTheSourceAndTheTarget) {
     core.currentOp = kOpSwapTargetSource;
     run_sequence_step();
     EXPECT_EQ(operations.sequenceTargetView, 0);
+}
+
+// Guards the person's work against "* Remove Other Images": a picture holding changes not yet
+// saved was closed without asking. A picture with no unsaved changes, and a picture the run made
+// (its first clone, changed as every clone is), still go.
+TEST_F(Runner, RemoveOtherImagesKeepsThePersonsUnsavedPicturesAndClosesTheRest) {
+    Image* unsaved = display.viewimgs[size_t(add_picture(6, 4, "unsaved", 1))];
+    add_picture(6, 4, "saved", 0);
+    const std::vector<uint8_t> unsavedBefore = bytes_of(unsaved);
+    operations.sequenceTargetView = 0;
+    core.sourceImage = nullptr;
+    set_sequence({kOpRemoveOtherImages, kOpCloneTargetAsSource, kOpCloneTargetAsSource, kOpRemoveOtherImages});
+    EXPECT_EQ(seq_run(), 0);
+
+    ASSERT_EQ(core.imageCount, 3) << "the target, the unsaved picture and the clone that is the source";
+    EXPECT_EQ(core.theimgs[0], image);
+    EXPECT_EQ(core.theimgs[1], unsaved);
+    EXPECT_EQ(core.theimgs[2], core.sourceImage);
+    EXPECT_EQ(unsaved->modified, 1);
+    EXPECT_EQ(bytes_of(unsaved), unsavedBefore);
+    EXPECT_GE(view_of_image(unsaved), 0) << "still shown";
+    EXPECT_TRUE(operations.sequenceKeptImages.empty()) << "forgotten when the run ends";
+}
+
+// Guards the person's undo history against a cancelled sequence step: its entry, put back and
+// left undone at the front, hid the person's entries behind it and pushed the oldest past the
+// levels.
+TEST_F(Runner, ACancelledSequenceStepLeavesThePersonsUndoHistoryAsItWas) {
+    core.undoWant = 2;
+    core.currentOp = int16_t(cmd::kOpBrightness);
+    effects.brightnessAmount = 10;
+    ASSERT_EQ(run_on_box({0, 0, 50, 50}), 0);
+    ASSERT_EQ(run_on_box({60, 60, 100, 100}), 0);
+    Image* const mine[2] = {core.undo[0], core.undo[1]};
+    const std::vector<uint8_t> edited = bytes();
+
+    effects.brightnessAmount = 40;
+    areas.AreaMode = kToolEntire;
+    operations.sequenceTargetView = 0;
+    set_sequence({int16_t(cmd::kOpBrightness)}, 2);
+    // CANCEL inside the step's driver, once it has saved its snapshot.
+    hl::on_idle([this, newestOfMine = mine[0]] {
+        const Image* entry = core.newestUndoEntry;
+        if (cancelPressed || !core.sequenceRunning || !core.progressWindow || !entry || entry->undone ||
+            entry == newestOfMine)
+            return;
+        const int16_t i = button_find(core.progressWindow, kProgressCancelId);
+        if (i < 0) return;
+        hl::click(core.progressWindow, {(core.bx1[i] + core.bx2[i]) / 2, (core.by1[i] + core.by2[i]) / 2});
+        cancelPressed = true;
+    });
+    EXPECT_EQ(seq_run(), 0);
+    hl::on_idle({});
+    ASSERT_TRUE(cancelPressed);
+
+    EXPECT_EQ(bytes(), edited);
+    EXPECT_EQ(core.undoWant, 2);
+    EXPECT_EQ(core.undo[0], mine[0]);
+    EXPECT_EQ(core.undo[1], mine[1]);
+    for (int32_t s = 2; s < core.undoCapacity; ++s) EXPECT_EQ(core.undo[s], nullptr) << s;
+    EXPECT_EQ(mine[0]->undone, 0);
+    EXPECT_EQ(mine[1]->undone, 0);
+    EXPECT_EQ(undo_latest(image), 0);
+    EXPECT_EQ(undo_latest(image), 0);
+    EXPECT_EQ(bytes(), original) << "both of the person's steps are still there to undo";
 }
 
 TEST_F(Runner, ASequenceStepCountsOnlyChangingRuns) {
