@@ -180,10 +180,75 @@ bool bmp_read_stream(std::FILE* file, int64_t limit, int32_t number, uint8_t** d
     return true;
 }
 
-Image* read_bmp_bytes(std::span<const uint8_t> bytes) {
-    plat::ByteReader in(bytes);
-    Header h;
-    if (!read_header(in, h)) return nullptr;
+namespace {
+
+// The rows of uncompressed pixel data: from the bytes in memory, or read from the stream a piece
+// at a time into a buffer that stays in the cache. rows(k, n) answers what the file holds of rows
+// k .. k + n - 1 (less where it ends).
+class MemoryRows {
+public:
+    MemoryRows(const plat::ByteReader& data, int64_t rowBytes) : data_(data), rowBytes_(rowBytes) {}
+    int32_t piece() const { return INT32_MAX; }
+    std::span<const uint8_t> rows(int32_t k, int32_t n) const {
+        return data_.range(size_t(k) * size_t(rowBytes_), size_t(n) * size_t(rowBytes_)).rest();
+    }
+
+private:
+    plat::ByteReader data_;
+    int64_t rowBytes_;
+};
+
+class StreamRows {
+public:
+    StreamRows(std::FILE* file, uint8_t* buffer, size_t bufferBytes, int64_t start, int64_t length, int64_t rowBytes)
+        : file_(file), buffer_(buffer), bufferBytes_(bufferBytes), start_(start), length_(length), rowBytes_(rowBytes),
+          piece_(int32_t(std::max<int64_t>(1, int64_t(bufferBytes) / rowBytes))) {}
+    int32_t piece() const { return piece_; }
+    std::span<const uint8_t> rows(int32_t k, int32_t n) {
+        const int64_t offset = int64_t(k) * rowBytes_;
+        const int64_t want = std::min({int64_t(n) * rowBytes_, length_ - offset, int64_t(bufferBytes_)});
+        if (want <= 0 || std::fseek(file_, long(start_ + offset), SEEK_SET) != 0) return {};
+        const size_t got = std::fread(buffer_, 1, size_t(want), file_);
+        return plat::ByteReader(buffer_, got).rest();
+    }
+
+private:
+    std::FILE* file_;
+    uint8_t* buffer_;
+    size_t bufferBytes_;
+    int64_t start_, length_, rowBytes_;
+    int32_t piece_;
+};
+
+// One row of file bytes into a picture row: 24-bit blue-green-red, or indexes into the palette.
+void put_row(Coding coding, std::span<const uint8_t> row, int32_t width, uint8_t* p, const Palette& red,
+             const Palette& green, const Palette& blue) {
+    if (coding == Coding::Bits24) {
+        // Whole pixels, opaque as a new picture is. The last pixel is read by bytes, as its
+        // fourth byte may be past the row.
+        const size_t w = size_t(width);
+        for (size_t x = 0; x + 1 < w; ++x) {
+            uint32_t v;
+            std::memcpy(&v, &row[x * 3], 4);
+            const uint32_t out = (v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16 | 0xFF000000u;
+            std::memcpy(p + x * 4, &out, 4);
+        }
+        uint8_t* last = p + (w - 1) * 4;
+        last[0] = row[(w - 1) * 3 + 2], last[1] = row[(w - 1) * 3 + 1], last[2] = row[(w - 1) * 3];
+        return;
+    }
+    for (int32_t x = 0; x < width; ++x, p += 4) {
+        const uint8_t index = coding == Coding::Bits8   ? row[size_t(x)]
+                              : coding == Coding::Bits4 ? ((x & 1) ? row[size_t(x) / 2] & 15 : row[size_t(x) / 2] >> 4)
+                                                        : (row[size_t(x) / 8] >> (7 - x % 8)) & 1;
+        p[0] = red[index], p[1] = green[index], p[2] = blue[index];
+    }
+}
+
+// Everything after the headers: in holds the headers and colour table (the whole file, or its
+// first piece), fileSize is the file's length, and Rows gives uncompressed pixel rows.
+template <class Rows>
+Image* decode(const plat::ByteReader& in, Header h, size_t fileSize, Rows* streamed) {
     log_printf("BMP: %d x %d, %u bits, compression %u, %u colours, data at %u\n", int(h.width), int(h.height),
                unsigned(h.bits), unsigned(h.compression), unsigned(h.colorsUsed), unsigned(h.pixelOffset));
     const int64_t rowBytes = (int64_t(h.width) * h.bits + 31) / 32 * 4;
@@ -204,7 +269,7 @@ Image* read_bmp_bytes(std::span<const uint8_t> bytes) {
         blue[i] = table.u8(), green[i] = table.u8(), red[i] = table.u8();
         if (!h.os2) table.skip(1);
     }
-    if (h.pixelOffset >= in.size()) return refuse(kCorrupted, "BMP pixel data missing\n");
+    if (h.pixelOffset >= fileSize) return refuse(kCorrupted, "BMP pixel data missing\n");
     if (core.palrr && core.palgg && core.palbb) {
         std::memcpy(core.palrr, red.data(), red.size());
         std::memcpy(core.palgg, green.data(), green.size());
@@ -232,25 +297,22 @@ Image* read_bmp_bytes(std::span<const uint8_t> bytes) {
         ok = decode_runs(data, out, coding == Coding::Rle4);
     } else {
         std::vector<uint8_t> shortRow(static_cast<size_t>(rowBytes));
-        for (int32_t k = 0; k < h.height; ++k) {
-            std::span<const uint8_t> row = data.range(size_t(k) * size_t(rowBytes), size_t(rowBytes)).rest();
-            if (row.size() < size_t(rowBytes)) {
-                std::fill(std::copy(row.begin(), row.end(), shortRow.begin()), shortRow.end(), 0);
-                row = shortRow;
-            }
-            uint8_t* p = image_pixel(image, 0, h.height - 1 - k);
-            if (coding == Coding::Bits24) {
-                for (size_t x = 0; x < size_t(h.width); ++x, p += 4)
-                    p[0] = row[x * 3 + 2], p[1] = row[x * 3 + 1], p[2] = row[x * 3];
-            } else {
-                for (int32_t x = 0; x < h.width; ++x, p += 4) {
-                    const uint8_t index = coding == Coding::Bits8   ? row[size_t(x)]
-                                          : coding == Coding::Bits4 ? ((x & 1) ? row[size_t(x) / 2] & 15 : row[size_t(x) / 2] >> 4)
-                                                                    : (row[size_t(x) / 8] >> (7 - x % 8)) & 1;
-                    p[0] = red[index], p[1] = green[index], p[2] = blue[index];
+        MemoryRows inMemory(data, rowBytes);
+        auto take = [&](int32_t k, int32_t n) { return streamed ? streamed->rows(k, n) : inMemory.rows(k, n); };
+        const int32_t piece = streamed ? streamed->piece() : h.height;
+        for (int32_t first = 0; first < h.height; first += piece) {
+            const int32_t n = std::min(piece, h.height - first);
+            const plat::ByteReader got(take(first, n));
+            for (int32_t k = first; k < first + n; ++k) {
+                std::span<const uint8_t> row =
+                    got.range(size_t(k - first) * size_t(rowBytes), size_t(rowBytes)).rest();
+                if (row.size() < size_t(rowBytes)) {
+                    std::fill(std::copy(row.begin(), row.end(), shortRow.begin()), shortRow.end(), 0);
+                    row = shortRow;
                 }
+                put_row(coding, row, h.width, image_pixel(image, 0, h.height - 1 - k), red, green, blue);
+                if (coding != Coding::Bits24 || k % 8 == 0) progress_update(k + 1);
             }
-            if (coding != Coding::Bits24 || k % 8 == 0) progress_update(k + 1);
         }
     }
     progress_end();
@@ -264,10 +326,60 @@ Image* read_bmp_bytes(std::span<const uint8_t> bytes) {
     return image;
 }
 
+}  // namespace
+
+Image* read_bmp_bytes(std::span<const uint8_t> bytes) {
+    plat::ByteReader in(bytes);
+    Header h;
+    if (!read_header(in, h)) return nullptr;
+    return decode<StreamRows>(in, h, in.size(), nullptr);
+}
+
 Image* read_bmp(std::FILE* file) {
     // Nothing a picture within the image limit needs lies further in: headers, a colour table and
     // at most 4 bytes a pixel.
     const int64_t limit = (int64_t(1) << 20) + 4 * core.imageMaxPixels;
+    int64_t length = 0;
+    if (file && std::fseek(file, 0, SEEK_END) == 0) length = std::min<int64_t>(std::max<long>(std::ftell(file), 0), limit);
+    // A long uncompressed file is read a piece of rows at a time after its first piece, which
+    // holds the headers and colour table; any other file is read whole.
+    constexpr int64_t kPiece = int64_t(1) << 18;
+    if (length > kPiece) {
+        auto* head = static_cast<uint8_t*>(mem_alloc_numbered(kPiece, 12016));
+        if (!head) {
+            std::fclose(file);
+            return refuse("Not enough memory for file");
+        }
+        const size_t got = std::fseek(file, 0, SEEK_SET) == 0 ? std::fread(head, 1, size_t(kPiece), file) : 0;
+        plat::ByteReader in(head, got);
+        Header h;
+        Image* image = nullptr;
+        bool whole = got < size_t(kPiece);
+        if (!whole) {
+            if (!read_header(in, h)) {
+                mem_free_numbered(head);
+                std::fclose(file);
+                return nullptr;
+            }
+            const Coding coding = coding_of(h);
+            const uint32_t colors = h.colorsUsed ? h.colorsUsed : (h.bits < 24 ? 1u << h.bits : 0u);
+            const int64_t tableEnd = 14 + int64_t(h.infoSize) + int64_t(std::min<uint32_t>(colors, 256)) * (h.os2 ? 3 : 4);
+            whole = coding == Coding::Rle4 || coding == Coding::Rle8 || tableEnd > kPiece;
+            if (!whole) {
+                const int64_t rowBytes = (int64_t(h.width) * h.bits + 31) / 32 * 4;
+                const int64_t imageSize = h.imageSize ? h.imageSize : uint32_t(rowBytes * h.height);
+                const int64_t start = std::min<int64_t>(h.pixelOffset, length);
+                StreamRows rows(file, head, size_t(kPiece), start, std::min<int64_t>(imageSize, length - start),
+                                std::max<int64_t>(rowBytes, 1));
+                image = decode(in, h, size_t(length), &rows);
+            }
+        }
+        mem_free_numbered(head);
+        if (!whole) {
+            std::fclose(file);
+            return image;
+        }
+    }
     uint8_t* data;
     size_t size;
     const bool read = bmp_read_stream(file, limit, 12016, &data, &size);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -51,23 +52,37 @@ int16_t write_bmp(Image* image, const char* path, int16_t bits) {
     }
     const std::array<uint8_t, 54> h = headers(image, bits, colors, rowBytes);
     if (!w.write(h.data(), h.size())) return w.fail(26);
-    uint8_t* row = w.block(int64_t(rowBytes) + 1024, 12017);
-    if (!row) {
+    // Rows go out a piece at a time, a quarter megabyte or one row if longer; a spare word past
+    // the piece takes the 24-bit loop's last whole-word store.
+    const int32_t width = image->width, height = image->height;
+    const int32_t piece = int32_t(std::clamp<int64_t>((int64_t(1) << 18) / rowBytes, 1, height));
+    const int64_t pieceBytes = int64_t(piece) * rowBytes;
+    uint8_t* rows = w.block(pieceBytes + 1024, 12017);
+    if (!rows) {
         show_note("Not enough memory for save", nullptr);
         return w.finish(1);
     }
-    std::memset(row, 0, size_t(rowBytes) + 1024);
+    std::memset(rows, 0, size_t(pieceBytes) + 1024);
 
-    const int32_t width = image->width, height = image->height;
     if (bits == 24) {
         progress_begin("Saving BMP", height, 5);
         w.progress = true;
-        for (int32_t k = 0; k < height; ++k) {
-            if (k % 8 == 0) progress_update(k);
-            const uint8_t* p = image_pixel(image, 0, height - 1 - k);
-            uint8_t* out = row;
-            for (int32_t x = 0; x < width; ++x, p += 4, out += 3) out[0] = p[2], out[1] = p[1], out[2] = p[0];
-            if (!w.write(row, rowBytes)) return w.fail(26);
+        for (int32_t first = 0; first < height; first += piece) {
+            const int32_t n = std::min(piece, height - first);
+            for (int32_t k = first; k < first + n; ++k) {
+                if (k % 8 == 0) progress_update(k);
+                const uint8_t* p = image_pixel(image, 0, height - 1 - k);
+                uint8_t* out = rows + int64_t(k - first) * rowBytes;
+                // Each pixel's word puts a 0 after its blue byte: the next pixel's red, or the
+                // row's padding (always 0), or the next row's first byte, all written after.
+                for (int32_t x = 0; x < width; ++x) {
+                    uint32_t v;
+                    std::memcpy(&v, p + int64_t(x) * 4, 4);
+                    const uint32_t bgr = (v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16;
+                    std::memcpy(out + int64_t(x) * 3, &bgr, 4);
+                }
+            }
+            if (!w.write(rows, size_t(int64_t(n) * rowBytes))) return w.fail(26);
         }
         return w.finish(0);
     }
@@ -87,16 +102,20 @@ int16_t write_bmp(Image* image, const char* path, int16_t bits) {
     for (uint32_t i = 0; i < colors; ++i)
         table[i * 4] = blue[i], table[i * 4 + 1] = green[i], table[i * 4 + 2] = red[i];
     if (!w.write(table.data(), size_t(colors) * 4)) return w.fail(26);
-    for (int32_t k = 0; k < height; ++k) {
-        if (k % 8 == 0) progress_update(k);
-        const uint8_t* in = indexes + int64_t(height - 1 - k) * width;
-        std::memset(row, 0, rowBytes);
-        for (int32_t x = 0; x < width; ++x) {
-            if (bits == 8) row[x] = in[x];
-            else if (bits == 4) row[x / 2] |= uint8_t((in[x] & 15) << ((x & 1) ? 0 : 4));
-            else if (in[x]) row[x / 8] |= uint8_t(0x80 >> (x % 8));
+    for (int32_t first = 0; first < height; first += piece) {
+        const int32_t n = std::min(piece, height - first);
+        std::memset(rows, 0, size_t(int64_t(n) * rowBytes));
+        for (int32_t k = first; k < first + n; ++k) {
+            if (k % 8 == 0) progress_update(k);
+            const uint8_t* in = indexes + int64_t(height - 1 - k) * width;
+            uint8_t* row = rows + int64_t(k - first) * rowBytes;
+            for (int32_t x = 0; x < width; ++x) {
+                if (bits == 8) row[x] = in[x];
+                else if (bits == 4) row[x / 2] |= uint8_t((in[x] & 15) << ((x & 1) ? 0 : 4));
+                else if (in[x]) row[x / 8] |= uint8_t(0x80 >> (x % 8));
+            }
         }
-        if (!w.write(row, rowBytes)) return w.fail(26);
+        if (!w.write(rows, size_t(int64_t(n) * rowBytes))) return w.fail(26);
     }
     return w.finish(0);
 }

@@ -391,6 +391,79 @@ TEST_F(Bmp, ReadsAStream) {
     EXPECT_EQ(im->pixels, nullptr);
 }
 
+// A long file is read from its stream a piece of rows at a time: every form of it (whole, cut
+// short inside the pixels, a gap before them, a size field that stops early, indexed, run-length,
+// a colour table past the first piece) gives the pixels, alpha and notes of the same bytes read
+// from memory.
+TEST_F(Bmp, LongStreamsReadAsTheirBytes) {
+    auto noisy = [](size_t n, uint32_t seed) {
+        Bytes b(n);
+        for (uint8_t& v : b) v = uint8_t((seed = seed * 214013 + 2531011) >> 16);
+        return b;
+    };
+    auto rle_rows = [](int32_t w, int32_t h) {
+        Bytes d;
+        for (int32_t y = 0; y < h; ++y) {
+            for (int32_t x = 0; x < w; x += 200) d.insert(d.end(), {uint8_t(std::min(200, w - x)), uint8_t(y + x)});
+            d.insert(d.end(), {0, 0});
+        }
+        d.insert(d.end(), {0, 1});
+        return d;
+    };
+    struct Case {
+        const char* what;
+        Bytes file;
+    };
+    const int32_t w = 1001, h = 300;  // rows of 3004 bytes, more than one piece
+    const size_t row24 = 3004;
+    std::vector<Case> cases;
+    cases.push_back({"24 bits", make_bmp({.width = w, .height = h, .bits = 24, .palette = {}, .data = noisy(row24 * h, 1)})});
+    Bytes cut = cases[0].file;
+    cut.resize(cut.size() - row24 * 100 - 7);
+    cases.push_back({"cut short", cut});
+    Bytes gap = make_bmp({.width = w, .height = h, .bits = 24, .palette = {}, .data = noisy(row24 * h + 5000, 2)});
+    put32(gap, 10, 54 + 5000);
+    cases.push_back({"gap before the pixels", gap});
+    Bytes field = cases[0].file;
+    put32(field, 34, uint32_t(row24 * 150 + 11));
+    cases.push_back({"size field stops early", field});
+    Bytes offsetPast = cases[0].file;
+    put32(offsetPast, 10, uint32_t(offsetPast.size()));
+    cases.push_back({"pixels start at the end", offsetPast});
+    cases.push_back({"8 bits", make_bmp({.width = 1003, .height = 400, .bits = 8, .palette = ramp(16), .data = noisy(1004 * 400, 3)})});
+    cases.push_back({"1 bit", make_bmp({.width = 4001, .height = 600, .bits = 1, .palette = ramp(2), .data = noisy(504 * 600, 4)})});
+    Bytes rle = make_bmp({.width = 3000, .height = 300, .bits = 8, .compression = 1, .palette = ramp(16), .data = rle_rows(3000, 300)});
+    rle.resize(300000, 0);
+    cases.push_back({"run-length", rle});
+    Bytes farTable = make_bmp({.width = 500, .height = 300, .bits = 8, .infoSize = 300000, .palette = ramp(16),
+                               .data = noisy(500 * 300, 5)});
+    put32(farTable, 14, 300000);
+    cases.push_back({"colour table past the first piece", farTable});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        notes.clear();
+        Image* fromBytes = read(c.file);
+        const std::vector<std::string> bytesNotes = notes;
+        notes.clear();
+        std::FILE* f = std::tmpfile();
+        std::fwrite(c.file.data(), 1, c.file.size(), f);
+        Image* fromStream = keep(read_bmp(f));
+        EXPECT_EQ(notes, bytesNotes);
+        ASSERT_EQ(fromStream == nullptr, fromBytes == nullptr);
+        if (!fromBytes) continue;
+        auto all = [](Image* im) {
+            lock_image(im);
+            Bytes b(im->pixels, im->pixels + int64_t(im->width) * im->height * 4);
+            unlock_image(im);
+            return b;
+        };
+        const Bytes streamed = all(fromStream);
+        EXPECT_TRUE(streamed == all(fromBytes));
+        for (size_t i = 3; i < streamed.size(); i += 4)
+            if (streamed[i] != 255) ADD_FAILURE() << "alpha at " << i / 4;
+    }
+}
+
 // ---- ImageMagick ----------------------------------------------------------------------------------
 
 // Files ImageMagick made load with the pixels of the PPMs they were made from.
