@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,8 +34,8 @@
 namespace {
 using namespace plat;
 
-bool starts(std::span<const uint8_t> bytes, const char* text) {
-    return std::memcmp(bytes.data(), text, std::strlen(text)) == 0;
+bool starts(std::span<const uint8_t> bytes, std::string_view text) {
+    return text.size() <= bytes.size() && std::memcmp(bytes.data(), text.data(), text.size()) == 0;
 }
 
 // A reader takes the open stream (at the file's start) and the path, and closes the stream.
@@ -100,11 +101,16 @@ ImageFileKind identify_image_file(std::span<const uint8_t, 6> first, std::span<c
     if (starts(first, "GIF89")) return ImageFileKind::Gif89;
     if (starts(first, "GIF")) return ImageFileKind::Gif;
     if (starts(first, "FORM") || starts(first, "ILBM")) return ImageFileKind::Iff;
-    if (starts(first, "II") || starts(first, "MM") || starts(at128, "II") || starts(at128, "MM"))
+    // At 128, "II" or "MM" alone may be pixels of another format (a grey Targa picture): only the
+    // whole mark is a header there.
+    if (starts(first, "II") || starts(first, "MM") || starts(at128, std::string_view("II*\0", 4)) ||
+        starts(at128, std::string_view("MM\0*", 4)))
         return ImageFileKind::Tiff;
     if (starts(first, "PFLM")) return ImageFileKind::FilmStrip;
     if (first[5] == 0xAF && (first[4] == 0x11 || first[4] == 0x12)) return ImageFileKind::Flic;
-    if (first[0] == 0x0A) return ImageFileKind::Pcx;
+    // 0x0A is also a Targa image id of 10 bytes: PCX needs its version and run-length encoding too.
+    const bool pcxVersion = first[1] == 0 || (first[1] >= 2 && first[1] <= 5);
+    if (first[0] == 0x0A && pcxVersion && first[2] == 1) return ImageFileKind::Pcx;
     if (first[2] == 1 || first[2] == 2 || first[2] == 9 || first[2] == 10) return ImageFileKind::Targa;
     return ImageFileKind::Unknown;
 }

@@ -2,6 +2,7 @@
 // project and image folders, refusing what is no regular file, and the frame choice.
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,12 +79,27 @@ TEST(FirstBytes, TheFirstTestThatHoldsChoosesTheReader) {
         {"TIFF before the FLIC magic", "II*\0\x11\xAF"s, none, K::Tiff},
         {"TIFF behind a 128-byte header", std::string(6, '\0'), "MM\0*\0\0"s, K::Tiff},
         {"TIFF at 128 before PCX", "\x0A\x05\x01\x08\0\0"s, "II*\0\0\0"s, K::Tiff},
+        {"TIFF at 0 needs only its order", "II\0\0\0\0"s, none, K::Tiff},
+        // Pixels of a Targa file at 128 are no TIFF header without the whole mark.
+        {"Targa of grey 73 at 128", "\0\0\x02\0\0\0"s, "IIIIII"s, K::Targa},
+        {"Targa of grey 77 at 128", "\0\0\x02\0\0\0"s, "MMMMMM"s, K::Targa},
+        {"Motorola order with Intel's 42 at 128", "\0\0\x02\0\0\0"s, "MM*\0\0\0"s, K::Targa},
+        {"Intel order with Motorola's 42 at 128", std::string(6, '\0'), "II\0*\0\0"s, K::Unknown},
         {"film strip", "PFLM\0\0"s, none, K::FilmStrip},
         {"FLI", "\0\0\0\0\x11\xAF"s, none, K::Flic},
         {"FLC", "\0\0\0\0\x12\xAF"s, none, K::Flic},
         {"no FLIC magic 0xAF13", "\0\0\0\0\x13\xAF"s, none, K::Unknown},
         {"PCX", "\x0A\x05\x01\x08\0\0"s, none, K::Pcx},
-        {"Targa with a 10-byte id is PCX", "\x0A\0\x02\0\0\0"s, none, K::Pcx},
+        {"PCX version 0", "\x0A\0\x01\x01\0\0"s, none, K::Pcx},
+        {"PCX version 2", "\x0A\x02\x01\x04\0\0"s, none, K::Pcx},
+        {"PCX version 3", "\x0A\x03\x01\x01\0\0"s, none, K::Pcx},
+        {"PCX version 4", "\x0A\x04\x01\x08\0\0"s, none, K::Pcx},
+        {"no PCX version 6: Targa's byte 2 then", "\x0A\x06\x01\x08\0\0"s, none, K::Targa},
+        {"no PCX encoding 0", "\x0A\x05\0\x08\0\0"s, none, K::Unknown},
+        // A Targa image id of 10 bytes puts 0x0A in byte 0.
+        {"Targa with a 10-byte id, true colour", "\x0A\0\x02\0\0\0"s, none, K::Targa},
+        {"Targa with a 10-byte id, colour-mapped", "\x0A\x01\x01\0\0\0"s, none, K::Targa},
+        {"Targa with a 10-byte id, run-length", "\x0A\0\x0A\0\0\0"s, none, K::Targa},
         {"Targa colour-mapped", "\0\x01\x01\0\0\0"s, none, K::Targa},
         {"Targa true colour", "\0\0\x02\0\0\0"s, none, K::Targa},
         {"Targa colour-mapped, run-length", "\0\x01\x09\0\0\0"s, none, K::Targa},
@@ -207,6 +223,66 @@ TEST_F(ImageLoadTest, TheFormatComesFromTheBytesAndTheNameFromThePath) {
         }
         EXPECT_EQ(core.apat, dir_.string());
         EXPECT_EQ(c.name, core.aext.empty() ? core.anam : core.anam + "." + core.aext);
+        free_loaded();
+    }
+}
+
+// Every file the standard tools made for the readers' tests goes to its own reader; Targa files
+// that a one- or two-byte test took for PCX (a 10-byte id) or TIFF (pixels "II" or "MM" at 128)
+// go to the Targa reader and read as their pixels.
+TEST_F(ImageLoadTest, FilesOfTheStandardToolsGoToTheirReaders) {
+    const std::pair<const char*, const char*> folders[] = {
+        {"bmp", "BMP"}, {"gif", "GIF"}, {"iff", "IFF/ILBM"}, {"pcx", "PCX"}, {"targa", "TARGA"}, {"tiff", "TIFF"}};
+    for (const auto& [folder, format] : folders)
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ZOLT_FIXTURES) / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext == ".md" || ext == ".py" || ext == ".ppm" || ext == ".pgm" || ext == ".pbm" || ext == ".pam" ||
+                ext == ".txt")
+                continue;
+            SCOPED_TRACE(entry.path().string());
+            EXPECT_EQ(load(entry.path().string()), "");
+            if (!loaded_) continue;
+            EXPECT_EQ(loaded_->formatName, format);
+            free_loaded();
+        }
+
+    if (std::system("command -v convert >/dev/null && command -v pamtotga >/dev/null") != 0)
+        GTEST_SKIP() << "ImageMagick or netpbm is not installed";
+    const int32_t w = 5, h = 3;
+    std::string ppm = "P6\n5 3\n255\n";
+    const size_t header = ppm.size();
+    for (int32_t i = 0; i < w * h; ++i) ppm += std::string{char(i * 17), char(200 - i * 9), char(i * i)};
+    const std::string source = make_file("in.ppm", ppm);
+    struct Case {
+        const char* what;
+        std::string command;  // followed by the file's path
+        std::optional<std::array<uint8_t, 3>> flat;  // a picture of one colour, else in.ppm's
+    };
+    // Without -type TrueColor ImageMagick writes a flat grey as a grey Targa file, which is not read.
+    const Case cases[] = {
+        {"a 10-byte id", "pamtotga -rgb -name=ABCDEFGHIJ '" + source + "' > ", {}},
+        {"grey 77 at 128", "convert -size 64x48 xc:'rgb(77,77,77)' -type TrueColor -compress None TGA:", std::array<uint8_t, 3>{77, 77, 77}},
+        {"grey 73 at 128", "convert -size 64x48 xc:'rgb(73,73,73)' -type TrueColor -compress None TGA:", std::array<uint8_t, 3>{73, 73, 73}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = (dir_ / "made.tga").string();
+        ASSERT_EQ(std::system((c.command + "'" + path + "' 2>/dev/null").c_str()), 0);
+        EXPECT_EQ(load(path), "");
+        if (!loaded_) continue;
+        EXPECT_EQ(loaded_->formatName, "TARGA");
+        ASSERT_EQ(loaded_->width, c.flat ? 64 : w);
+        ASSERT_EQ(loaded_->height, c.flat ? 48 : h);
+        lock_image(loaded_);
+        for (int32_t y = 0; y < loaded_->height; ++y)
+            for (int32_t x = 0; x < loaded_->width; ++x) {
+                const uint8_t* p = image_pixel(loaded_, x, y);
+                const size_t at = header + 3 * size_t(y * w + x);
+                const std::array<uint8_t, 3> want =
+                    c.flat ? *c.flat : std::array<uint8_t, 3>{uint8_t(ppm[at]), uint8_t(ppm[at + 1]), uint8_t(ppm[at + 2])};
+                ASSERT_EQ((std::array<uint8_t, 3>{p[0], p[1], p[2]}), want) << x << "," << y;
+            }
+        unlock_image(loaded_);
         free_loaded();
     }
 }
