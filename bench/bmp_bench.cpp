@@ -1,5 +1,5 @@
 // Reading and writing a 4000 x 3000 24-bit BMP, each against reading or writing the same number of
-// bytes as a plain file, in the same run.
+// bytes as a plain file, in the same run; x_fread and x_fwrite give the ratios.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "app/app_reset.h"
 #include "core/image.h"
 #include "formats/bmp.h"
+#include "bench/ratio.h"
 #include "platform/headless/test_api.h"
 
 namespace {
@@ -44,23 +45,27 @@ int64_t file_bytes() { return 54 + int64_t(kWidth) * 3 * kHeight; }
 void BM_PlainRead(benchmark::State& state) {
     picture();
     std::vector<uint8_t> buffer(static_cast<size_t>(file_bytes()));
+    const IterationClock clock;
     for (auto _ : state) {
         std::FILE* f = std::fopen(path().c_str(), "rb");
         benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), f));
         std::fclose(f);
         benchmark::ClobberMemory();
     }
+    clock.stop(state, "fread");
     state.SetBytesProcessed(int64_t(state.iterations()) * file_bytes());
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
 void BM_ReadBmp(benchmark::State& state) {
     picture();
+    const IterationClock clock;
     for (auto _ : state) {
         Image* im = read_bmp(std::fopen(path().c_str(), "rb"));
         benchmark::DoNotOptimize(im);
         free_image(im);
     }
+    clock.stop_and_compare(state, "read", "fread", "x_fread");
     state.SetBytesProcessed(int64_t(state.iterations()) * file_bytes());
 }
 BENCHMARK(BM_ReadBmp)->Unit(benchmark::kMillisecond);
@@ -69,11 +74,13 @@ void BM_PlainWrite(benchmark::State& state) {
     picture();
     const std::vector<uint8_t> buffer(static_cast<size_t>(file_bytes()), 7);
     const std::string out = path() + ".plain";
+    const IterationClock clock;
     for (auto _ : state) {
         std::FILE* f = std::fopen(out.c_str(), "wb");
         benchmark::DoNotOptimize(std::fwrite(buffer.data(), 1, buffer.size(), f));
         std::fclose(f);
     }
+    clock.stop(state, "fwrite");
     std::remove(out.c_str());
     state.SetBytesProcessed(int64_t(state.iterations()) * file_bytes());
 }
@@ -82,7 +89,9 @@ BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
 void BM_WriteBmp(benchmark::State& state) {
     Image* im = picture();
     const std::string out = path() + ".out";
+    const IterationClock clock;
     for (auto _ : state) benchmark::DoNotOptimize(write_bmp(im, out.c_str(), 24));
+    clock.stop_and_compare(state, "write", "fwrite", "x_fwrite");
     std::remove(out.c_str());
     state.SetBytesProcessed(int64_t(state.iterations()) * file_bytes());
 }

@@ -1,7 +1,7 @@
 // Writing and reading a 4000 x 3000 photograph-like picture in the two IFF forms, the 24-plane
 // ILBM (argument 0) and TRIM (argument 1), against writing and reading its raw 24-bit pixel bytes
-// as a plain file in the same run. The counters give the file's size as a fraction of the raw
-// bytes.
+// as a plain file in the same run; x_fwrite and x_fread give the ratios. The other counters give
+// the file's size as a fraction of the raw bytes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "app/app_reset.h"
 #include "core/image.h"
 #include "formats/iff.h"
+#include "bench/ratio.h"
 #include "platform/headless/test_api.h"
 
 namespace {
@@ -73,11 +74,13 @@ void BM_PlainWrite(benchmark::State& state) {
     picture();
     const std::vector<uint8_t> buffer(static_cast<size_t>(kRawBytes), 7);
     const std::string out = path() + ".plain";
+    const IterationClock clock;
     for (auto _ : state) {
         std::FILE* f = std::fopen(out.c_str(), "wb");
         benchmark::DoNotOptimize(std::fwrite(buffer.data(), 1, buffer.size(), f));
         std::fclose(f);
     }
+    clock.stop(state, "fwrite");
     std::remove(out.c_str());
     state.SetBytesProcessed(int64_t(state.iterations()) * kRawBytes);
 }
@@ -87,7 +90,9 @@ void BM_IffWrite(benchmark::State& state) {
     Image* im = picture();
     const int form = int(state.range(0));
     const std::string out = path(form) + ".out";
+    const IterationClock clock;
     for (auto _ : state) benchmark::DoNotOptimize(write_iff(im, out.c_str(), int16_t(form)));
+    clock.stop_and_compare(state, "write" + std::to_string(form), "fwrite", "x_fwrite");
     std::remove(out.c_str());
     state.SetBytesProcessed(int64_t(state.iterations()) * kRawBytes);
     state.counters["file_bytes"] = double(file_bytes(form));
@@ -105,12 +110,14 @@ void BM_PlainRead(benchmark::State& state) {
         std::fclose(f);
     }
     std::vector<uint8_t> buffer(static_cast<size_t>(kRawBytes));
+    const IterationClock clock;
     for (auto _ : state) {
         std::FILE* f = std::fopen(raw.c_str(), "rb");
         benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), f));
         std::fclose(f);
         benchmark::ClobberMemory();
     }
+    clock.stop(state, "fread");
     std::remove(raw.c_str());
     state.SetBytesProcessed(int64_t(state.iterations()) * kRawBytes);
 }
@@ -119,11 +126,13 @@ BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 void BM_IffRead(benchmark::State& state) {
     picture();
     const std::string& file = path(int(state.range(0)));
+    const IterationClock clock;
     for (auto _ : state) {
         Image* im = read_iff(std::fopen(file.c_str(), "rb"), file.c_str());
         benchmark::DoNotOptimize(im);
         free_image(im);
     }
+    clock.stop_and_compare(state, "read" + std::to_string(state.range(0)), "fread", "x_fread");
     state.SetBytesProcessed(int64_t(state.iterations()) * kRawBytes);
 }
 BENCHMARK(BM_IffRead)->ArgName("trim")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // Decoding and encoding the same 4000 x 3000 LZW RGB file with our reader and writer and with
-// libtiff, in the same run; and the uncompressed writer against a plain write of its bytes.
+// libtiff, in the same run (x_libtiff: ours over libtiff's strip decoding); and the uncompressed
+// writer against a plain write of its bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "app/app_reset.h"
 #include "bench/copy_baseline.h"
+#include "bench/ratio.h"
 #include "core/image.h"
 #include "formats/tiff.h"
 #include "platform/headless/test_api.h"
@@ -62,21 +64,11 @@ const std::vector<uint8_t>& rgb() {
 
 int64_t pixel_bytes() { return int64_t(kBenchWidth) * kBenchHeight * 3; }
 
-void BM_ReadTiffLzw(benchmark::State& state) {
-    picture();
-    for (auto _ : state) {
-        Image* im = read_tiff(std::fopen(path().c_str(), "rb"));
-        benchmark::DoNotOptimize(im);
-        free_image(im);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * pixel_bytes());
-}
-BENCHMARK(BM_ReadTiffLzw)->Unit(benchmark::kMillisecond);
-
 // libtiff decodes the strips into one buffer of RGB bytes.
 void BM_LibtiffReadLzw(benchmark::State& state) {
     picture();
     std::vector<uint8_t> out(static_cast<size_t>(pixel_bytes()));
+    const IterationClock clock;
     for (auto _ : state) {
         TIFF* t = TIFFOpen(path().c_str(), "r");
         const tstrip_t strips = TIFFNumberOfStrips(t);
@@ -90,9 +82,23 @@ void BM_LibtiffReadLzw(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
+    clock.stop(state, "libtiff strips");
     state.SetBytesProcessed(int64_t(state.iterations()) * pixel_bytes());
 }
 BENCHMARK(BM_LibtiffReadLzw)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTiffLzw(benchmark::State& state) {
+    picture();
+    const IterationClock clock;
+    for (auto _ : state) {
+        Image* im = read_tiff(std::fopen(path().c_str(), "rb"));
+        benchmark::DoNotOptimize(im);
+        free_image(im);
+    }
+    clock.stop_and_compare(state, "read", "libtiff strips", "x_libtiff");
+    state.SetBytesProcessed(int64_t(state.iterations()) * pixel_bytes());
+}
+BENCHMARK(BM_ReadTiffLzw)->Unit(benchmark::kMillisecond);
 
 // libtiff's own reading into RGBA pixels, as ours gives them.
 void BM_LibtiffReadLzwRgba(benchmark::State& state) {
