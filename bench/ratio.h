@@ -1,6 +1,8 @@
-// Ratios of a benchmark to its baseline in the same run: each benchmark keeps the time of its
-// last run by name, and a later one reports its own time over the baseline's as a counter. The
-// baseline is registered first, so each repetition compares with the baseline just measured.
+// Ratios of a benchmark to its baseline in the same run, in two forms. bench_ratio names the
+// baseline of a benchmark, and the shared main prints every such ratio after the run (medians
+// when there are repetitions). IterationClock keeps the time of a benchmark's last run by name,
+// and a later one reports its own time over the baseline's as a counter; the baseline is
+// registered first, so each repetition compares with the baseline just measured.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -32,3 +34,11 @@ public:
 private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
+
+// Registers that every benchmark whose name starts with name (an argument suffix such as "/100"
+// is matched too) is compared with the benchmark called baseline. Answers true, so it can
+// initialise a static at namespace scope.
+bool bench_ratio(const std::string& name, const std::string& baseline);
+
+#define ZOLT_BENCH_RATIO(name, baseline) \
+    [[maybe_unused]] static const bool zoltRatio_##name = bench_ratio(#name, #baseline)
