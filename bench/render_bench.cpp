@@ -1,6 +1,8 @@
 // Rendering a large picture without a window against a plain copy of the same bytes, in the
-// same run.
+// same run: the x_copy counter is a render's time over the copy's.
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -14,7 +16,23 @@ namespace {
 constexpr int32_t kWidth = kBenchWidth;
 constexpr int32_t kHeight = kBenchHeight;
 
-BENCHMARK(BM_MemcpyPixels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The median of a few copies of the picture's bytes, timed beside each benchmark so the ratio
+// compares two things measured under the same load.
+double copy_seconds() {
+    std::vector<uint8_t> from(size_t(kWidth) * kHeight * 4, 7), to(from.size());
+    std::vector<double> t;
+    for (int i = 0; i < 7; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+        t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(t.begin(), t.begin() + 3, t.end());
+    return t[3];
+}
 
 // A picture with varied colours, so the dithered modes take both their paths.
 Image* picture() {
@@ -37,14 +55,21 @@ void BM_Render(benchmark::State& state) {
     Image* image = picture();
     const auto mode = int16_t(state.range(0));
     MemHandle dib = 0;
+    double seconds = 0, copies = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         dib = render_image_dib(image, 0, dib, mode, 0, kHeight - 1);
         benchmark::DoNotOptimize(dib);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        copies += copy_seconds();
+        state.ResumeTiming();
     }
+    state.counters["x_copy"] = seconds / copies;
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kWidth) * kHeight * 4);
     vmem_free(dib);
     free_image(image);
     app_state_reset();
 }
-BENCHMARK(BM_Render)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

@@ -10,6 +10,7 @@
 #include "display/palette_select.h"
 #include "display/render.h"
 #include "display/render_tables.h"
+#include "display/scan_lines.h"
 
 namespace {
 
@@ -129,21 +130,26 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
     std::fill_n(rows.g, width, int16_t(0));
     std::fill_n(rows.b, width, int16_t(0));
     const uint8_t* pixels = image->pixels;
-    for (int32_t y = 0; y < height; ++y) {
-        if (y % 8 == 0) progress_update(y);
+    // Forms 0 and 2 have no error chain; the others run serpentine, each row needing all of the last.
+    ScanLines lines;
+    lines.lines = height;
+    lines.width = width;
+    lines.order = form == 0 || form == 2 ? LineOrder::Independent : LineOrder::Serial;
+    lines.before = [&](int32_t y, int32_t done) {
+        if (y % 8 == 0) progress_update(done);
+    };
+    lines.part = [&](int32_t y, int32_t, int32_t, int32_t&) {
         const uint8_t* src = pixels + int64_t(y) * width * 4;
         const bool right = (y & 1) == 0;
-        if (form == 0) {
-            uint8_t* o = out + int64_t(y) * rowBytes;
+        uint8_t* o = out + int64_t(y) * (form == 0 ? rowBytes : width);
+        switch (form) {
+        case 0:
             for (int32_t x = 0; x < width; ++x, o += 3) {
                 o[0] = src[x * 4 + 2];
                 o[1] = src[x * 4 + 1];
                 o[2] = src[x * 4];
             }
-            continue;
-        }
-        uint8_t* o = out + int64_t(y) * width;
-        switch (form) {
+            break;
         case 1:
         case 3: {
             // Each palette its own instance, so the index is no call through a pointer.
@@ -163,10 +169,12 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
             for (int32_t x = 0; x < width; ++x) o[x] = uint8_t(luma(src[x * 4], src[x * 4 + 1], src[x * 4 + 2]));
             break;
         default:
-            right ? grey_row<true>(src, o, width, rows.r, form == 5) : grey_row<false>(src, o, width, rows.r, form == 5);
+            right ? grey_row<true>(src, o, width, rows.r, form == 5)
+                  : grey_row<false>(src, o, width, rows.r, form == 5);
             break;
         }
-    }
+    };
+    run_scan_lines(lines);
     progress_end();
     if (chosenColours && form == 1) palette_free_tables();
     rows.free();

@@ -13,6 +13,7 @@
 #include "core/progress.h"
 #include "core/state.h"
 #include "display/render_tables.h"
+#include "display/scan_lines.h"
 #include "display/state.h"
 #include "display/views.h"
 #include "platform/gdi.h"
@@ -255,9 +256,9 @@ void line_rgb16(const Line& l, const ErrorRows& rows, Carries& c) {
     }
 }
 
-void line_grey64(const Line& l, int16_t* row) {
-    int carry = 0;
-    for (int32_t x = 0; x < l.width; ++x) {
+// Columns x0 .. x1 - 1, the carry kept between the parts of a line.
+void line_grey64(const Line& l, int16_t* row, int32_t x0, int32_t x1, int32_t& carry) {
+    for (int32_t x = x0; x < x1; ++x) {
         const int grey = grey_of(l, pixel(l, x));
         const int index = diffuse(grey, row[x], carry) >> 2;
         // Against the value before diffusion, unlike the other modes.
@@ -354,7 +355,11 @@ void render_dib_line(int16_t mode, const uint8_t* source, const int32_t* columns
     case 4: rightward ? line_grey16<true>(line, er.r) : line_grey16<false>(line, er.r); break;
     case 5: rightward ? line_mono<true>(line, er.r) : line_mono<false>(line, er.r); break;
     case 6: line_rgb16(line, er, carries); break;
-    case 7: line_grey64(line, er.r); break;
+    case 7: {
+        int32_t carry = 0;
+        line_grey64(line, er.r, 0, width, carry);
+        break;
+    }
     default: line_rgb24(line, false, false); break;
     }
 }
@@ -464,21 +469,30 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
 
     const bool usesRows = mode != 0 && mode != 2;
     const bool threeRows = mode == 1 || mode == 3 || mode == 6;
-    if (usesRows) std::fill_n(display.rdith, width, int16_t(0));
-    if (threeRows) {
-        std::fill_n(display.gdith, width, int16_t(0));
-        std::fill_n(display.bdith, width, int16_t(0));
-    }
 
     // Progress every 16 scan lines, or after a quarter or a twentieth of H since the last.
     int32_t every = 0;
     if (mode == 2 || mode == 4 || mode == 7) every = height / 4;
     if (mode == 3 || mode == 5) every = height / 20;
     int32_t counted = 0;
-    Carries carries;
-    bool failed = false;
 
-    for (int32_t s = scanFirst; s <= scanLast; ++s) {
+    // The lines keep error rows of their own, so a render nested in an update cannot move them.
+    const int32_t channels = threeRows ? 3 : usesRows ? 1 : 0;
+    std::vector<int16_t> errors(size_t(channels) * size_t(width), 0);
+    int16_t* const chainRows[3] = {channels > 0 ? errors.data() : nullptr,
+                                   channels > 1 ? errors.data() + width : nullptr,
+                                   channels > 2 ? errors.data() + 2 * int64_t(width) : nullptr};
+    const ErrorRows er{chainRows[0], chainRows[1], chainRows[2]};
+    Carries carries;  // mode 6 carries from line to line
+
+    ScanLines lines;
+    lines.lines = std::max(scanLast - scanFirst + 1, 0);
+    lines.width = width;
+    // Mode 7 could run as a wavefront, but on a machine busy with other work one waiting thread
+    // stalls every line after it: measured slower than serial.
+    lines.order = mode == 0 || mode == 2 ? LineOrder::Independent : LineOrder::Serial;
+    lines.before = [&](int32_t j, int32_t done) {
+        const int32_t s = scanFirst + j;
         bool update = false;
         if (mode == 0 || mode == 1 || mode == 6) {
             update = s % 16 == 0;
@@ -486,36 +500,40 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
             update = true;
             counted = 0;
         }
-        if (update) {
-            progress_update(s - scanFirst);
-            // A nested render may have widened (moved) the rows.
-            if (!ensure_error_rows(width)) {
-                failed = true;
-                break;
-            }
-        }
+        if (update) progress_update(done);
         ++counted;
-
+    };
+    lines.part = [&](int32_t j, int32_t x0, int32_t x1, int32_t& carry) {
+        const int32_t s = scanFirst + j;
         const int64_t row = rows[size_t(height - 1 - s)];
-        const Line line{pixels + row * imageWidth * 4, columns.data(), width, alpha, bits + int64_t(s - scanFirst) * stride};
+        const Line line{pixels + row * imageWidth * 4, columns.data(), width, alpha, bits + int64_t(j) * stride};
         const bool right = (s & 1) == 0;
-        const ErrorRows er{display.rdith, display.gdith, display.bdith};
         int16_t* rr = er.r;
         switch (mode) {
-        case 0: line_rgb24(line, identity, stream); break;
+        case 0:
+            line_rgb24(line, identity, stream);
+#if defined(__x86_64__)
+            if (stream) _mm_sfence();  // this thread's streamed stores are seen before the DIB is handed over
+#endif
+            break;
         case 1: right ? line_256<true>(line, er) : line_256<false>(line, er); break;
         case 2: line_grey256(line); break;
         case 3: right ? line_16<true>(line, er) : line_16<false>(line, er); break;
         case 4: right ? line_grey16<true>(line, rr) : line_grey16<false>(line, rr); break;
         case 5: right ? line_mono<true>(line, rr) : line_mono<false>(line, rr); break;
         case 6: line_rgb16(line, er, carries); break;
-        case 7: line_grey64(line, rr); break;
+        case 7: line_grey64(line, rr, x0, x1, carry); break;
         }
+    };
+    run_scan_lines(lines);
+
+    // The display's rows end as the serial chain leaves them (a nested render may have moved them).
+    const bool failed = !ensure_error_rows(width);
+    if (!failed) {
+        int16_t* const displayRows[3] = {display.rdith, display.gdith, display.bdith};
+        for (int32_t i = 0; i < channels; ++i) std::copy_n(chainRows[i], width, displayRows[i]);
     }
 
-#if defined(__x86_64__)
-    if (stream) _mm_sfence();  // the streamed stores are seen before the DIB is handed over
-#endif
     progress_end();
     if (lockedHere) unlock_image(image);
     vmem_unlock(dib);

@@ -1,0 +1,103 @@
+#include "display/scan_lines.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+// Below this many pixels, starting threads costs more than they give.
+constexpr int64_t kMinPixelsForThreads = int64_t(1) << 15;
+// Columns a wavefront line finishes before the next line may follow: small enough that all
+// threads are soon busy, large enough that the hand-over is rare.
+constexpr int32_t kWaveColumns = 128;
+
+std::atomic<int32_t> threadSetting{0};
+
+// One a cache line, so a line's progress does not bounce with its neighbours'.
+struct alignas(64) Reached {
+    std::atomic<int32_t> x{0};
+};
+
+void pause() {
+#if defined(__x86_64__)
+    _mm_pause();
+#endif
+}
+
+// Waits for `flag` to reach `value`; yields after a while, the machine may have fewer free
+// cores than threads.
+void wait_for(const Reached& r, int32_t value) {
+    const std::atomic<int32_t>& flag = r.x;
+    for (int32_t spins = 0; flag.load(std::memory_order_acquire) < value; ++spins) {
+        if (spins < (1 << 14))
+            pause();
+        else
+            std::this_thread::yield();
+    }
+}
+
+}  // namespace
+
+void scan_lines_set_threads(int32_t threads) { threadSetting = std::max(threads, 0); }
+
+void run_scan_lines(const ScanLines& s) {
+    int32_t threads = threadSetting.load();
+    if (threads == 0) threads = int32_t(std::max(1u, std::thread::hardware_concurrency()));
+    if (s.order == LineOrder::Serial || int64_t(s.lines) * s.width < kMinPixelsForThreads) threads = 1;
+    threads = std::min(threads, std::max(s.lines, 1));
+
+    if (threads == 1) {
+        for (int32_t j = 0; j < s.lines; ++j) {
+            s.before(j, j);
+            int32_t carry = 0;
+            s.part(j, 0, s.width, carry);
+        }
+        return;
+    }
+
+    const bool wave = s.order == LineOrder::Wavefront;
+    // For a wavefront, the columns each line has finished.
+    std::vector<Reached> reached(wave ? size_t(s.lines) : 0);
+
+    std::atomic<int32_t> next{0};
+    std::atomic<int32_t> done{0};
+    auto run_line = [&](int32_t j) {
+        int32_t carry = 0;
+        if (!wave) {
+            s.part(j, 0, s.width, carry);
+        } else {
+            for (int32_t x0 = 0; x0 < s.width; x0 += kWaveColumns) {
+                const int32_t x1 = std::min(x0 + kWaveColumns, s.width);
+                if (j > 0) wait_for(reached[size_t(j - 1)], x1);
+                s.part(j, x0, x1, carry);
+                reached[size_t(j)].x.store(x1, std::memory_order_release);
+            }
+        }
+        done.fetch_add(1, std::memory_order_relaxed);
+    };
+    // Lines are taken in order, so a wavefront line's predecessor is always running or done.
+    auto work = [&] {
+        for (int32_t j; (j = next.fetch_add(1)) < s.lines;) run_line(j);
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(size_t(threads - 1));
+    for (int32_t i = 1; i < threads; ++i) pool.emplace_back(work);
+    // The calling thread hears of every line in order, those the others took since its last
+    // line included, so a caller's updates fall on the lines they would on one thread.
+    int32_t told = 0;
+    auto tell = [&](int32_t upTo) {
+        for (; told <= upTo; ++told) s.before(told, done.load(std::memory_order_relaxed));
+    };
+    for (int32_t j; (j = next.fetch_add(1)) < s.lines;) {
+        tell(j);
+        run_line(j);
+    }
+    tell(s.lines - 1);
+    for (std::thread& t : pool) t.join();
+}
