@@ -21,7 +21,9 @@ int64_t message_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam, bool 
             plat::set_dlg_item_text(dialog, kHeadingId, core.messageHeading);
             plat::set_dlg_item_text(dialog, kTextId, core.messageText);
             if (extra) plat::set_dlg_item_text(dialog, kExtraId, core.messageExtra);
-            return 1;
+            // OK, not Help (the first tab stop), has the focus, so Return closes the box.
+            plat::set_dlg_item_focus(dialog, plat::IDOK);
+            return 0;
         case plat::WM_COMMAND:
             switch (plat::command_id(wParam)) {
                 case plat::IDOK:

@@ -53,7 +53,7 @@ void perform_click(Hwnd h) {
 
 void paint_push(Hdc dc, Hwnd h, const ButtonState& b, const Rect& r) {
     Rect body = r;
-    if (type_of(h) == BS_DEFPUSHBUTTON) {
+    if (b.isDefault) {
         frame(dc, body, kDark);
         body = inset(body, 1);
     }
@@ -148,7 +148,7 @@ int64_t button_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
         case WM_GETDLGCODE:
             switch (kind) {
                 case ControlKind::PushButton:
-                    return type_of(h) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON;
+                    return b->isDefault ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON;
                 case ControlKind::RadioButton: return DLGC_RADIOBUTTON | DLGC_BUTTON;
                 case ControlKind::GroupBox: return DLGC_STATIC;
                 default: return DLGC_BUTTON;
@@ -169,6 +169,7 @@ int64_t button_proc(Hwnd h, uint32_t message, uint64_t wParam, int64_t lParam) {
                 b->spaceDown = false;
                 set_pushed(h, false);
             }
+            if (kind == ControlKind::PushButton) default_follows_focus(h, message == WM_SETFOCUS ? h : Hwnd(wParam));
             redraw(h);
             return 0;
         case WM_LBUTTONDOWN:

@@ -45,7 +45,12 @@ Control& make_control(Hwnd h, ControlKind kind) {
     c->h = h;
     c->kind = kind;
     switch (kind) {
-        case ControlKind::PushButton:
+        case ControlKind::PushButton: {
+            ButtonState b;
+            b.isDefault = (get_window_style(h) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+            c->part = b;
+            break;
+        }
         case ControlKind::CheckBox:
         case ControlKind::RadioButton:
         case ControlKind::GroupBox: c->part = ButtonState{}; break;
@@ -344,7 +349,7 @@ bool control_info(Hwnd h, ControlInfo& info) {
     info.shown = c->parentDrawn ? c->shown : (info.style & WS_VISIBLE) != 0;
     if (const ButtonState* b = part_of<ButtonState>(*c)) {
         const uint32_t type = info.style & BS_TYPEMASK;
-        info.isDefault = type == BS_DEFPUSHBUTTON;
+        info.isDefault = b->isDefault;
         info.autoCheck = type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON;
         info.check = b->check;
         info.pushed = b->pushed;

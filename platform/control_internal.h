@@ -29,6 +29,7 @@ struct ButtonState {
     bool pushed = false;     // drawn pressed
     bool mouseDown = false;  // the left button went down on it and it holds the capture
     bool spaceDown = false;
+    bool isDefault = false;  // push buttons: drawn as the default, the one Enter presses
 };
 
 // Byte offsets on character boundaries; the caret is at `caret`, the selection runs between
@@ -134,6 +135,9 @@ void text_changed(Hwnd h);
 uint64_t now_ms();
 bool usable(Hwnd h);  // exists, shown and enabled: what the person can reach
 
+// A push button of a dialog gained or lost the focus, which `focus` has now: the dialog's default
+// follows it (dialog_keys.cpp). Nothing for a button outside a dialog.
+void default_follows_focus(Hwnd button, Hwnd focus);
 // The focus came or went: the control redraws its focus look and tells its parent (code).
 void focus_notice(Hwnd h, uint32_t code);
 // A click moves the focus to the control unless it has it; false when the control is then gone

@@ -235,7 +235,7 @@ struct ControlInfo {
     ControlKind kind = ControlKind::None;
     uint32_t style = 0;
     std::string text;            // buttons, statics, edits; a combo box's selected item
-    bool isDefault = false;      // push buttons: BS_DEFPUSHBUTTON
+    bool isDefault = false;      // push buttons: drawn as the default, the one Enter presses
     bool autoCheck = false;      // check boxes and radio buttons that change themselves
     int32_t check = 0;           // 0 or 1
     bool pushed = false;         // a button held down
@@ -274,6 +274,7 @@ enum ControlChange : uint32_t {
     CONTROL_PRESSED = 0x40,    // pushed state, combo drop-down opened or closed
     CONTROL_SHOWN = 0x80,      // a parent-drawn control shown or hidden
     CONTROL_FONT = 0x100,
+    CONTROL_DEFAULT = 0x200,  // a push button became or stopped being the default
 };
 
 // ---- Icon pictures ------------------------------------------------------------------------------

@@ -134,7 +134,8 @@ bool is_dialog_message(Hwnd dialog, const Msg& msg);
 // itself when there is no other.
 Hwnd get_next_dlg_tab_item(Hwnd dialog, Hwnd control, bool previous);
 Hwnd get_next_dlg_group_item(Hwnd dialog, Hwnd control, bool previous);
-// The push button Enter presses: the one with BS_DEFPUSHBUTTON, else 0.
+// The dialog's default push button, else 0. It starts as the template's BS_DEFPUSHBUTTON; a push
+// button with the focus is the default while it has it, and then the template's is again.
 Hwnd get_default_button(Hwnd dialog);
 
 // ---- Item calls ---------------------------------------------------------------------------------

@@ -91,6 +91,11 @@ Hwnd make_dialog(std::string_view name, Hwnd parent, DlgProc proc, int64_t param
         made.with([c](DialogRec& dr) { dr.order.push_back(c); });
     }
 
+    // The default a push button holds only while it has the focus goes back to this one; a
+    // template that marks several keeps the first.
+    made.with([](DialogRec& dr) { dr.templateDefault = get_default_button(dr.h); });
+    make_default(h, made ? made->templateDefault : 0);
+
     const bool show = modal || (t.style & WS_VISIBLE);
     if (show) show_window(h, SW_SHOWNA);
     made.with([](DialogRec& dr) { dr.initializing = true; });

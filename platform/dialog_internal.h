@@ -23,6 +23,7 @@ struct DialogRec {
     Hfont font = 0;           // the template's font, deleted with the dialog
     std::vector<Hwnd> order;  // the controls in template order
     Hwnd lastFocus = 0;       // the control that had the focus when the dialog was deactivated
+    Hwnd templateDefault = 0;  // the push button the template made the default; 0 for none
     bool initializing = false;
 };
 
@@ -35,6 +36,8 @@ void forget_all_recs();
 
 // Gives a control the focus as the dialog manager does: an edit gets its whole text selected.
 void focus_control(Hwnd control);
+// Makes the push button the dialog's only default (0: none), redrawn and the presenter told.
+void make_default(Hwnd dialog, Hwnd button);
 // Puts the focus back where it was in the dialog, else on the first control Tab reaches.
 void restore_focus(Hwnd dialog);
 

@@ -105,10 +105,40 @@ Hwnd get_next_dlg_group_item(Hwnd dialog, Hwnd control, bool previous) {
 Hwnd get_default_button(Hwnd dialog) {
     for (Hwnd h : nav_order(dialog)) {
         const ctl::Control* c = ctl::find_control(h);
-        if (c && c->kind == ControlKind::PushButton && (get_window_style(h) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) return h;
+        const ctl::ButtonState* b = c && c->kind == ControlKind::PushButton ? ctl::part_of<ctl::ButtonState>(*c) : nullptr;
+        if (b && b->isDefault) return h;
     }
     return 0;
 }
+
+namespace dlg {
+
+void make_default(Hwnd dialog, Hwnd button) {
+    for (Hwnd h : nav_order(dialog)) {
+        ctl::Control* c = ctl::find_control(h);
+        ctl::ButtonState* b = c && c->kind == ControlKind::PushButton ? ctl::part_of<ctl::ButtonState>(*c) : nullptr;
+        if (!b || b->isDefault == (h == button)) continue;
+        b->isDefault = h == button;
+        ctl::redraw(h);
+        ctl::changed(h, CONTROL_DEFAULT);
+    }
+}
+
+}  // namespace dlg
+
+namespace ctl {
+
+// As the platform did: a push button with the focus is the default while it has it, so that what
+// is drawn as the default is what Enter presses; otherwise the template's default is.
+void default_follows_focus(Hwnd button, Hwnd focus) {
+    const Hwnd dialog = get_parent(button);
+    const dlg::DialogRec* rec = dlg::find_rec(dialog);
+    if (!rec) return;
+    const Control* f = focus && get_parent(focus) == dialog ? find_control(focus) : nullptr;
+    dlg::make_default(dialog, f && f->kind == ControlKind::PushButton ? focus : rec->templateDefault);
+}
+
+}  // namespace ctl
 
 bool is_dialog_message(Hwnd dialog, const Msg& msg) {
     if (!is_dialog(dialog) || msg.hwnd == 0) return false;

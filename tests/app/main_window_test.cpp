@@ -18,9 +18,11 @@
 #include "film/sequence_run.h"
 #include "film/state.h"
 #include "formats/state.h"
+#include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/help.h"
 #include "platform/menu.h"
+#include "platform/presenter.h"
 #include "resources/command_ids.h"
 
 using namespace plat;
@@ -252,6 +254,33 @@ TEST_F(MainWindowTest, AZoomPickOutsideAViewEndsQuietlyAndADezoomOfAnUnzoomedVie
     hl::press(core.mainWindow, inside);
     EXPECT_EQ(display.zoomDragging, 1);
     EXPECT_EQ(get_capture(), display.viewWnds[0]);
+}
+
+// Return in a numbered message closes it: OK has the focus and is the default drawn, where the
+// first tab stop (Help) used to take Return while OK was drawn as the default.
+TEST_F(MainWindowTest, ReturnClosesANumberedMessage) {
+    for (const bool extra : {false, true}) {
+        SCOPED_TRACE(extra ? "MessRC2" : "MessRC");
+        const uint32_t callsBefore = help_state().calls;
+        uint32_t focused = 0;
+        bool okDrawnDefault = false, helpDrawnDefault = true;
+        hl::respond_to_dialog(extra ? "MessRC2" : "MessRC", [&](Hwnd d) {
+            focused = get_dlg_focus_id(d);
+            ControlInfo ok, help;
+            control_info(get_dlg_item(d, IDOK), ok);
+            control_info(get_dlg_item(d, 799), help);
+            okDrawnDefault = ok.isDefault;
+            helpDrawnDefault = help.isDefault;
+            input_key(VK_RETURN, true, '\r');
+            input_key(VK_RETURN, false);
+        });
+        if (extra) message_box_file(6, 0, "pic.bmp");
+        else message_box(18);
+        EXPECT_EQ(focused, uint32_t(IDOK));
+        EXPECT_TRUE(okDrawnDefault);
+        EXPECT_FALSE(helpDrawnDefault);
+        EXPECT_EQ(help_state().calls, callsBefore);  // Return asked for no help
+    }
 }
 
 TEST_F(MainWindowTest, TheAboutBoxOpensFromTheHelpMenuAndCloses) {

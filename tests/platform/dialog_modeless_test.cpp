@@ -73,6 +73,42 @@ protected:
     Hwnd top = 0, dlg = 0;
 };
 
+// What is drawn as the default and what Enter presses agree wherever the focus is: a push button
+// with the focus is the default while it has it, otherwise the template's default is. Before,
+// the template's button stayed drawn as the default while Enter pressed the focused one.
+TEST_F(ModelessTest, TheDefaultDrawnIsTheButtonEnterPresses) {
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        uint32_t drawnDefault;  // the one push button drawn as the default
+    };
+    const Step steps[] = {
+        {"an edit", [&] { set_dlg_item_focus(dlg, kFirst); }, IDOK},
+        {"Tab onto Apply", [&] { set_dlg_item_focus(dlg, kRadioA); press_key(VK_TAB); }, kApply},
+        {"back to an edit", [&] { set_dlg_item_focus(dlg, kSecond); }, IDOK},
+        {"a click on Apply", [&] { hl::press(dlg, kApply); }, kApply},
+        {"a check box", [&] { set_dlg_item_focus(dlg, kBox); }, IDOK},
+        {"the template's default itself", [&] { set_dlg_item_focus(dlg, IDOK); }, IDOK},
+        {"from OK onto Apply", [&] { set_dlg_item_focus(dlg, kApply); }, kApply},
+    };
+    pump();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        std::vector<uint32_t> drawn;
+        for (const uint32_t id : {uint32_t(kOff), uint32_t(kApply), uint32_t(IDOK)}) {
+            ControlInfo info;
+            ASSERT_TRUE(control_info(get_dlg_item(dlg, id), info));
+            if (info.isDefault) drawn.push_back(id);
+        }
+        EXPECT_EQ(drawn, std::vector<uint32_t>{s.drawnDefault});
+        EXPECT_EQ(get_dlg_ctrl_id(get_default_button(dlg)), s.drawnDefault);
+        clear_logs();
+        press_key(VK_RETURN, '\r');
+        EXPECT_EQ(clicks(), (std::vector<dt::Command>{{s.drawnDefault, BN_CLICKED}}));
+    }
+}
+
 TEST_F(ModelessTest, EnterAndEscapeSendCommands) {
     pump();
     set_dlg_item_focus(dlg, kFirst);

@@ -449,6 +449,31 @@ TEST_F(QtDialogsTest, TheQtFocusFollowsTheModelsAndTabIsTheDialogManagers) {
     EXPECT_FALSE(is_window(g_dialog));  // the procedure ended it
 }
 
+// The Qt buttons show the model's default, which follows the focus onto a push button and back to
+// the template's, and Return presses the one shown: Qt and the model agree.
+TEST_F(QtDialogsTest, TheDefaultShownIsTheButtonReturnPresses) {
+    ASSERT_NE(create_dialog("QtModeless", owner_, &RECORDDLG), 0u);
+    pump_a_while();
+    QPushButton* ok = widget_of<QPushButton>(IDOK);
+    QPushButton* cancel = widget_of<QPushButton>(IDCANCEL);
+    ASSERT_TRUE(ok && cancel);
+    const struct {
+        uint32_t focus;
+        bool okDefault;
+    } steps[] = {{ID_NAME, true}, {IDCANCEL, false}, {ID_EDIT, true}, {IDCANCEL, false}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.focus);
+        set_dlg_item_focus(g_dialog, s.focus);
+        pump_a_while();
+        EXPECT_EQ(ok->isDefault(), s.okDefault);
+        EXPECT_EQ(cancel->isDefault(), !s.okDefault);
+    }
+    g_notes.clear();
+    key(cancel, Qt::Key_Return);
+    ASSERT_TRUE(pump_until([] { return note_at(WM_COMMAND, IDCANCEL, BN_CLICKED) != SIZE_MAX; }));
+    EXPECT_EQ(note_at(WM_COMMAND, IDOK, BN_CLICKED), SIZE_MAX);
+}
+
 // ---- Message box and common dialogs ------------------------------------------------------------------
 
 TEST_F(QtDialogsTest, MessageBoxesAnswerWithTheButtonPressed) {
