@@ -16,6 +16,7 @@
 #include "film/film_store.h"
 #include "film/sequence_controls.h"
 #include "film/state.h"
+#include "formats/file_write.h"
 #include "formats/flic.h"
 #include "platform/byte_reader.h"
 #include "platform/common_dialogs.h"
@@ -143,15 +144,16 @@ int16_t film_write_file(const char* path) {
         return 1;
     }
     // The film goes to a file beside the target first, so a failed save leaves the old file whole.
-    const std::string temporary = std::string(path) + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    const std::string target = replaced_file(path);
+    const std::string temporary = temporary_beside(target);
+    std::FILE* file = temporary.empty() ? nullptr : std::fopen(temporary.c_str(), "wb");
     const auto stop = [&](const char* note, bool inProgress) {
         if (inProgress) {
             --film.filmInUse;
             progress_end();
         }
         if (file) std::fclose(file);
-        std::remove(temporary.c_str());
+        if (!temporary.empty()) std::remove(temporary.c_str());
         mem_free(buffer);
         show_note(note, nullptr);
         return int16_t(1);
@@ -180,10 +182,10 @@ int16_t film_write_file(const char* path) {
     }
     --film.filmInUse;
     progress_end();
-    const bool closed = std::fclose(file) == 0;
+    const bool closed = close_written_file(file);
     file = nullptr;
     if (!closed) return stop("Out of disk space", false);
-    if (std::rename(temporary.c_str(), path) != 0) return stop("File Not Found.", false);
+    if (!put_in_place(temporary, target)) return stop("File Not Found.", false);
     mem_free(buffer);
     return 0;
 }

@@ -3,8 +3,13 @@
 // file opened as an image.
 #include "film/film_files.h"
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/hooks.h"
@@ -41,6 +46,52 @@ using FilmFiles = FilmFileTest;
 
 }  // namespace
 
+// A save replaces the old file only once whole: a disk that fills up under it keeps the old file
+// and leaves nothing behind; a whole one takes its place with the old permissions, and a link
+// stays a link to the file it names.
+TEST_F(FilmFiles, ASaveReplacesTheOldFileOnlyWhenComplete) {
+    make_store(3, 40, 30);
+    const std::string path = dir + "/kept.flm";
+    const Bytes old = {'o', 'l', 'd'};
+    write_bytes(path, old);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) out.push_back(entry.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> before = names();
+
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const struct rlimit small {
+        100, limit.rlim_max
+    };
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int16_t full = film_write_file(path.c_str());
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(full, 1);
+    EXPECT_EQ(read_bytes(path), old);
+    EXPECT_EQ(names(), before);
+
+    ASSERT_EQ(film_write_file(path.c_str()), 0);
+    EXPECT_EQ(read_bytes(path).size(), 16u + 3u * 3 * 40 * 30);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(names(), before);
+
+    const std::string link = dir + "/link.flm";
+    std::filesystem::create_symlink(path, link);
+    write_bytes(path, old);
+    ASSERT_EQ(film_write_file(link.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(read_bytes(path).size(), 16u + 3u * 3 * 40 * 30);
+}
+
 TEST_F(FilmFiles, WrittenFilmHasTheLayoutAndReadsBack) {
     make_store(7, 96, 72);
     fill_frames();
@@ -63,7 +114,8 @@ TEST_F(FilmFiles, WrittenFilmHasTheLayoutAndReadsBack) {
     EXPECT_EQ(b[frame3 + plane], colour_of(3).g);
     EXPECT_EQ(b[frame3 + 2 * plane], colour_of(3).b);
     EXPECT_EQ(b[16 + 3 * plane], 0);  // frame 1 is empty
-    EXPECT_FALSE(std::ifstream(path + ".tmp").good());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string()[0] != '.', true) << entry.path();  // no temporary left
 
     // Read into a film of another size and count: it ejects and adopts both.
     film_free();
