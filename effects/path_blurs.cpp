@@ -32,6 +32,10 @@ struct PathWork {
     // the same for every pixel, and the offsets' extremes.
     std::vector<int32_t> offX, offY, weight;
     int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+    // Spiral Blur's turn (k / R) rotation for each step k of a path, with its sine and cosine,
+    // the same for every pixel, and the largest turn's size.
+    std::vector<double> turn, turnSin, turnCos;
+    double turnMax = 0;
 };
 PathWork work;
 
@@ -194,8 +198,48 @@ int16_t spiral_blur_setup(Image* image, int32_t view) {
     areas.areaRect = {clamp_x(cx - m - R), clamp_y(cy - m - R), clamp_x(cx + m + R), clamp_y(cy + m + R)};
     geometry_set_view_rect(view);
     work.keep = 100 - work.amount;
+    const size_t steps = R > 0 ? size_t(std::max(work.reach, 0)) + 1 : 0;
+    work.turn.resize(steps), work.turnSin.resize(steps), work.turnCos.resize(steps);
+    work.turnMax = 0;
+    for (size_t k = 0; k < steps; ++k) {
+        const double t = (double(k) / R) * work.rotation;
+        work.turn[k] = t, work.turnSin[k] = std::sin(t), work.turnCos[k] = std::cos(t);
+        work.turnMax = std::max(work.turnMax, std::abs(t));
+    }
     return 0;
 }
+
+namespace {
+
+// A path has at most this many samples: the radius is limited to it.
+constexpr int32_t kMaxRadius = 200;
+// How many samples ahead the reads are asked for.
+constexpr int32_t kAhead = 16;
+
+// Asks for the mask byte and the snapshot pixel sample() reads at (sx, sy), where it reads them.
+inline void prefetch_sample(int32_t sx, int32_t sy) {
+    if (sx < 0 || sy < 0 || sx >= work.width || sy >= work.height) return;
+    const int32_t cx = sx - core.snapshotX, cy = sy - core.snapshotY;
+    if (cx < 0 || cy < 0 || cx >= core.snapshotWidth || cy >= core.snapshotHeight) return;
+    __builtin_prefetch(areas.maskPixels + core.targetRows[sy] + sx);
+    __builtin_prefetch(core.snapshotPixels + (int64_t(core.snapshotRows[cy]) + cx) * 4);
+}
+
+// Past this size of angle the sum of two angles loses too many bits for the bound below.
+constexpr double kLargestAddedAngle = 1e6;
+
+// int32_t(v) for v = k sin(alpha) or k cos(alpha) taken from the angle sum, whose error against
+// the library's own value is below margin: the truncation can only differ where v lies within
+// margin of a non-zero integer, and there exact() gives the library's value.
+template <typename Exact>
+inline int32_t truncated(double v, double margin, Exact exact) {
+    const int32_t i = int32_t(v);
+    const double f = v - double(i);
+    if ((i != 0 && std::abs(f) < margin) || std::abs(f) > 1.0 - margin) return exact();
+    return i;
+}
+
+}  // namespace
 
 void spiral_blur_pixel(uint8_t* pixel, int32_t x, int32_t y, int32_t) {
     const int32_t R = work.radius;
@@ -207,9 +251,38 @@ void spiral_blur_pixel(uint8_t* pixel, int32_t x, int32_t y, int32_t) {
     const int32_t n = std::min(r, work.reach);
     Sums s;
     // Only k with r - k < R give samples.
-    for (int32_t k = std::max(0, r - R + 1); k <= n; ++k) {
-        const double alpha = (double(k) / R) * work.rotation + a0;
-        sample(s, cx + int32_t(std::sin(alpha) * k), cy - int32_t(std::cos(alpha) * k), R - (r - k));
+    const int32_t k0 = std::max(0, r - R + 1);
+    if (k0 <= n && work.turnMax + std::abs(a0) < kLargestAddedAngle) {
+        // sin and cos of turn + a0 by the angle sum: four products a sample in place of two
+        // library calls. Their error is under (|turn| + |a0|) 2^-53 for the rounding of alpha
+        // and a few units of 2^-53 for the products and the library's own; margin is ten times
+        // that, times k.
+        const double sa = std::sin(a0), ca = std::cos(a0);
+        const double per = (work.turnMax + std::abs(a0)) * 1e-15 + 1e-13;
+        const double* turn = work.turn.data();
+        const double* ts = work.turnSin.data();
+        const double* tc = work.turnCos.data();
+        // The positions first, then the samples with the reads a few positions ahead already
+        // asked for: the path jumps about the picture, so each read would otherwise wait.
+        int32_t px[kMaxRadius], py[kMaxRadius];
+        const int32_t count = n - k0 + 1;
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t k = k0 + i;
+            const double alpha = turn[k] + a0;
+            const double margin = per * k + 1e-13;
+            const double sn = ts[k] * ca + tc[k] * sa, cs = tc[k] * ca - ts[k] * sa;
+            px[i] = cx + truncated(sn * k, margin, [&] { return int32_t(std::sin(alpha) * k); });
+            py[i] = cy - truncated(cs * k, margin, [&] { return int32_t(std::cos(alpha) * k); });
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) prefetch_sample(px[i + kAhead], py[i + kAhead]);
+            sample(s, px[i], py[i], R - (r - (k0 + i)));
+        }
+    } else {
+        for (int32_t k = k0; k <= n; ++k) {
+            const double alpha = (double(k) / R) * work.rotation + a0;
+            sample(s, cx + int32_t(std::sin(alpha) * k), cy - int32_t(std::cos(alpha) * k), R - (r - k));
+        }
     }
     const int32_t amount = work.amount;
     finish(pixel, s, R, [amount](int32_t p, int32_t v) { return amount_mix(p, v, amount); });

@@ -96,20 +96,28 @@ int16_t scale(const uint8_t* pixels, const uint8_t* mask, bool enlarge) {
         xval[size_t(i)] = c.index;
         xrac[size_t(i)] = c.fraction;
     }
-    auto row = [&](int32_t j) {
+    // The right-hand neighbour of each column, the last column repeating itself.
+    std::vector<int32_t> xnext(xval.size());
+    for (size_t i = 0; i < xval.size(); ++i) xnext[i] = xval[i] < tw - 1 ? xval[i] + 1 : xval[i];
+    const int32_t* rows = core.targetRows;
+    uint8_t* const outPixels = out->pixels;
+    const int32_t* const outRows = out->rowTable;
+    const int32_t* const cols = xval.data();
+    const int32_t* const nexts = xnext.data();
+    const int32_t* const fractions = xrac.data();
+    auto row = [=](int32_t j) {
         const Source src = source_of(stepY * float(j) + float(r.y1), th);
         const int32_t row = src.index, qy = src.fraction;
-        const int32_t s0 = core.targetRows[row];
+        const int32_t s0 = rows[row];
         const int32_t s1 = row < th - 1 ? s0 + tw : s0;
-        uint8_t* d = out->pixels + int64_t(out->rowTable[j]) * 4;
+        uint8_t* d = outPixels + int64_t(outRows[j]) * 4;
         for (int32_t i = 0; i < Wn; ++i, d += 4) {
-            const int32_t c = xval[size_t(i)], qx = xrac[size_t(i)];
-            const int32_t c1 = c < tw - 1 ? c + 1 : c;
+            const int32_t c = cols[i], c1 = nexts[i], qx = fractions[i];
+            // Fractions lie in 0..255, so the weights are non-negative and sum to 256 * 256: each
+            // weighted sum over them is a shift, and already a byte.
             const int32_t w00 = (256 - qx) * (256 - qy), w10 = qx * (256 - qy), w01 = (256 - qx) * qy, w11 = qx * qy;
-            const int32_t S = w00 + w10 + w01 + w11;
             const int32_t k00 = s0 + c, k10 = s0 + c1, k01 = s1 + c, k11 = s1 + c1;
-            const int32_t m =
-                clamp_byte(int16_t((w00 * mask[k00] + w10 * mask[k10] + w01 * mask[k01] + w11 * mask[k11]) / S));
+            const int32_t m = (w00 * mask[k00] + w10 * mask[k10] + w01 * mask[k01] + w11 * mask[k11]) >> 16;
             if (m == 0) {
                 d[0] = d[1] = d[2] = d[3] = 0;
                 continue;
@@ -117,8 +125,7 @@ int16_t scale(const uint8_t* pixels, const uint8_t* mask, bool enlarge) {
             const uint8_t *p00 = pixels + int64_t(k00) * 4, *p10 = pixels + int64_t(k10) * 4;
             const uint8_t *p01 = pixels + int64_t(k01) * 4, *p11 = pixels + int64_t(k11) * 4;
             for (int ch = 0; ch < 3; ++ch)
-                d[ch] = uint8_t(
-                    clamp_byte(int16_t((w00 * p00[ch] + w10 * p10[ch] + w01 * p01[ch] + w11 * p11[ch]) / S)));
+                d[ch] = uint8_t((w00 * p00[ch] + w10 * p10[ch] + w01 * p01[ch] + w11 * p11[ch]) >> 16);
             d[3] = uint8_t(m);
         }
     };

@@ -19,6 +19,7 @@
 #include "effects/engine.h"
 #include "effects/parallel_rows.h"
 #include "effects/path_blurs.h"
+#include "effects/point_rows.h"
 #include "effects/state.h"
 #include "effects/warps.h"
 #include "operations/runner.h"
@@ -248,7 +249,7 @@ TEST_F(GeometryPixels, ThreadedEnginesGiveOnePictureForAnyThreadCount) {
 
 // The path blurs and warps read only the snapshot and the mask and write only their own pixel,
 // so their point drivers may hand rows to several threads: the rows of the run's rectangle,
-// worked as the driver works them but on one, two and every core, give the driver's picture.
+// shared by parallel_point_rows among one, two and every core, give the driver's picture.
 TEST_F(GeometryPixels, PathBlursAndWarpsGiveTheDriversPictureFromAnyThreadCount) {
     struct Case {
         const char* what;
@@ -289,15 +290,9 @@ TEST_F(GeometryPixels, PathBlursAndWarpsGiveTheDriversPictureFromAnyThreadCount)
             ASSERT_EQ(undo_save(r.x1, r.y1, r.x2, r.y2, image), 0);
             areas.maskPixels = static_cast<uint8_t*>(vmem_lock(areas.maskHandle));
             ASSERT_NE(areas.maskPixels, nullptr);
-            const uint8_t* mask = areas.maskPixels;
-            parallel_rows(
-                r.y1, r.y2,
-                [&](int32_t y) {
-                    const int32_t s = image->rowTable[y];
-                    for (int32_t x = r.x1; x <= r.x2; ++x)
-                        if (c.everyPixel || mask[s + x]) c.worker(image->pixels + size_t(s + x) * 4, x, y, mask[s + x]);
-                },
-                [](int32_t) -> int16_t { return 0; }, threads);
+            EXPECT_EQ(parallel_point_rows(image->pixels, image->rowTable, areas.maskPixels, r.x1, r.y1, r.x2, r.y2,
+                                          c.worker, c.everyPixel, [](int32_t) -> int16_t { return 0; }, threads),
+                      0);
             vmem_unlock(areas.maskHandle);
             areas.maskPixels = nullptr;
             EXPECT_EQ(bytes(image), driven) << threads << " threads";
