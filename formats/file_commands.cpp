@@ -50,32 +50,32 @@ int16_t write_flic_type(Image* image, const char* path, int16_t) {
 // GIF has no variant.
 int16_t write_gif_type(Image* image, const char* path, int16_t) { return write_gif(image, path); }
 
+// Output type t is named by string resource 801 + t.
 struct OutputType {
-    const char* name;  // its string-table text
-    Writer write;  // null while the program has no writer for it
+    Writer write;
     int16_t variant;
     bool wholeFile;  // written afresh each time; FLIC and AVI writers add to the file they find
 };
 
 const OutputType kOutputTypes[kOutputTypeCount] = {
-    {"Full color Windows Bitmap", write_bmp, 24, true},
-    {"256 color Windows Bitmap", write_bmp, 8, true},
-    {"16 color Windows Bitmap", write_bmp, 4, true},
-    {"2 color Windows Bitmap", write_bmp, 1, true},
-    {"TIFF (full color) uncompressed", write_tiff, 0, true},
-    {"TIFF (full color) compressed", write_tiff, 1, true},
-    {"Amiga IFF24/ILBM (full color)", write_iff, 0, true},
-    {"GIF (256 color)", write_gif_type, 0, true},
-    {"24-bit PCX", write_pcx, 24, true},
-    {"256 color PCX", write_pcx, 8, true},
-    {"16 color PCX", write_pcx, 4, true},
-    {"2 color PCX", write_pcx, 1, true},
-    {"Animator FLIC animation", write_flic_type, 0, false},
-    {"Targa 24/32 bit compressed", write_tga, 1, true},
-    {"TRIM (full color)", write_iff, 1, true},
-    {"256 color AVI", write_avi_frame, 8, false},
-    {"24-bit    AVI", write_avi_frame, 24, false},
-    {"Targa 24/32 bit uncompressed", write_tga, 0, true},
+    {write_bmp, 24, true},  // 801
+    {write_bmp, 8, true},  // 802
+    {write_bmp, 4, true},  // 803
+    {write_bmp, 1, true},  // 804
+    {write_tiff, 0, true},  // 805
+    {write_tiff, 1, true},  // 806
+    {write_iff, 0, true},  // 807
+    {write_gif_type, 0, true},  // 808
+    {write_pcx, 24, true},  // 809
+    {write_pcx, 8, true},  // 810
+    {write_pcx, 4, true},  // 811
+    {write_pcx, 1, true},  // 812
+    {write_flic_type, 0, false},  // 813
+    {write_tga, 1, true},  // 814
+    {write_iff, 1, true},  // 815
+    {write_avi_frame, 8, false},  // 816
+    {write_avi_frame, 24, false},  // 817
+    {write_tga, 0, true},  // 818
 };
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
@@ -144,10 +144,6 @@ int16_t save_image_as_type(Image* image, const char* path) {
     const int16_t typeIndex = core.sequenceRunning ? hooks.sequenceOutputType() : formats.saveType;
     if (typeIndex < 0 || typeIndex >= kOutputTypeCount || !image || !path || !*path) return 1;
     const OutputType& type = kOutputTypes[typeIndex];
-    if (!type.write) {
-        show_note("Files of this output type cannot be written yet:", type.name);
-        return 1;
-    }
     int16_t result = 0;
     if (type.wholeFile) {
         result = write_whole_file(type, image, path);
