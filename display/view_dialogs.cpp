@@ -13,20 +13,12 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
+#include "resources/dialogs_display.h"
 
 namespace {
 using namespace plat;
 
-constexpr uint32_t kViewList = 388;
-constexpr uint32_t kViewX = 10012;
-constexpr uint32_t kViewY = 10014;
-constexpr uint32_t kMatchImage = 10016;
-constexpr uint32_t kMatchAspect = 10018;
-constexpr uint32_t kFilmX = 10020;
-constexpr uint32_t kFilmY = 10022;
-constexpr uint32_t kMatchFrame = 10024;
-constexpr uint32_t kViewAdjust = 10028;
-constexpr uint32_t kKeepAspect = 10029;
+using namespace window_sizes_ids;
 
 // Sizes shown and typed are render sizes (client + 1); a typed one is held to these.
 constexpr int32_t kSmallestTyped = 2;
@@ -199,10 +191,10 @@ void init_display_info(Hwnd dialog) {
         std::snprintf(text, sizeof text, "%4d", value);
         set_dlg_item_text(dialog, id, text);
     };
-    show(630, core.displayDepth);
-    show(632, core.displayColorBits);
-    show(638, core.screenWidth);
-    show(640, core.screenHeight);
+    show(display_info_ids::kDepth, core.displayDepth);
+    show(display_info_ids::kColorBits, core.displayColorBits);
+    show(display_info_ids::kWidth, core.screenWidth);
+    show(display_info_ids::kHeight, core.screenHeight);
     // A 32-bit screen is a true-colour screen with a spare byte: 24 bits of colour.
     const int32_t d = core.displayDepth == 32 ? 24 : core.displayDepth;
     std::string colors, mode;
@@ -217,8 +209,8 @@ void init_display_info(Hwnd dialog) {
             mode = d < 15 ? "16 Color" : d <= 17 ? "RGB 16-bit" : "RGB 24-bit";
             break;
     }
-    set_dlg_item_text(dialog, 634, colors);
-    set_dlg_item_text(dialog, 636, mode);
+    set_dlg_item_text(dialog, display_info_ids::kColors, colors);
+    set_dlg_item_text(dialog, display_info_ids::kMode, mode);
 }
 }  // namespace
 
@@ -245,7 +237,7 @@ int64_t DISPINFOPROC(Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
             return 1;
         case WM_COMMAND: {
             const uint32_t id = command_id(wParam);
-            if (id == IDOK || id == IDCANCEL || id == 9290) {
+            if (id == IDOK || id == IDCANCEL || id == display_info_ids::kOkCommand) {
                 end_dialog(dialog, id);
                 return 1;
             }

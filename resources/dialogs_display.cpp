@@ -10,21 +10,21 @@ DialogTemplate window_sizes() {
     DialogTemplate t{"WinSize", "Set Window Sizes", 276, 150, kModal, {}, 8, {}};
     t.items = {
         ltext(kNoId, "Views:", 8, 6, 60, 8),
-        list_box(388, 8, 16, 140, 62),
+        list_box(window_sizes_ids::kViewList, 8, 16, 140, 62),
         ltext(kNoId, "X:", 156, 18, 10, 8),
-        edit_text(10012, 168, 16, 36, 12),
+        edit_text(window_sizes_ids::kViewX, 168, 16, 36, 12),
         ltext(kNoId, "Y:", 156, 34, 10, 8),
-        edit_text(10014, 168, 32, 36, 12),
-        push_button(10016, "Match Image", 210, 15, 58, 14),
-        push_button(10018, "Match Aspect", 210, 31, 58, 14),
+        edit_text(window_sizes_ids::kViewY, 168, 32, 36, 12),
+        push_button(window_sizes_ids::kMatchImage, "Match Image", 210, 15, 58, 14),
+        push_button(window_sizes_ids::kMatchAspect, "Match Aspect", 210, 31, 58, 14),
         ltext(kNoId, "Film window:", 8, 86, 60, 8),
         ltext(kNoId, "X:", 8, 100, 10, 8),
-        edit_text(10020, 20, 98, 36, 12),
+        edit_text(window_sizes_ids::kFilmX, 20, 98, 36, 12),
         ltext(kNoId, "Y:", 62, 100, 10, 8),
-        edit_text(10022, 74, 98, 36, 12),
-        push_button(10024, "Match Frame", 118, 97, 58, 14),
-        check_box(10028, "Rescale with Main window", 8, 118, 140, 10),
-        check_box(10029, "Maintain Aspect Ratio", 8, 132, 140, 10),
+        edit_text(window_sizes_ids::kFilmY, 74, 98, 36, 12),
+        push_button(window_sizes_ids::kMatchFrame, "Match Frame", 118, 97, 58, 14),
+        check_box(window_sizes_ids::kViewAdjust, "Rescale with Main window", 8, 118, 140, 10),
+        check_box(window_sizes_ids::kKeepAspect, "Maintain Aspect Ratio", 8, 132, 140, 10),
         def_push_button(IDOK, "OK", 210, 128, 58, 14),
     };
     return t;
@@ -36,8 +36,9 @@ DialogTemplate display_info() {
         const char* label;
         uint32_t id;
     };
-    const Row rows[] = {{"Bits per pixel:", 630}, {"Palette depth:", 632}, {"Colors:", 634},
-                        {"Width:", 638},          {"Height:", 640},        {"Recommended mode:", 636}};
+    using namespace display_info_ids;
+    const Row rows[] = {{"Bits per pixel:", kDepth}, {"Palette depth:", kColorBits}, {"Colors:", kColors},
+                        {"Width:", kWidth},          {"Height:", kHeight},           {"Recommended mode:", kMode}};
     int32_t y = 10;
     for (const Row& row : rows) {
         t.items.push_back(ltext(kNoId, row.label, 10, y, 80, 8));

@@ -16,6 +16,7 @@
 #include "platform/dialog.h"
 #include "platform/window.h"
 #include "resources/command_ids.h"
+#include "resources/dialogs_display.h"
 #include "tests/app/app_fixture.h"
 
 using namespace plat;
@@ -144,14 +145,14 @@ TEST_F(ViewDialogsTest, TheListNamesEachViewAndATypedHeightAppliesWhenTheFocusMo
     std::string shownX, shownY, afterTyping;
     Point sizeAfterTyping{};
     size_windows([&](Hwnd dialog) {
-        lines = items_of(dialog, 388);
-        ASSERT_TRUE(hl::choose_item(dialog, 388, 1));
-        shownX = text_of(dialog, 10012), shownY = text_of(dialog, 10014);
-        ASSERT_TRUE(hl::type_into(dialog, 10014, "123"));
+        lines = items_of(dialog, window_sizes_ids::kViewList);
+        ASSERT_TRUE(hl::choose_item(dialog, window_sizes_ids::kViewList, 1));
+        shownX = text_of(dialog, window_sizes_ids::kViewX), shownY = text_of(dialog, window_sizes_ids::kViewY);
+        ASSERT_TRUE(hl::type_into(dialog, window_sizes_ids::kViewY, "123"));
         EXPECT_EQ(render_size(twice).y, 90);  // not while the person types
-        ASSERT_TRUE(hl::focus(dialog, 10012));
+        ASSERT_TRUE(hl::focus(dialog, window_sizes_ids::kViewX));
         sizeAfterTyping = render_size(twice);
-        afterTyping = text_of(dialog, 10014);
+        afterTyping = text_of(dialog, window_sizes_ids::kViewY);
         ASSERT_TRUE(hl::press(dialog, IDOK));
     });
     EXPECT_EQ(lines, (std::vector<std::string>{"View - alone", "View[1] - twice", "Alpha[2] - twice", "View"}));
@@ -168,8 +169,8 @@ TEST_F(ViewDialogsTest, OkAppliesATypedWidthWithTheHeightShown) {
     window_set_render_size(view, 100, 70);
     const Point at = place_of(view);
     size_windows([&](Hwnd dialog) {
-        EXPECT_EQ(text_of(dialog, 10012), "100");
-        ASSERT_TRUE(hl::type_into(dialog, 10012, "150"));
+        EXPECT_EQ(text_of(dialog, window_sizes_ids::kViewX), "100");
+        ASSERT_TRUE(hl::type_into(dialog, window_sizes_ids::kViewX, "150"));
         ASSERT_TRUE(hl::press(dialog, IDOK));
     });
     EXPECT_EQ(render_size(view).x, 150);
@@ -190,9 +191,9 @@ TEST_F(ViewDialogsTest, TypedSizesAreHeldToWindowsThatCanBeShown) {
         window_set_render_size(view, 100, 70);
         std::string shown;
         size_windows([&](Hwnd dialog) {
-            ASSERT_TRUE(hl::type_into(dialog, 10014, c.typed));
-            ASSERT_TRUE(hl::focus(dialog, 10012));
-            shown = text_of(dialog, 10014);
+            ASSERT_TRUE(hl::type_into(dialog, window_sizes_ids::kViewY, c.typed));
+            ASSERT_TRUE(hl::focus(dialog, window_sizes_ids::kViewX));
+            shown = text_of(dialog, window_sizes_ids::kViewY);
             ASSERT_TRUE(hl::press(dialog, IDOK));
         });
         if (c.clientHeight < 0) {
@@ -218,21 +219,21 @@ TEST_F(ViewDialogsTest, MatchButtonsAndCheckBoxesActAtOnce) {
     std::string matchedY, fittedY;
     int16_t keepAspectAtOnce = -1, viewAdjustAtOnce = -1;
     size_windows([&](Hwnd dialog) {
-        ASSERT_TRUE(hl::press(dialog, 10016));  // view 0 is chosen and empty
+        ASSERT_TRUE(hl::press(dialog, window_sizes_ids::kMatchImage));  // view 0 is chosen and empty
         emptyAfterMatch = render_size(empty);
-        ASSERT_TRUE(hl::choose_item(dialog, 388, 1));
-        ASSERT_TRUE(hl::press(dialog, 10016));
+        ASSERT_TRUE(hl::choose_item(dialog, window_sizes_ids::kViewList, 1));
+        ASSERT_TRUE(hl::press(dialog, window_sizes_ids::kMatchImage));
         matched = render_size(view);
-        matchedY = text_of(dialog, 10014);
-        ASSERT_TRUE(hl::type_into(dialog, 10012, "200"));
-        ASSERT_TRUE(hl::focus(dialog, 10014));
-        ASSERT_TRUE(hl::focus(dialog, 388));  // leaving the height box applies width 200
-        ASSERT_TRUE(hl::press(dialog, 10018));
+        matchedY = text_of(dialog, window_sizes_ids::kViewY);
+        ASSERT_TRUE(hl::type_into(dialog, window_sizes_ids::kViewX, "200"));
+        ASSERT_TRUE(hl::focus(dialog, window_sizes_ids::kViewY));
+        ASSERT_TRUE(hl::focus(dialog, window_sizes_ids::kViewList));  // leaving the height box applies width 200
+        ASSERT_TRUE(hl::press(dialog, window_sizes_ids::kMatchAspect));
         fitted = render_size(view);
-        fittedY = text_of(dialog, 10014);
-        ASSERT_TRUE(hl::press(dialog, 10029));
+        fittedY = text_of(dialog, window_sizes_ids::kViewY);
+        ASSERT_TRUE(hl::press(dialog, window_sizes_ids::kKeepAspect));
         keepAspectAtOnce = display.keepAspect;
-        ASSERT_TRUE(hl::press(dialog, 10028));
+        ASSERT_TRUE(hl::press(dialog, window_sizes_ids::kViewAdjust));
         viewAdjustAtOnce = display.viewAdjust;
         ASSERT_TRUE(hl::close_dialog(dialog));
     });
@@ -253,14 +254,14 @@ TEST_F(ViewDialogsTest, AFilmSizeTypedWithoutTheFilmStripIsStoredAndComesBackAsT
     ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kShowFilmstrip));  // film strip off
     ASSERT_EQ(film.filmWindow, 0u);
     size_windows([&](Hwnd dialog) {
-        ASSERT_TRUE(hl::type_into(dialog, 10020, "300"));
-        ASSERT_TRUE(hl::type_into(dialog, 10022, "90"));
-        ASSERT_TRUE(hl::focus(dialog, 10020));
+        ASSERT_TRUE(hl::type_into(dialog, window_sizes_ids::kFilmX, "300"));
+        ASSERT_TRUE(hl::type_into(dialog, window_sizes_ids::kFilmY, "90"));
+        ASSERT_TRUE(hl::focus(dialog, window_sizes_ids::kFilmX));
         ASSERT_TRUE(hl::press(dialog, IDOK));
     });
     std::string x, y;
     size_windows([&](Hwnd dialog) {
-        x = text_of(dialog, 10020), y = text_of(dialog, 10022);
+        x = text_of(dialog, window_sizes_ids::kFilmX), y = text_of(dialog, window_sizes_ids::kFilmY);
         ASSERT_TRUE(hl::press(dialog, IDOK));
     });
     EXPECT_EQ(x, "300");
@@ -285,12 +286,12 @@ TEST_F(ViewDialogsTest, MatchFrameGrowsTheFilmWindowByWhatTheThumbnailsLackAndTy
     window_set_render_size(film.filmWindow, 320, 100);
     std::string shownY, afterTyping;
     size_windows([&](Hwnd dialog) {
-        EXPECT_EQ(text_of(dialog, 10020), "320");
-        ASSERT_TRUE(hl::press(dialog, 10024));
-        shownY = text_of(dialog, 10022);
-        ASSERT_TRUE(hl::type_into(dialog, 10022, "150"));
-        ASSERT_TRUE(hl::focus(dialog, 10020));
-        afterTyping = text_of(dialog, 10022);
+        EXPECT_EQ(text_of(dialog, window_sizes_ids::kFilmX), "320");
+        ASSERT_TRUE(hl::press(dialog, window_sizes_ids::kMatchFrame));
+        shownY = text_of(dialog, window_sizes_ids::kFilmY);
+        ASSERT_TRUE(hl::type_into(dialog, window_sizes_ids::kFilmY, "150"));
+        ASSERT_TRUE(hl::focus(dialog, window_sizes_ids::kFilmX));
+        afterTyping = text_of(dialog, window_sizes_ids::kFilmY);
         ASSERT_TRUE(hl::press(dialog, IDOK));
     });
     EXPECT_EQ(shownY, "132");
@@ -301,8 +302,8 @@ TEST_F(ViewDialogsTest, MatchFrameGrowsTheFilmWindowByWhatTheThumbnailsLackAndTy
     ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kShowFilmstrip));  // without the window
     std::string withoutWindow;
     size_windows([&](Hwnd dialog) {
-        ASSERT_TRUE(hl::press(dialog, 10024));
-        withoutWindow = text_of(dialog, 10022);
+        ASSERT_TRUE(hl::press(dialog, window_sizes_ids::kMatchFrame));
+        withoutWindow = text_of(dialog, window_sizes_ids::kFilmY);
         ASSERT_TRUE(hl::press(dialog, IDOK));
     });
     EXPECT_EQ(withoutWindow, "111");  // panel 50 + strip 60, as a render height
@@ -331,7 +332,8 @@ TEST_F(ViewDialogsTest, DisplayInformationReportsEachDepth) {
         core.screenHeight = 1024;
         std::vector<std::string> shown;
         hl::respond_to_dialog("DispInfo", [&](Hwnd dialog) {
-            for (uint32_t id : {630u, 632u, 634u, 636u, 638u, 640u}) shown.push_back(text_of(dialog, id));
+            using namespace display_info_ids;
+            for (uint32_t id : {kDepth, kColorBits, kColors, kMode, kWidth, kHeight}) shown.push_back(text_of(dialog, id));
             ASSERT_TRUE(hl::press(dialog, IDOK));
         });
         ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kDisplayInfo));
@@ -341,7 +343,7 @@ TEST_F(ViewDialogsTest, DisplayInformationReportsEachDepth) {
 }
 
 TEST_F(ViewDialogsTest, DisplayInformationClosesByOkByItsCloseCommandAndByTheCloseBox) {
-    for (uint32_t how : {IDOK, 9290u, 0u}) {
+    for (uint32_t how : {IDOK, display_info_ids::kOkCommand, 0u}) {
         SCOPED_TRACE(how);
         hl::respond_to_dialog("DispInfo", [&](Hwnd dialog) {
             if (how == 0)
