@@ -30,6 +30,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
+#include "resources/dialogs_formats.h"
 
 namespace {
 using namespace plat;
@@ -84,9 +85,7 @@ void report_unrecognised(std::span<const uint8_t, 6> first) {
                first[5]);
 }
 
-constexpr uint32_t kFrameBar = 9210;
-constexpr uint32_t kFrameEdit = 9220;
-constexpr uint32_t kFrameOk = 9290;
+using namespace select_frame_ids;
 
 int16_t clamp_frame(int64_t frame) {
     return int16_t(std::clamp<int64_t>(frame, 1, std::max<int16_t>(formats.frameChoiceCount, 1)));

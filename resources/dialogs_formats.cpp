@@ -10,9 +10,9 @@ using namespace dialog_style;
 DialogTemplate select_frame() {
     DialogTemplate t{"SelFrame", "Select Frame", 160, 62, kModal, {}, 8, {}};
     t.items = {
-        scroll_bar(9210, 10, 10, 140, 10),
-        edit_text(9220, 55, 24, 50, 12),
-        push_button(9290, "&OK", 20, 42, 50, 14),
+        scroll_bar(select_frame_ids::kFrameBar, 10, 10, 140, 10),
+        edit_text(select_frame_ids::kFrameEdit, 55, 24, 50, 12),
+        push_button(select_frame_ids::kFrameOk, "&OK", 20, 42, 50, 14),
         push_button(IDCANCEL, "&Cancel", 90, 42, 50, 14),
     };
     return t;

@@ -18,6 +18,7 @@
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "resources/command_ids.h"
+#include "resources/dialogs_formats.h"
 
 using namespace plat;
 namespace hl = plat::headless;
@@ -381,7 +382,7 @@ protected:
     // frame and what the dialog showed when it opened.
     int16_t choose(int16_t count, std::function<void(Hwnd)> act) {
         hl::respond_to_dialog("SelFrame", [&](Hwnd d) {
-            openedWith_ = get_dlg_item_text(d, 9220);
+            openedWith_ = get_dlg_item_text(d, select_frame_ids::kFrameEdit);
             act(d);
         });
         return choose_file_frame(count);
@@ -392,8 +393,8 @@ protected:
 TEST_F(SelectFrameTest, TheChoiceIsHeldToTheFramesAndCancelForgetsIt) {
     const auto okAfterTyping = [](const char* typed) {
         return [typed](Hwnd d) {
-            hl::type_into(d, 9220, typed);
-            hl::press(d, 9290);
+            hl::type_into(d, select_frame_ids::kFrameEdit, typed);
+            hl::press(d, select_frame_ids::kFrameOk);
         };
     };
     EXPECT_EQ(choose(5, okAfterTyping("9")), 5);
@@ -416,11 +417,11 @@ TEST_F(SelectFrameTest, TheChoiceIsHeldToTheFramesAndCancelForgetsIt) {
         int32_t thumb = 0;
         EXPECT_EQ(choose(5,
                          [&](Hwnd d) {
-                             hl::scroll(d, 9210, s.code, s.pos);
-                             shown = get_dlg_item_text(d, 9220);
-                             thumb = scroll_control_get_pos(get_dlg_item(d, 9210));
-                             if (s.code == SB_THUMBTRACK) hl::scroll(d, 9210, SB_ENDSCROLL);
-                             hl::press(d, 9290);
+                             hl::scroll(d, select_frame_ids::kFrameBar, s.code, s.pos);
+                             shown = get_dlg_item_text(d, select_frame_ids::kFrameEdit);
+                             thumb = scroll_control_get_pos(get_dlg_item(d, select_frame_ids::kFrameBar));
+                             if (s.code == SB_THUMBTRACK) hl::scroll(d, select_frame_ids::kFrameBar, SB_ENDSCROLL);
+                             hl::press(d, select_frame_ids::kFrameOk);
                          }),
                   s.frame);
         EXPECT_EQ(shown, std::to_string(s.frame));
@@ -434,11 +435,11 @@ TEST_F(SelectFrameTest, TheChoiceIsHeldToTheFramesAndCancelForgetsIt) {
     int32_t thumb = 0;
     EXPECT_EQ(choose(5,
                      [&](Hwnd d) {
-                         hl::type_into(d, 9220, "7");
+                         hl::type_into(d, select_frame_ids::kFrameEdit, "7");
                          send_message(d, WM_COMMAND, make_command_wparam(IDOK, BN_CLICKED), 0);
                          open = is_window(d);
-                         thumb = scroll_control_get_pos(get_dlg_item(d, 9210));
-                         EXPECT_EQ(get_dlg_item_text(d, 9220), "7");
+                         thumb = scroll_control_get_pos(get_dlg_item(d, select_frame_ids::kFrameBar));
+                         EXPECT_EQ(get_dlg_item_text(d, select_frame_ids::kFrameEdit), "7");
                          hl::press(d, IDCANCEL);
                      }),
               -1);
