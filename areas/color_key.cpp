@@ -16,11 +16,12 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "resources/command_ids.h"
+#include "resources/dialogs_areas.h"
 
 namespace {
 using namespace plat;
 
-constexpr uint32_t kUseRgb = 10012, kUseHsl = 10014, kCopy = 9499, kPaste = 9497;
+using namespace color_key_ids;
 constexpr int16_t kColorSample = 3177;
 
 // One tolerance of the dialog: its scroll bar, its edit box, where it is kept and its top.
@@ -31,12 +32,12 @@ struct Tolerance {
 };
 const Tolerance* tolerances() {
     static Tolerance all[6];
-    all[0] = {10029, 10030, &areas.keyRangeRgb[0], 255};
-    all[1] = {10044, 10046, &areas.keyRangeRgb[1], 255};
-    all[2] = {10054, 10056, &areas.keyRangeRgb[2], 255};
-    all[3] = {10064, 10066, &areas.keyRangeHsl[0], 180};
-    all[4] = {10074, 10075, &areas.keyRangeHsl[1], 255};
-    all[5] = {10078, 10081, &areas.keyRangeHsl[2], 255};
+    all[0] = {kRedBar, kRedEdit, &areas.keyRangeRgb[0], 255};
+    all[1] = {kGreenBar, kGreenEdit, &areas.keyRangeRgb[1], 255};
+    all[2] = {kBlueBar, kBlueEdit, &areas.keyRangeRgb[2], 255};
+    all[3] = {kHueBar, kHueEdit, &areas.keyRangeHsl[0], 180};
+    all[4] = {kSatBar, kSatEdit, &areas.keyRangeHsl[1], 255};
+    all[5] = {kLumBar, kLumEdit, &areas.keyRangeHsl[2], 255};
     return all;
 }
 const Tolerance* tolerance_with(uint32_t id, uint32_t Tolerance::*field) {

@@ -24,6 +24,7 @@
 #include "platform/menu.h"
 #include "platform/metrics.h"
 #include "platform/window.h"
+#include "resources/dialogs_areas.h"
 
 namespace {
 using namespace plat;
@@ -129,8 +130,8 @@ void toggle_constraint(int16_t value) {
 int16_t clamp_percent(int64_t v) { return int16_t(std::clamp<int64_t>(v, 0, 100)); }
 
 void show_roundness(Hwnd dialog) {
-    scroll_control_set_pos(get_dlg_item(dialog, 620), areas.Roundness, true);
-    set_dlg_item_uint(dialog, 622, uint32_t(areas.Roundness));
+    scroll_control_set_pos(get_dlg_item(dialog, roundness_ids::kBar), areas.Roundness, true);
+    set_dlg_item_uint(dialog, roundness_ids::kEdit, uint32_t(areas.Roundness));
 }
 
 // A typed edge of the numeric rectangle: not a number reads 0; the edges are 16-bit, so a
@@ -140,10 +141,10 @@ int16_t typed_edge(Hwnd dialog, uint32_t id) {
 }
 
 void read_edges(Hwnd dialog) {
-    areas.numRectLeft = typed_edge(dialog, 10206);
-    areas.numRectRight = typed_edge(dialog, 10208);
-    areas.numRectTop = typed_edge(dialog, 10210);
-    areas.numRectBottom = typed_edge(dialog, 10212);
+    areas.numRectLeft = typed_edge(dialog, numeric_rect_ids::kLeft);
+    areas.numRectRight = typed_edge(dialog, numeric_rect_ids::kRight);
+    areas.numRectTop = typed_edge(dialog, numeric_rect_ids::kTop);
+    areas.numRectBottom = typed_edge(dialog, numeric_rect_ids::kBottom);
 }
 
 void draw_num_rect_preview() {
@@ -284,7 +285,7 @@ int64_t AREAWNDPROC(Hwnd window, uint32_t message, uint64_t wParam, int64_t lPar
 int64_t ROUNDPROC(Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
     switch (message) {
         case WM_INITDIALOG:
-            scroll_control_set_range(get_dlg_item(dialog, 620), 0, 100, false);
+            scroll_control_set_range(get_dlg_item(dialog, roundness_ids::kBar), 0, 100, false);
             show_roundness(dialog);
             return 1;
         case WM_HSCROLL: {
@@ -298,8 +299,8 @@ int64_t ROUNDPROC(Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
             return 1;
         }
         case WM_COMMAND:
-            if (command_id(wParam) != IDOK && command_id(wParam) != 9290) return 0;
-            areas.Roundness = clamp_percent(get_dlg_item_uint(dialog, 622));
+            if (command_id(wParam) != IDOK && command_id(wParam) != roundness_ids::kOkCommand) return 0;
+            areas.Roundness = clamp_percent(get_dlg_item_uint(dialog, roundness_ids::kEdit));
             end_dialog(dialog, IDOK);
             return 1;
         case WM_CLOSE:
@@ -315,14 +316,14 @@ int64_t NUMRECTPROC(Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
         case WM_INITDIALOG: {
             // Filling the edits notifies; a preview read now would take edges not yet filled.
             areas.numRectAccepted = 0;
-            set_dlg_item_uint(dialog, 10206, uint16_t(areas.numRectLeft));
-            set_dlg_item_uint(dialog, 10208, uint16_t(areas.numRectRight));
-            set_dlg_item_uint(dialog, 10210, uint16_t(areas.numRectTop));
-            set_dlg_item_uint(dialog, 10212, uint16_t(areas.numRectBottom));
+            set_dlg_item_uint(dialog, numeric_rect_ids::kLeft, uint16_t(areas.numRectLeft));
+            set_dlg_item_uint(dialog, numeric_rect_ids::kRight, uint16_t(areas.numRectRight));
+            set_dlg_item_uint(dialog, numeric_rect_ids::kTop, uint16_t(areas.numRectTop));
+            set_dlg_item_uint(dialog, numeric_rect_ids::kBottom, uint16_t(areas.numRectBottom));
             const int32_t v = areas.numRectView;
             const Image* image = v >= 0 && v < display.viewCount ? display.viewimgs[size_t(v)] : nullptr;
-            set_dlg_item_text(dialog, 10214, five_wide(image ? image->width : 0));
-            set_dlg_item_text(dialog, 10216, five_wide(image ? image->height : 0));
+            set_dlg_item_text(dialog, numeric_rect_ids::kImageWidth, five_wide(image ? image->width : 0));
+            set_dlg_item_text(dialog, numeric_rect_ids::kImageHeight, five_wide(image ? image->height : 0));
             areas.numRectLastFocus = 0;
             areas.numRectAccepted = 1;  // marks the dialog open until it ends
             return 1;
@@ -335,7 +336,7 @@ int64_t NUMRECTPROC(Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
                 end_dialog(dialog, IDOK);
                 return 1;
             }
-            if (id == 9490) {
+            if (id == numeric_rect_ids::kCancel) {
                 areas.numRectAccepted = 0;
                 end_dialog(dialog, IDCANCEL);
                 return 1;

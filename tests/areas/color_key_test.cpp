@@ -16,6 +16,7 @@
 #include "core/image.h"
 #include "core/random.h"
 #include "effects/state.h"
+#include "resources/dialogs_areas.h"
 #include "tests/app/app_fixture.h"
 
 using namespace plat;
@@ -235,16 +236,16 @@ TEST_F(ColorTools, TheRangeDialogTakesTypedAndScrolledTolerancesWithinTheirRange
     effects.sampleRange = {1, 2, 3};
     effects.sampleHsvRange = {4, 5, 6};
     hl::respond_to_dialog("RangeDlg", [](Hwnd d) {
-        EXPECT_TRUE(is_dlg_button_checked(d, 10012));
-        EXPECT_FALSE(is_dlg_button_checked(d, 10014));
-        EXPECT_EQ(get_dlg_item_uint(d, 10066), 40u);
-        hl::type_into(d, 10030, "300");  // held to 255 once the focus leaves
-        hl::type_into(d, 10066, "200");  // hue: 180
-        hl::focus(d, 10046);
-        hl::scroll(d, 10074, SB_PAGERIGHT);
-        hl::scroll(d, 10054, SB_LINELEFT);
-        hl::press(d, 10014);
-        hl::press(d, 9499);  // Copy
+        EXPECT_TRUE(is_dlg_button_checked(d, color_key_ids::kUseRgb));
+        EXPECT_FALSE(is_dlg_button_checked(d, color_key_ids::kUseHsl));
+        EXPECT_EQ(get_dlg_item_uint(d, color_key_ids::kHueEdit), 40u);
+        hl::type_into(d, color_key_ids::kRedEdit, "300");  // held to 255 once the focus leaves
+        hl::type_into(d, color_key_ids::kHueEdit, "200");  // hue: 180
+        hl::focus(d, color_key_ids::kGreenEdit);
+        hl::scroll(d, color_key_ids::kSatBar, SB_PAGERIGHT);
+        hl::scroll(d, color_key_ids::kBlueBar, SB_LINELEFT);
+        hl::press(d, color_key_ids::kUseHsl);
+        hl::press(d, color_key_ids::kCopy);  // Copy
         hl::press(d, IDOK);
     });
     run_main_dialog("RangeDlg", RANGEPROC);
@@ -257,10 +258,10 @@ TEST_F(ColorTools, TheRangeDialogTakesTypedAndScrolledTolerancesWithinTheirRange
     effects.sampleRange = {7, 8, 9};
     effects.sampleHsvRange = {300, 11, 12};  // beyond the hue's range
     hl::respond_to_dialog("RangeDlg", [](Hwnd d) {
-        EXPECT_TRUE(is_dlg_button_checked(d, 10014));
-        hl::press(d, 9497);  // Paste
-        EXPECT_EQ(get_dlg_item_uint(d, 10030), 7u);
-        hl::press(d, 10012);
+        EXPECT_TRUE(is_dlg_button_checked(d, color_key_ids::kUseHsl));
+        hl::press(d, color_key_ids::kPaste);  // Paste
+        EXPECT_EQ(get_dlg_item_uint(d, color_key_ids::kRedEdit), 7u);
+        hl::press(d, color_key_ids::kUseRgb);
         hl::press(d, IDOK);
     });
     run_main_dialog("RangeDlg", RANGEPROC);

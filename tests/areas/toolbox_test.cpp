@@ -14,6 +14,7 @@
 #include "platform/controls.h"
 #include "platform/help.h"
 #include "resources/command_ids.h"
+#include "resources/dialogs_areas.h"
 #include "tests/areas/area_view_fixture.h"
 
 using namespace plat;
@@ -184,14 +185,14 @@ TEST_F(Toolbox, TheRoundnessDialogFollowsItsScrollBarAndHoldsTypedValuesToAHundr
                               {SB_PAGELEFT, 0, 0},   {SB_LINELEFT, 0, 0},  {SB_PAGERIGHT, 0, 10},
                               {SB_THUMBPOSITION, 100, 100}, {SB_LINERIGHT, 0, 100}};
     hl::respond_to_dialog("ROUNDNESS", [&](Hwnd d) {
-        EXPECT_EQ(get_dlg_item_text(d, 622), "50");
+        EXPECT_EQ(get_dlg_item_text(d, roundness_ids::kEdit), "50");
         for (const Scroll& s : scrolls) {
-            ASSERT_TRUE(hl::scroll(d, 620, s.code, s.pos));
+            ASSERT_TRUE(hl::scroll(d, roundness_ids::kBar, s.code, s.pos));
             EXPECT_EQ(areas.Roundness, s.want) << s.code;
-            EXPECT_EQ(get_dlg_item_text(d, 622), std::to_string(s.want));
-            EXPECT_EQ(scroll_control_get_pos(get_dlg_item(d, 620)), s.want);
+            EXPECT_EQ(get_dlg_item_text(d, roundness_ids::kEdit), std::to_string(s.want));
+            EXPECT_EQ(scroll_control_get_pos(get_dlg_item(d, roundness_ids::kBar)), s.want);
         }
-        hl::type_into(d, 622, "250");
+        hl::type_into(d, roundness_ids::kEdit, "250");
         hl::press(d, IDOK);
     });
     ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kRoundness));
@@ -199,8 +200,8 @@ TEST_F(Toolbox, TheRoundnessDialogFollowsItsScrollBarAndHoldsTypedValuesToAHundr
 
     // Closing the dialog keeps the value the scroll bar set, whatever is typed.
     hl::respond_to_dialog("ROUNDNESS", [](Hwnd d) {
-        hl::scroll(d, 620, SB_THUMBPOSITION, 30);
-        hl::type_into(d, 622, "7");
+        hl::scroll(d, roundness_ids::kBar, SB_THUMBPOSITION, 30);
+        hl::type_into(d, roundness_ids::kEdit, "7");
         hl::close_dialog(d);
     });
     ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kRoundness));
@@ -224,12 +225,12 @@ TEST_F(Toolbox, TheNumRectDialogShowsTheEdgesWholeAndIsAcceptedOnlyByOk) {
     };
     for (const Case& c : cases) {
         hl::respond_to_dialog("NUMRECT", [&](Hwnd d) {
-            EXPECT_EQ(get_dlg_item_text(d, 10214), "  201");
-            EXPECT_EQ(get_dlg_item_text(d, 10216), "  151");
-            EXPECT_EQ(get_dlg_item_text(d, 10210), "10");
-            hl::type_into(d, 10206, c.left);
-            hl::type_into(d, 10208, c.right);
-            hl::press(d, c.result == IDOK ? IDOK : 9490);
+            EXPECT_EQ(get_dlg_item_text(d, numeric_rect_ids::kImageWidth), "  201");
+            EXPECT_EQ(get_dlg_item_text(d, numeric_rect_ids::kImageHeight), "  151");
+            EXPECT_EQ(get_dlg_item_text(d, numeric_rect_ids::kTop), "10");
+            hl::type_into(d, numeric_rect_ids::kLeft, c.left);
+            hl::type_into(d, numeric_rect_ids::kRight, c.right);
+            hl::press(d, c.result == IDOK ? IDOK : numeric_rect_ids::kCancel);
         });
         EXPECT_EQ(run_main_dialog("NumRect", NUMRECTPROC), c.result) << c.left;
         EXPECT_EQ(areas.numRectLeft, c.wantLeft) << c.left;
@@ -247,9 +248,9 @@ TEST_F(Toolbox, TheNumRectPreviewFollowsTheTypedEdgesAsTheFocusMoves) {
     const AreaRect& b = areas.numRectBox;
     rubber_draw_rect_handles(view, b.x1, b.y1, b.x2, b.y2);
     hl::respond_to_dialog("NUMRECT", [&](Hwnd d) {
-        hl::type_into(d, 10206, "20");
-        hl::type_into(d, 10212, "120");
-        hl::focus(d, 10208);
+        hl::type_into(d, numeric_rect_ids::kLeft, "20");
+        hl::type_into(d, numeric_rect_ids::kBottom, "120");
+        hl::focus(d, numeric_rect_ids::kRight);
         hl::press(d, IDOK);
     });
     run_main_dialog("NumRect", NUMRECTPROC);
