@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "platform/dialog.h"
 #include "platform/sysinfo.h"
+#include "resources/dialogs_core.h"
 
 SystemInfo systemInfo;
 
@@ -22,9 +23,9 @@ struct MemoryRow {
     int64_t SystemInfo::*bytes;
 };
 constexpr MemoryRow kMemoryRows[] = {
-    {10044, 10046, &SystemInfo::totalMemory},
-    {10054, 10056, &SystemInfo::freeMemory},
-    {10064, 10066, &SystemInfo::largestFree},
+    {memory_ids::kTotal, memory_ids::kTotalKilobytes, &SystemInfo::totalMemory},
+    {memory_ids::kFree, memory_ids::kFreeKilobytes, &SystemInfo::freeMemory},
+    {memory_ids::kLargestFree, memory_ids::kLargestFreeKilobytes, &SystemInfo::largestFree},
 };
 }  // namespace
 
@@ -63,9 +64,9 @@ int64_t MEMPROC(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
     switch (message) {
         case plat::WM_INITDIALOG:
             gather_system_info();
-            plat::set_dlg_item_text(dialog, 10014, systemInfo.processor);
-            plat::set_dlg_item_text(dialog, 10022, systemInfo.coprocessor);
-            plat::set_dlg_item_text(dialog, 10029, systemInfo.mode);
+            plat::set_dlg_item_text(dialog, memory_ids::kProcessor, systemInfo.processor);
+            plat::set_dlg_item_text(dialog, memory_ids::kCoprocessor, systemInfo.coprocessor);
+            plat::set_dlg_item_text(dialog, memory_ids::kMode, systemInfo.mode);
             for (const MemoryRow& row : kMemoryRows) {
                 plat::set_dlg_item_text(dialog, row.numberId, format_thousands(systemInfo.*row.bytes));
                 plat::set_dlg_item_text(dialog, row.kilobytesId, format_kilobytes(systemInfo.*row.bytes));

@@ -32,6 +32,7 @@ DialogTemplate about_box() {
 }
 
 DialogTemplate memory_dialog() {
+    using namespace memory_ids;
     DialogTemplate t{"MemDlg", "System Information", 235, 122, kModal, {}, 8, {}};
     struct Row {
         const char* label;
@@ -39,9 +40,12 @@ DialogTemplate memory_dialog() {
         int32_t y;
     };
     const Row rows[] = {
-        {"Processor (CPU) type :", 10014, 0, 10}, {"Math coprocessor :", 10022, 0, 22},
-        {"Windows mode :", 10029, 0, 34},         {"Total memory :", 10044, 10046, 52},
-        {"Free Memory :", 10054, 10056, 64},      {"Largest Free Block :", 10064, 10066, 76},
+        {"Processor (CPU) type :", kProcessor, 0, 10},
+        {"Math coprocessor :", kCoprocessor, 0, 22},
+        {"Windows mode :", kMode, 0, 34},
+        {"Total memory :", kTotal, kTotalKilobytes, 52},
+        {"Free Memory :", kFree, kFreeKilobytes, 64},
+        {"Largest Free Block :", kLargestFree, kLargestFreeKilobytes, 76},
     };
     for (const Row& row : rows) {
         t.items.push_back(ltext(kNoId, row.label, 10, row.y, 96, 8));

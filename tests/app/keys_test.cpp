@@ -22,6 +22,7 @@
 #include "platform/help.h"
 #include "platform/menu.h"
 #include "resources/command_ids.h"
+#include "resources/dialogs_core.h"
 
 using namespace plat;
 namespace hl = plat::headless;
@@ -44,9 +45,9 @@ protected:
 TEST_F(KeysTest, F2ShowsTheMachineAndItsMemoryInBothForms) {
     std::string processor, total, totalKilobytes;
     hl::respond_to_dialog("MemDlg", [&](Hwnd d) {
-        processor = get_dlg_item_text(d, 10014);
-        total = get_dlg_item_text(d, 10044);
-        totalKilobytes = get_dlg_item_text(d, 10046);
+        processor = get_dlg_item_text(d, memory_ids::kProcessor);
+        total = get_dlg_item_text(d, memory_ids::kTotal);
+        totalKilobytes = get_dlg_item_text(d, memory_ids::kTotalKilobytes);
         hl::press(d, IDOK);
     });
     hl::key(VK_F2);  // released over the main window
