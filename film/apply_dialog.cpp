@@ -16,12 +16,11 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
+#include "resources/dialogs_sequence.h"
 
 namespace {
 constexpr int16_t kNoMemory = 68;
-constexpr uint32_t kOperations = 388, kSelected = 389, kAdd = 361, kReplace = 366, kDelete = 382, kTarget = 367;
-constexpr uint32_t kUseImageList = 10012, kUseSettingsList = 10014, kAreaPrevious = 10028, kAreaFollow = 10029,
-                   kAreaList = 10030, kCancel = 9490;
+using namespace apply_ids;
 
 int32_t leftRow = 0;   // the operations list's selection
 int32_t rightRow = 0;  // the selected operations list's selection

@@ -18,6 +18,7 @@
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "resources/dialogs_sequence.h"
 
 namespace {
 constexpr int32_t kSpareSlots = 16;
@@ -375,8 +376,7 @@ int16_t sef_read() {
 // ---- "MotSList" ---------------------------------------------------------------------------------
 
 namespace {
-constexpr uint32_t kListFor = 388, kEntries = 380, kSpecifyFile = 381, kRemoveEntry = 382, kUsePrevious = 10028;
-constexpr uint32_t kStatus = 383, kShowPath = 384, kLoad = 9060, kSave = 1106;
+using namespace sequential_lists_ids;
 
 int32_t selectedEntry = 0;
 int32_t listRow = 0;

@@ -18,15 +18,14 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "resources/command_ids.h"
+#include "resources/dialogs_sequence.h"
 #include "tests/app/app_fixture.h"
 
 namespace hl = plat::headless;
 
 namespace {
 
-constexpr uint32_t kOperations = 388, kSelected = 389, kAdd = 361, kReplace = 366, kDelete = 382, kTarget = 367;
-constexpr uint32_t kUseImageList = 10012, kUseSettingsList = 10014, kAreaPrevious = 10028, kAreaFollow = 10029,
-                   kAreaList = 10030, kCancel = 9490;
+using namespace apply_ids;
 constexpr int16_t kAsterize = int16_t(cmd::kOpAsterize), kDome = int16_t(cmd::kOpDome),
                   kRotate = int16_t(cmd::kOpRotate);
 

@@ -30,8 +30,7 @@ using filmtest::told;
 
 namespace {
 
-constexpr uint32_t kListFor = 388, kEntries = 380, kSpecifyFile = 381, kRemoveEntry = 382, kUsePrevious = 10028;
-constexpr uint32_t kStatus = 383, kShowPath = 384, kLoad = 9060, kSave = 1106;
+using namespace sequential_lists_ids;
 
 std::vector<std::string> entries_of(const SequenceList& list) {
     std::vector<std::string> out;
