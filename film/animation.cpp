@@ -14,6 +14,7 @@
 #include "platform/gdi.h"
 #include "platform/menu.h"
 #include "platform/window.h"
+#include "resources/dialogs_film.h"
 
 namespace {
 constexpr uint32_t kAnimateMenuItem = 902;
@@ -130,7 +131,7 @@ int16_t film_set_speed(int32_t speed) {
 }
 
 namespace {
-constexpr uint32_t kMillisEdit = 9494, kFpsEdit = 9495, kJiffiesEdit = 9496;
+using namespace frame_rate_ids;
 int32_t rateAtOpening = 70;  // Cancel puts it back
 
 int32_t fps_of(int32_t m) { return std::max(1000 / m, 1); }
@@ -182,7 +183,7 @@ int64_t frame_rate_dlg_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam
             return 1;
         case WM_COMMAND:
             switch (command_id(wParam)) {
-                case 9290: {
+                case kOk: {
                     const int32_t typedMillis = typed(dialog, kMillisEdit), typedFps = typed(dialog, kFpsEdit),
                                   typedJiffies = typed(dialog, kJiffiesEdit);
                     // A typed 0 would stop the clock of the time display and the files; it keeps 40.
@@ -202,12 +203,12 @@ int64_t frame_rate_dlg_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam
                 case 1:
                     convert_from_focus(dialog);
                     return 1;
-                case 9490:
+                case kCancel:
                 case 2:
                     film.animMillis = rateAtOpening;
                     end_dialog(dialog, 2);
                     return 1;
-                case 799:
+                case kHelp:
                     open_help("Animation Speed Controls");
                     return 1;
                 default:
@@ -228,7 +229,7 @@ int64_t eject_film_dlg_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam
             return 1;
         case WM_COMMAND:
             switch (command_id(wParam)) {
-                case 1106:
+                case eject_ids::kSaveFirst:
                     if (film_save_cmd() == 0) film_eject_all();
                     end_dialog(dialog, 1);
                     return 1;
@@ -236,11 +237,11 @@ int64_t eject_film_dlg_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam
                     film_eject_all();
                     end_dialog(dialog, 1);
                     return 1;
-                case 9490:
+                case eject_ids::kCancel:
                 case 2:
                     end_dialog(dialog, 2);
                     return 1;
-                case 9492:
+                case eject_ids::kHelp:
                     open_help("Eject Film");
                     return 1;
                 default:

@@ -16,6 +16,7 @@
 #include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "resources/dialogs_film.h"
 
 namespace {
 constexpr int32_t kSpareSlots = 100;
@@ -267,8 +268,8 @@ void film_take_run_result(Image* image) {
 int64_t film_resolution_dlg_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
     using namespace plat;
     const auto show = [&] {
-        set_dlg_item_uint(dialog, 1108, uint32_t(film.filmFrameWidth));
-        set_dlg_item_uint(dialog, 1109, uint32_t(film.filmFrameHeight));
+        set_dlg_item_uint(dialog, film_resolution_ids::kWidthEdit, uint32_t(film.filmFrameWidth));
+        set_dlg_item_uint(dialog, film_resolution_ids::kHeightEdit, uint32_t(film.filmFrameHeight));
     };
     const auto restore = [&] {
         film.filmFrameWidth = film.filmLaidOutWidth;
@@ -285,14 +286,14 @@ int64_t film_resolution_dlg_proc(plat::Hwnd dialog, uint32_t message, uint64_t w
         case WM_COMMAND:
             switch (command_id(wParam)) {
                 case 1:
-                    film.filmFrameWidth = int32_t(uint16_t(get_dlg_item_uint(dialog, 1108)));
-                    film.filmFrameHeight = int32_t(uint16_t(get_dlg_item_uint(dialog, 1109)));
+                    film.filmFrameWidth = int32_t(uint16_t(get_dlg_item_uint(dialog, film_resolution_ids::kWidthEdit)));
+                    film.filmFrameHeight = int32_t(uint16_t(get_dlg_item_uint(dialog, film_resolution_ids::kHeightEdit)));
                     end_dialog(dialog, 1);
                     return 1;
                 case 2:
                     restore();
                     return 1;
-                case 1120:
+                case film_resolution_ids::kMatchOutputAspect:
                     film.filmFrameHeight = film.filmFrameWidth * 96 / 72;
                     if (film.filmFrameWidth < 4 || film.filmFrameWidth > 2048 || film.filmFrameHeight < 4 ||
                         film.filmFrameHeight > 2048) {
@@ -301,12 +302,12 @@ int64_t film_resolution_dlg_proc(plat::Hwnd dialog, uint32_t message, uint64_t w
                     }
                     show();
                     return 1;
-                case 1122:
+                case film_resolution_ids::kMatchOutputSize:
                     film.filmFrameWidth = 320;
                     film.filmFrameHeight = 200;
                     show();
                     return 1;
-                case 1130:
+                case film_resolution_ids::kSetToDefault:
                     film.filmFrameWidth = 96;
                     film.filmFrameHeight = 72;
                     show();

@@ -22,13 +22,11 @@
 #include "resources/strings.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "resources/dialogs_film.h"
 
 namespace {
-constexpr uint32_t kTotalEdit = 1101, kBeginEdit = 1102, kFinishEdit = 1103, kCurrentEdit = 1104;
-constexpr uint32_t kPathEdit = 1105, kSaveResultBox = 1106, kExtensionEdit = 1107, kCurrentBar = 1111;
-constexpr uint32_t kCancel = 9490, kSpecify = 381;
+using namespace sequence_controls_ids;
 
-constexpr uint32_t kOutputTypeList = 388;
 // The largest count these dialogs take; a larger typed number is held to it rather than cut.
 constexpr uint32_t kMaxTypedCount = 65535;
 
@@ -280,7 +278,8 @@ int64_t SEQSET(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
 
 int64_t SEQMAXPROC(plat::Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
     using namespace plat;
-    constexpr uint32_t kNumberEdit = 10012;
+    using sequence_maximum_ids::kCancel;
+    using sequence_maximum_ids::kNumberEdit;
     switch (message) {
         case WM_INITDIALOG:
             set_dlg_item_uint(dialog, kNumberEdit, uint32_t(film.maxOpsPerFrame));

@@ -53,11 +53,11 @@ TEST_F(FilmTest, SequenceControlsRefuseBadCountsAndCancelRestoresTheTotal) {
     film.totalFrames = 7, film.beginFrame = 1, film.finishFrame = 7, film.currentFrame = 4;
     film.lastFrameCount = 7;
     hl::respond_to_dialog("SeqBox", [](plat::Hwnd d) {
-        hl::type_into(d, 1101, "1");
-        hl::type_into(d, 1102, "3");
+        hl::type_into(d, sequence_controls_ids::kTotalEdit, "1");
+        hl::type_into(d, sequence_controls_ids::kBeginEdit, "3");
         hl::press(d, 1);  // message 32, the dialog stays
-        EXPECT_EQ(plat::get_dlg_item_int(d, 1104), 0);
-        hl::press(d, 9490);
+        EXPECT_EQ(plat::get_dlg_item_int(d, sequence_controls_ids::kCurrentEdit), 0);
+        hl::press(d, sequence_controls_ids::kCancel);
     });
     hl::respond_to_message_box(1);
     EXPECT_EQ(run_main_dialog("SeqBox", SEQSET), 2);
@@ -69,11 +69,11 @@ TEST_F(FilmTest, SequenceControlsRefuseBadCountsAndCancelRestoresTheTotal) {
 TEST_F(FilmTest, TypedTotalReachesTheScrollBarWhenTheFocusMoves) {
     film.totalFrames = 7, film.currentFrame = 4, film.lastFrameCount = 7;
     hl::respond_to_dialog("SeqBox", [](plat::Hwnd d) {
-        hl::focus(d, 1101);
-        hl::type_into(d, 1101, "20");
-        hl::focus(d, 1102);
-        hl::scroll(d, 1111, plat::SB_THUMBPOSITION, 18);
-        EXPECT_EQ(plat::get_dlg_item_int(d, 1104), 18);
+        hl::focus(d, sequence_controls_ids::kTotalEdit);
+        hl::type_into(d, sequence_controls_ids::kTotalEdit, "20");
+        hl::focus(d, sequence_controls_ids::kBeginEdit);
+        hl::scroll(d, sequence_controls_ids::kCurrentBar, plat::SB_THUMBPOSITION, 18);
+        EXPECT_EQ(plat::get_dlg_item_int(d, sequence_controls_ids::kCurrentEdit), 18);
         hl::press(d, 1);
     });
     EXPECT_EQ(run_main_dialog("SeqBox", SEQSET), 1);
@@ -210,22 +210,27 @@ TEST_F(FilmTest, FrameRateTakesTheChangedEdit) {
         const char* text;
         int32_t millis;
     };
-    const Case cases[] = {{9494, "50", 50}, {9495, "10", 100}, {9496, "14", 200}, {9495, "0", 40}, {9494, "0", 40}};
+    using namespace frame_rate_ids;
+    const Case cases[] = {{kMillisEdit, "50", 50},
+                          {kFpsEdit, "10", 100},
+                          {kJiffiesEdit, "14", 200},
+                          {kFpsEdit, "0", 40},
+                          {kMillisEdit, "0", 40}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         film.animMillis = 70;
         hl::respond_to_dialog("RateDlg", [&](plat::Hwnd d) {
-            EXPECT_EQ(plat::get_dlg_item_int(d, 9495), 14);
-            EXPECT_EQ(plat::get_dlg_item_int(d, 9496), 4);
+            EXPECT_EQ(plat::get_dlg_item_int(d, frame_rate_ids::kFpsEdit), 14);
+            EXPECT_EQ(plat::get_dlg_item_int(d, frame_rate_ids::kJiffiesEdit), 4);
             hl::type_into(d, c.edit, c.text);
-            hl::press(d, 9290);
+            hl::press(d, frame_rate_ids::kOk);
         });
         run_main_dialog("RateDlg", frame_rate_dlg_proc);
         EXPECT_EQ(film.animMillis, c.millis);
     }
     hl::respond_to_dialog("RateDlg", [](plat::Hwnd d) {
-        hl::type_into(d, 9494, "500");
-        hl::press(d, 9490);
+        hl::type_into(d, frame_rate_ids::kMillisEdit, "500");
+        hl::press(d, frame_rate_ids::kCancel);
     });
     run_main_dialog("RateDlg", frame_rate_dlg_proc);
     EXPECT_EQ(film.animMillis, 40);
@@ -234,7 +239,7 @@ TEST_F(FilmTest, FrameRateTakesTheChangedEdit) {
 TEST_F(FilmTest, EjectKeepsAFilmWhoseSaveWasCancelled) {
     make_store(3);
     fill_frames();
-    hl::respond_to_dialog("EjectDlg", [](plat::Hwnd d) { hl::press(d, 1106); });
+    hl::respond_to_dialog("EjectDlg", [](plat::Hwnd d) { hl::press(d, eject_ids::kSaveFirst); });
     hl::cancel_file_dialog();
     run_main_dialog("EjectDlg", eject_film_dlg_proc);
     EXPECT_TRUE(film_has_image());
@@ -250,10 +255,10 @@ TEST_F(FilmTest, SequenceControlsTakeTheOutputTypeAndPath) {
     film.totalFrames = 7, film.currentFrame = 4, film.lastFrameCount = 7;
     film.sequenceOutputType = 15;
     hl::respond_to_dialog("SeqBox", [](plat::Hwnd d) {
-        EXPECT_EQ(plat::send_dlg_item_message(d, 388, plat::LB_GETCURSEL), 15);
-        hl::choose_item(d, 388, 4);  // "TIFF (full color) compressed", type 5
-        hl::type_into(d, 1105, "c:\\out\\frame");
-        hl::type_into(d, 1107, ".tif");
+        EXPECT_EQ(plat::send_dlg_item_message(d, sequence_controls_ids::kOutputTypeList, plat::LB_GETCURSEL), 15);
+        hl::choose_item(d, sequence_controls_ids::kOutputTypeList, 4);  // "TIFF (full color) compressed", type 5
+        hl::type_into(d, sequence_controls_ids::kPathEdit, "c:\\out\\frame");
+        hl::type_into(d, sequence_controls_ids::kExtensionEdit, ".tif");
         hl::press(d, 1);
     });
     EXPECT_EQ(run_main_dialog("SeqBox", SEQSET), 1);
@@ -286,10 +291,10 @@ TEST_F(FilmTest, MaximumOperationsKeepsTheListsOfSlotsBothSizesHave) {
                          Case{"0", 0, 0, 1, false, false}}) {
         SCOPED_TRACE(c.typed);
         hl::respond_to_dialog("SeqMax", [&](plat::Hwnd d) {
-            EXPECT_EQ(plat::get_dlg_item_uint(d, 10012), uint32_t(film.maxOpsPerFrame));
-            hl::type_into(d, 10012, c.typed);
-            for (int32_t i = 0; i < c.ups; ++i) hl::scroll(d, 10014, plat::SB_LINEUP);
-            for (int32_t i = 0; i < c.downs; ++i) hl::scroll(d, 10014, plat::SB_LINEDOWN);
+            EXPECT_EQ(plat::get_dlg_item_uint(d, sequence_maximum_ids::kNumberEdit), uint32_t(film.maxOpsPerFrame));
+            hl::type_into(d, sequence_maximum_ids::kNumberEdit, c.typed);
+            for (int32_t i = 0; i < c.ups; ++i) hl::scroll(d, sequence_maximum_ids::kNumberArrows, plat::SB_LINEUP);
+            for (int32_t i = 0; i < c.downs; ++i) hl::scroll(d, sequence_maximum_ids::kNumberArrows, plat::SB_LINEDOWN);
             hl::press(d, 1);
         });
         EXPECT_EQ(run_main_dialog("SeqMax", SEQMAXPROC), 1);
@@ -304,10 +309,10 @@ TEST_F(FilmTest, MaximumOperationsKeepsTheListsOfSlotsBothSizesHave) {
     }
     // Down never goes below 1; Cancel changes nothing.
     hl::respond_to_dialog("SeqMax", [](plat::Hwnd d) {
-        hl::scroll(d, 10014, plat::SB_LINEDOWN);
-        EXPECT_EQ(plat::get_dlg_item_uint(d, 10012), 1u);
-        hl::type_into(d, 10012, "50");
-        hl::press(d, 9490);
+        hl::scroll(d, sequence_maximum_ids::kNumberArrows, plat::SB_LINEDOWN);
+        EXPECT_EQ(plat::get_dlg_item_uint(d, sequence_maximum_ids::kNumberEdit), 1u);
+        hl::type_into(d, sequence_maximum_ids::kNumberEdit, "50");
+        hl::press(d, sequence_maximum_ids::kCancel);
     });
     EXPECT_EQ(run_main_dialog("SeqMax", SEQMAXPROC), 2);
     EXPECT_EQ(film.maxOpsPerFrame, 1);
@@ -326,10 +331,10 @@ TEST_F(FilmTest, SpecifyChoosesTheOutputFile) {
         return plat::FileDialogAnswer{true, {"/films/run/frame.tif"}, 1};
     });
     hl::respond_to_dialog("SeqBox", [](plat::Hwnd d) {
-        hl::type_into(d, 1105, "/out/shot");
-        hl::type_into(d, 1107, "png");
-        hl::press(d, 381);
-        EXPECT_EQ(plat::get_dlg_item_text(d, 1107), "tif");
+        hl::type_into(d, sequence_controls_ids::kPathEdit, "/out/shot");
+        hl::type_into(d, sequence_controls_ids::kExtensionEdit, "png");
+        hl::press(d, sequence_controls_ids::kSpecify);
+        EXPECT_EQ(plat::get_dlg_item_text(d, sequence_controls_ids::kExtensionEdit), "tif");
         hl::press(d, 1);
     });
     EXPECT_EQ(run_main_dialog("SeqBox", SEQSET), 1);
@@ -344,8 +349,8 @@ TEST_F(FilmTest, SpecifyChoosesTheOutputFile) {
 
     hl::cancel_file_dialog();
     hl::respond_to_dialog("SeqBox", [](plat::Hwnd d) {
-        hl::type_into(d, 1105, "/out/shot");
-        hl::press(d, 381);
+        hl::type_into(d, sequence_controls_ids::kPathEdit, "/out/shot");
+        hl::press(d, sequence_controls_ids::kSpecify);
         hl::press(d, 1);
     });
     EXPECT_EQ(run_main_dialog("SeqBox", SEQSET), 1);

@@ -57,7 +57,7 @@ TEST_F(FilmReview, FramesInUseAreNotReplacedByALoadOrARescale) {
 
     told.clear();
     hl::respond_to_dialog("ResBox", [](plat::Hwnd d) {
-        hl::press(d, 1122);  // 320 x 200
+        hl::press(d, film_resolution_ids::kMatchOutputSize);  // 320 x 200
         hl::press(d, 1);
     });
     film_resolution_cmd();
@@ -93,12 +93,12 @@ TEST_F(FilmReview, FrameRateCloseBoxKeepsWhatEnterApplied) {
         SCOPED_TRACE(cancel ? "Cancel" : "close box");
         film.animMillis = 70;
         hl::respond_to_dialog("RateDlg", [&](plat::Hwnd d) {
-            hl::focus(d, 9494);
-            hl::type_into(d, 9494, "50");
+            hl::focus(d, frame_rate_ids::kMillisEdit);
+            hl::type_into(d, frame_rate_ids::kMillisEdit, "50");
             plat::send_message(d, plat::WM_COMMAND, 1, 0);  // Enter in the milliseconds edit
             EXPECT_EQ(film.animMillis, 50);
             if (cancel)
-                hl::press(d, 9490);
+                hl::press(d, frame_rate_ids::kCancel);
             else
                 plat::send_message(d, plat::WM_CLOSE, 0, 0);
         });
@@ -112,7 +112,7 @@ TEST_F(FilmReview, FrameRateCloseBoxKeepsWhatEnterApplied) {
 TEST_F(FilmReview, ResolutionCancelRestoresTheSizeAfterALayout) {
     film.filmFrameWidth = 96, film.filmFrameHeight = 72, film.totalFrames = 7;
     hl::respond_to_dialog("ResBox", [](plat::Hwnd d) {
-        hl::press(d, 1122);  // 320 x 200
+        hl::press(d, film_resolution_ids::kMatchOutputSize);  // 320 x 200
         film_layout(400, 120);  // a paint of the film window rendered meanwhile
         hl::press(d, 2);
     });
@@ -219,11 +219,12 @@ TEST_F(FilmReview, ResolutionButtonsAndTheRescaleAfterOk) {
         int32_t width;  // the frame width before the dialog (height 72)
         int32_t wantWidth, wantHeight;
     };
+    using namespace film_resolution_ids;
     const Case cases[] = {
-        {1120, 96, 96, 128},   // the output aspect ratio
-        {1120, 2000, 96, 72},  // a height of 2666 is out of range
-        {1122, 96, 320, 200},
-        {1130, 50, 96, 72},
+        {kMatchOutputAspect, 96, 96, 128},   // the output aspect ratio
+        {kMatchOutputAspect, 2000, 96, 72},  // a height of 2666 is out of range
+        {kMatchOutputSize, 96, 320, 200},
+        {kSetToDefault, 50, 96, 72},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.button << " from " << c.width);
@@ -232,8 +233,8 @@ TEST_F(FilmReview, ResolutionButtonsAndTheRescaleAfterOk) {
         film.filmWindow = plat::Hwnd(1);  // open, never drawn into here
         hl::respond_to_dialog("ResBox", [&](plat::Hwnd d) {
             hl::press(d, c.button);
-            EXPECT_EQ(plat::get_dlg_item_uint(d, 1108), uint32_t(c.wantWidth));
-            EXPECT_EQ(plat::get_dlg_item_uint(d, 1109), uint32_t(c.wantHeight));
+            EXPECT_EQ(plat::get_dlg_item_uint(d, film_resolution_ids::kWidthEdit), uint32_t(c.wantWidth));
+            EXPECT_EQ(plat::get_dlg_item_uint(d, film_resolution_ids::kHeightEdit), uint32_t(c.wantHeight));
             hl::press(d, 1);
         });
         film_resolution_cmd();

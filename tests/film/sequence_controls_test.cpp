@@ -36,9 +36,9 @@ TEST_F(FilmTest, SequenceControlsNameEveryOutputTypeInTheMenusOrder) {
     std::vector<std::string> rows;
     int64_t selected = -1;
     hl::respond_to_dialog("SeqBox", [&](plat::Hwnd d) {
-        rows = list_rows(d, 388);
-        selected = plat::send_dlg_item_message(d, 388, plat::LB_GETCURSEL);
-        hl::press(d, 9490);
+        rows = list_rows(d, sequence_controls_ids::kOutputTypeList);
+        selected = plat::send_dlg_item_message(d, sequence_controls_ids::kOutputTypeList, plat::LB_GETCURSEL);
+        hl::press(d, sequence_controls_ids::kCancel);
     });
     run_main_dialog("SeqBox", SEQSET);
     const std::vector<std::string> expected = {
@@ -74,15 +74,15 @@ TEST_F(FilmTest, SequenceControlsHoldTypedCountsTo16Bits) {
         film.lastFrameCount = 7;
         told.clear();
         hl::respond_to_dialog("SeqBox", [&](plat::Hwnd d) {
-            hl::type_into(d, 1101, c.total);
-            hl::type_into(d, 1102, c.begin);
-            hl::type_into(d, 1103, c.finish);
-            hl::type_into(d, 1104, c.current);
+            hl::type_into(d, sequence_controls_ids::kTotalEdit, c.total);
+            hl::type_into(d, sequence_controls_ids::kBeginEdit, c.begin);
+            hl::type_into(d, sequence_controls_ids::kFinishEdit, c.finish);
+            hl::type_into(d, sequence_controls_ids::kCurrentEdit, c.current);
             hl::press(d, 1);
             if (c.answer == 2) {
                 // What the failed OK read stays; Cancel then gives the old total back.
                 EXPECT_EQ(film.totalFrames, c.expectTotal);
-                hl::press(d, 9490);
+                hl::press(d, sequence_controls_ids::kCancel);
             }
         });
         if (!c.told.empty()) hl::respond_to_message_box(1);
@@ -98,13 +98,13 @@ TEST_F(FilmTest, SequenceControlsHoldTypedCountsTo16Bits) {
     film.totalFrames = 7, film.currentFrame = 4, film.lastFrameCount = 7;
     int32_t barMax = 0, totalSeen = 0;
     hl::respond_to_dialog("SeqBox", [&](plat::Hwnd d) {
-        hl::focus(d, 1101);
-        hl::type_into(d, 1101, "70000");
-        hl::focus(d, 1102);
+        hl::focus(d, sequence_controls_ids::kTotalEdit);
+        hl::type_into(d, sequence_controls_ids::kTotalEdit, "70000");
+        hl::focus(d, sequence_controls_ids::kBeginEdit);
         totalSeen = film.totalFrames;
         int32_t low = 0;
-        plat::scroll_control_get_range(plat::get_dlg_item(d, 1111), low, barMax);
-        hl::press(d, 9490);
+        plat::scroll_control_get_range(plat::get_dlg_item(d, sequence_controls_ids::kCurrentBar), low, barMax);
+        hl::press(d, sequence_controls_ids::kCancel);
     });
     run_main_dialog("SeqBox", SEQSET);
     EXPECT_EQ(totalSeen, 65535);
@@ -121,7 +121,7 @@ TEST_F(FilmTest, MaximumOperationsHoldsATypedCountTo16Bits) {
     for (const Case c : {Case{"70000", 65535}, Case{"65536", 65535}, Case{"0", 1}, Case{"12", 12}}) {
         SCOPED_TRACE(c.typed);
         hl::respond_to_dialog("SeqMax", [&](plat::Hwnd d) {
-            hl::type_into(d, 10012, c.typed);
+            hl::type_into(d, sequence_maximum_ids::kNumberEdit, c.typed);
             hl::press(d, 1);
         });
         EXPECT_EQ(run_main_dialog("SeqMax", SEQMAXPROC), 1);
@@ -138,15 +138,15 @@ TEST_F(FilmTest, SequenceControlsShowTheOutputPathAsTyped) {
     for (const char* typed : {"shots/out/frame", "/frame", "frame", "/a/b/c/frame", "c:\\out\\frame"}) {
         SCOPED_TRACE(typed);
         hl::respond_to_dialog("SeqBox", [&](plat::Hwnd d) {
-            hl::type_into(d, 1105, typed);
-            hl::type_into(d, 1107, "tif");
+            hl::type_into(d, sequence_controls_ids::kPathEdit, typed);
+            hl::type_into(d, sequence_controls_ids::kExtensionEdit, "tif");
             hl::press(d, 1);
         });
         EXPECT_EQ(run_main_dialog("SeqBox", SEQSET), 1);
         std::string shown;
         hl::respond_to_dialog("SeqBox", [&](plat::Hwnd d) {
-            shown = plat::get_dlg_item_text(d, 1105);
-            hl::press(d, 9490);
+            shown = plat::get_dlg_item_text(d, sequence_controls_ids::kPathEdit);
+            hl::press(d, sequence_controls_ids::kCancel);
         });
         run_main_dialog("SeqBox", SEQSET);
         EXPECT_EQ(shown, typed);
@@ -158,8 +158,8 @@ TEST_F(FilmTest, SequenceControlsShowTheOutputPathAsTyped) {
     });
     std::string shown;
     hl::respond_to_dialog("SeqBox", [&](plat::Hwnd d) {
-        hl::press(d, 381);
-        shown = plat::get_dlg_item_text(d, 1105);
+        hl::press(d, sequence_controls_ids::kSpecify);
+        shown = plat::get_dlg_item_text(d, sequence_controls_ids::kPathEdit);
         hl::press(d, 1);
     });
     EXPECT_EQ(run_main_dialog("SeqBox", SEQSET), 1);
