@@ -17,36 +17,19 @@
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
+#include "resources/dialogs_images.h"
 
 namespace {
 using namespace plat;
 
-constexpr uint32_t kCancel = 9490;
+using namespace image_facts_ids;
+using namespace change_info_ids;
+using namespace alpha_views_ids;
+using namespace ask_save_ids;
+using namespace new_image_ids;
+using chooser_ids::kNewViewAlpha;
 constexpr double kMillimetresPerInch = 25.40005;
-
-// The facts block's statics (Image Information and the chooser).
-constexpr uint32_t kImageList = 642;
-constexpr uint32_t kFactName = 644, kFactPixels = 646, kFactDpi = 648, kFactInches = 650, kFactMm = 652;
-constexpr uint32_t kFactPath = 654, kFactFormat = 656, kFactBits = 658, kFactAlpha = 660, kFactParent = 662;
-constexpr uint32_t kFactChanged = 663;
-
-// Change Image Information.
-constexpr uint32_t kChangeList = 388, kChangeParent = 389;
-constexpr uint32_t kChangeName = 10014, kChangeWidth = 10022, kChangeHeight = 10026;
-constexpr uint32_t kChangeXDpi = 10029, kChangeYDpi = 10032;
-constexpr uint32_t kChangeXInches = 10044, kChangeYInches = 10048, kChangeXMm = 10054, kChangeYMm = 10058;
-constexpr uint32_t kChangeAlpha = 10073, kChangePath = 10078, kChangeFormat = 10089, kChangeBits = 10092;
 constexpr size_t kNameLimit = 39;
-
-// Display Alpha View and the New View chooser's box.
-constexpr uint32_t kViewList = 388, kAlphaBox = 10012, kNewViewAlpha = 10052;
-
-// AskSave.
-constexpr uint32_t kAskQuestion = 10012, kAskKeep = 10028, kAskDiscard = 10029, kAskSave = 10030;
-
-// New Image.
-constexpr uint32_t kNewName = 644, kNewWidth = 665, kNewHeight = 666, kNewXDpi = 667, kNewYDpi = 668;
-constexpr uint32_t kNewInches = 650, kNewMm = 652, kNewColor = 669;
 constexpr size_t kNewNameLimit = 19;
 
 // A text cut to at most limit bytes, not inside a character.
@@ -225,7 +208,7 @@ void change_command(Hwnd dialog, uint32_t id, uint32_t code) {
             if (image) rename(image, get_dlg_item_text(dialog, kChangeName));
             end_dialog(dialog, IDOK);
             break;
-        case kCancel:
+        case change_info_ids::kCancel:
         case IDCANCEL:
             cancel_change();
             end_dialog(dialog, IDCANCEL);
@@ -320,7 +303,7 @@ void new_image_command(Hwnd dialog, uint32_t id) {
             // A size past the limit stays in the boxes to be put right.
             if (new_image_fits()) end_dialog(dialog, IDOK);
             break;
-        case kCancel:
+        case new_image_ids::kCancel:
         case IDCANCEL:
             end_dialog(dialog, IDCANCEL);
             break;
@@ -360,7 +343,7 @@ void chooser_command(Hwnd dialog, uint32_t id, uint32_t code) {
             core.chooserIndex = listed(index) ? int32_t(index) : -1;
             end_dialog(dialog, IDOK);
             break;
-        case kCancel:
+        case chooser_ids::kCancel:
         case IDCANCEL:
             core.chooserIndex = -1;
             end_dialog(dialog, IDCANCEL);

@@ -17,15 +17,15 @@
 #include "core/state.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "resources/dialogs_images.h"
 #include "resources/strings.h"
 
 namespace {
 using namespace plat;
 
-constexpr uint32_t kChoiceList = 642;
-constexpr uint32_t kCancel = 9490;
-constexpr uint32_t kLevelsBar = 206;
-constexpr uint32_t kLevelsEdit = 207;
+using undo_chooser_ids::kChoiceList;
+using undo_levels_ids::kLevelsBar;
+using undo_levels_ids::kLevelsEdit;
 constexpr int32_t kMostLevels = 20;
 
 // Slots the level-bound calls (Undo, De-Undo, undo_latest, undo_drop_redo) look at; never past
@@ -147,7 +147,7 @@ int64_t choice_proc(Hwnd dialog, uint32_t message, uint64_t wParam, bool (*liste
                 end_dialog(dialog, IDOK);
                 return 1;
             }
-            if (id == kCancel || id == IDCANCEL) {
+            if (id == undo_chooser_ids::kCancel || id == IDCANCEL) {
                 core.undoChoiceCancelled = 1;
                 end_dialog(dialog, IDCANCEL);
                 return 1;
@@ -414,7 +414,7 @@ int64_t UNDOLEVPROC(Hwnd dialog, uint32_t message, uint64_t wParam, int64_t) {
                 end_levels(dialog, IDOK);
                 return 1;
             }
-            if (id == kCancel || id == IDCANCEL) {
+            if (id == undo_levels_ids::kCancel || id == IDCANCEL) {
                 core.undoWant = core.undoLevelsBefore;
                 end_levels(dialog, IDCANCEL);
                 return 1;

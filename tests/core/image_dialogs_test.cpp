@@ -16,6 +16,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "resources/command_ids.h"
+#include "resources/dialogs_images.h"
 #include "tests/app/app_fixture.h"
 
 using namespace plat;
@@ -51,9 +52,9 @@ TEST_F(ImageDialogs, AskSaveAnswersAsTheViewsExpect) {
         int16_t answer;
     };
     const Case cases[] = {
-        {"Cancel, do not close", 10028, -1},
-        {"Close Without saving", 10029, 0},
-        {"Save before closing", 10030, 1},
+        {"Cancel, do not close", ask_save_ids::kAskKeep, -1},
+        {"Close Without saving", ask_save_ids::kAskDiscard, 0},
+        {"Save before closing", ask_save_ids::kAskSave, 1},
         {"the close box", 0, -1},
         {"Escape", IDCANCEL, -1},
     };
@@ -61,7 +62,7 @@ TEST_F(ImageDialogs, AskSaveAnswersAsTheViewsExpect) {
         SCOPED_TRACE(c.what);
         std::string question;
         hl::respond_to_dialog("AskSave", [&](Hwnd d) {
-            question = text(d, 10012);
+            question = text(d, ask_save_ids::kAskQuestion);
             EXPECT_EQ(get_window_text(d), "Closing Last View on Image");
             if (c.button == IDCANCEL)
                 send_message(d, WM_COMMAND, make_command_wparam(IDCANCEL, 0), 0);  // what Escape sends
@@ -89,9 +90,12 @@ TEST_F(ImageDialogs, ImageInformationShowsEachImagesFactsAndAParentOnlyWhileItIs
     std::vector<std::vector<std::string>> shown;
     hl::respond_to_dialog("ImgInfo", [&](Hwnd d) {
         for (int32_t i = 0; i < 3; ++i) {
-            if (i > 0) hl::choose_item(d, 642, i);
+            if (i > 0) hl::choose_item(d, image_facts_ids::kImageList, i);
             std::vector<std::string> facts;
-            for (uint32_t id : {644u, 646u, 648u, 650u, 652u, 654u, 656u, 658u, 660u, 662u}) facts.push_back(text(d, id));
+            using namespace image_facts_ids;
+            for (uint32_t id : {kFactName, kFactPixels, kFactDpi, kFactInches, kFactMm, kFactPath, kFactFormat,
+                                kFactBits, kFactAlpha, kFactParent})
+                facts.push_back(text(d, id));
             shown.push_back(facts);
         }
         hl::press(d, IDOK);
@@ -117,23 +121,23 @@ TEST_F(ImageDialogs, ChangesActAtOnceAndCancelThisChangeGivesTheSelectedImageBac
     } seen;
     hl::respond_to_dialog("ChangeDlg", [&](Hwnd d) {
         // A: renamed, its alpha flag set; both stay after another image is selected.
-        seen.inches = text(d, 10044) + "|" + text(d, 10048);
-        hl::type_into(d, 10014, "first");
-        hl::press(d, 10073);
-        hl::choose_item(d, 388, 1);
+        seen.inches = text(d, change_info_ids::kChangeXInches) + "|" + text(d, change_info_ids::kChangeYInches);
+        hl::type_into(d, change_info_ids::kChangeName, "first");
+        hl::press(d, change_info_ids::kChangeAlpha);
+        hl::choose_item(d, change_info_ids::kChangeList, 1);
         // B: every change, then "Cancel This Change".
-        seen.parentShown = send_dlg_item_message(d, 389, CB_GETCURSEL);
-        hl::type_into(d, 10014, "renamed");
-        hl::focus(d, 10029);
+        seen.parentShown = send_dlg_item_message(d, change_info_ids::kChangeParent, CB_GETCURSEL);
+        hl::type_into(d, change_info_ids::kChangeName, "renamed");
+        hl::focus(d, change_info_ids::kChangeXDpi);
         seen.titleRenamed = get_window_text(display.viewWnds[1]);
-        hl::type_into(d, 10029, "0");
-        hl::type_into(d, 10032, "20000");
-        hl::focus(d, 388);
+        hl::type_into(d, change_info_ids::kChangeXDpi, "0");
+        hl::type_into(d, change_info_ids::kChangeYDpi, "20000");
+        hl::focus(d, change_info_ids::kChangeList);
         seen.xResZero = b->xResNum;
         seen.yResLarge = b->yResNum;
-        hl::choose_item(d, 389, "<none>");
+        hl::choose_item(d, change_info_ids::kChangeParent, "<none>");
         EXPECT_EQ(b->parent, nullptr);
-        hl::press(d, 9490);
+        hl::press(d, change_info_ids::kCancel);
     });
     ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kChangeImageInfo));
     EXPECT_EQ(seen.inches, " 8.53| 6.40");
@@ -152,7 +156,7 @@ TEST_F(ImageDialogs, ChangesActAtOnceAndCancelThisChangeGivesTheSelectedImageBac
 
     // OK keeps the typed name, cut to 39 characters.
     hl::respond_to_dialog("ChangeDlg", [](Hwnd d) {
-        hl::type_into(d, 10014, std::string(50, 'n'));
+        hl::type_into(d, change_info_ids::kChangeName, std::string(50, 'n'));
         hl::press(d, IDOK);
     });
     ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kChangeImageInfo));
@@ -174,16 +178,16 @@ TEST_F(ImageDialogs, TheChooserPresetsTheIndexAndAnswersTheChoiceOrMinusOne) {
     };
     const Case cases[] = {
         {"OK on the preset", "SaveImage", 3, [](Hwnd d) { hl::press(d, IDOK); }, 1, "Select Source Image"},
-        {"Cancel", "SaveImage", 1, [](Hwnd d) { hl::press(d, 9490); }, -1, "Select Image to Clone"},
+        {"Cancel", "SaveImage", 1, [](Hwnd d) { hl::press(d, chooser_ids::kCancel); }, -1, "Select Image to Clone"},
         {"the close box", "SaveImage", 0, [](Hwnd d) { hl::close_dialog(d); }, -1, "Select Image to Save"},
-        {"a double click", "NewView", 2, [](Hwnd d) { hl::double_click_item(d, 642, 0); }, 0, "Select Image for View"},
+        {"a double click", "NewView", 2, [](Hwnd d) { hl::double_click_item(d, image_facts_ids::kImageList, 0); }, 0, "Select Image for View"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string caption, changed;
         hl::respond_to_dialog(c.templateName, [&](Hwnd d) {
             caption = get_window_text(d);
-            changed = text(d, 663);
+            changed = text(d, image_facts_ids::kFactChanged);
             c.act(d);
         });
         core.chooserMode = c.mode;
@@ -196,7 +200,7 @@ TEST_F(ImageDialogs, TheChooserPresetsTheIndexAndAnswersTheChoiceOrMinusOne) {
 
     // "Display Alpha" of the New View chooser makes the new view an alpha view.
     hl::respond_to_dialog("NewView", [](Hwnd d) {
-        hl::press(d, 10052);
+        hl::press(d, chooser_ids::kNewViewAlpha);
         hl::press(d, IDOK);
     });
     ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kOpenAnotherView));
@@ -212,13 +216,13 @@ TEST_F(ImageDialogs, TheAlphaBoxActsOnWhicheverViewIsSelected) {
     hl::run_until_idle();
     std::vector<bool> boxShown;
     hl::respond_to_dialog("VAlphaDlg", [&](Hwnd d) {
-        hl::choose_item(d, 388, 2);
-        hl::press(d, 10012);
-        hl::choose_item(d, 388, 0);
-        boxShown.push_back(is_dlg_button_checked(d, 10012));
-        hl::press(d, 10012);
-        hl::choose_item(d, 388, 2);
-        boxShown.push_back(is_dlg_button_checked(d, 10012));
+        hl::choose_item(d, alpha_views_ids::kViewList, 2);
+        hl::press(d, alpha_views_ids::kAlphaBox);
+        hl::choose_item(d, alpha_views_ids::kViewList, 0);
+        boxShown.push_back(is_dlg_button_checked(d, alpha_views_ids::kAlphaBox));
+        hl::press(d, alpha_views_ids::kAlphaBox);
+        hl::choose_item(d, alpha_views_ids::kViewList, 2);
+        boxShown.push_back(is_dlg_button_checked(d, alpha_views_ids::kAlphaBox));
         hl::press(d, IDOK);
     });
     ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kAlphaView));
@@ -239,15 +243,16 @@ TEST_F(ImageDialogs, NewImageProposesTheFirstImagesSizeAndRefusesSizesPastTheLim
         return IDOK;
     }, hl::kAlways);
     hl::respond_to_dialog("NewImage", [&](Hwnd d) {
-        for (uint32_t id : {644u, 665u, 666u, 667u, 668u, 650u}) proposed.push_back(text(d, id));
+        using namespace new_image_ids;
+        for (uint32_t id : {kNewName, kNewWidth, kNewHeight, kNewXDpi, kNewYDpi, kNewInches}) proposed.push_back(text(d, id));
         // Past the limit the dialog stays, the size shown to be put right.
-        hl::type_into(d, 665, "100000");
-        hl::type_into(d, 666, "4000000000");
+        hl::type_into(d, new_image_ids::kNewWidth, "100000");
+        hl::type_into(d, new_image_ids::kNewHeight, "4000000000");
         hl::press(d, IDOK);
         EXPECT_TRUE(is_window(d));
-        hl::type_into(d, 665, "30");
-        hl::type_into(d, 666, "0");
-        hl::type_into(d, 644, "a name longer than nineteen");
+        hl::type_into(d, new_image_ids::kNewWidth, "30");
+        hl::type_into(d, new_image_ids::kNewHeight, "0");
+        hl::type_into(d, new_image_ids::kNewName, "a name longer than nineteen");
         hl::press(d, IDOK);
     });
     ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kNewImage));
@@ -274,15 +279,15 @@ TEST_F(ImageDialogs, NewImageWithoutImagesProposesTheDefaultsAndCancelKeepsWhatW
     core.newImageSettings.width = 0;
     hl::respond_to_color_dialog(rgb(30, 30, 70));
     hl::respond_to_dialog("NewImage", [&](Hwnd d) {
-        EXPECT_EQ(text(d, 665) + "x" + text(d, 666) + "@" + text(d, 667), "640x480@75");
-        hl::press(d, 669);
+        EXPECT_EQ(text(d, new_image_ids::kNewWidth) + "x" + text(d, new_image_ids::kNewHeight) + "@" + text(d, new_image_ids::kNewXDpi), "640x480@75");
+        hl::press(d, new_image_ids::kNewColor);
         const Rect& swatch = core.newImageSwatch;
         EXPECT_FALSE(swatch.empty());
         EXPECT_EQ(hl::pixel(d, (swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2) & 0xFFFFFF,
                   0x1E1E46u);
-        hl::type_into(d, 665, "12");
-        hl::focus(d, 666);
-        hl::press(d, 9490);
+        hl::type_into(d, new_image_ids::kNewWidth, "12");
+        hl::focus(d, new_image_ids::kNewHeight);
+        hl::press(d, new_image_ids::kCancel);
     });
     ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kNewImage));
     EXPECT_EQ(core.imageCount, 0);

@@ -16,6 +16,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "resources/command_ids.h"
+#include "resources/dialogs_images.h"
 #include "tests/app/app_fixture.h"
 
 using namespace plat;
@@ -79,15 +80,15 @@ protected:
     static void choose_line(const char* name, int32_t line, std::vector<std::string>* lines = nullptr,
                             int64_t* preselected = nullptr) {
         hl::respond_to_dialog(name, [=](Hwnd d) {
-            const int64_t n = send_dlg_item_message(d, 642, LB_GETCOUNT);
+            const int64_t n = send_dlg_item_message(d, undo_chooser_ids::kChoiceList, LB_GETCOUNT);
             for (int64_t i = 0; lines && i < n; ++i) {
                 std::string text;
-                send_dlg_item_message(d, 642, LB_GETTEXT, uint64_t(i), out_param(&text));
+                send_dlg_item_message(d, undo_chooser_ids::kChoiceList, LB_GETTEXT, uint64_t(i), out_param(&text));
                 lines->push_back(text);
             }
-            if (preselected) *preselected = send_dlg_item_message(d, 642, LB_GETCURSEL);
-            if (line >= 0) hl::choose_item(d, 642, line);
-            hl::press(d, line == -2 ? 9490 : IDOK);
+            if (preselected) *preselected = send_dlg_item_message(d, undo_chooser_ids::kChoiceList, LB_GETCURSEL);
+            if (line >= 0) hl::choose_item(d, undo_chooser_ids::kChoiceList, line);
+            hl::press(d, line == -2 ? undo_chooser_ids::kCancel : IDOK);
         });
     }
 
@@ -193,7 +194,7 @@ TEST_F(UndoHistory, EntriesGoWithTheirImageAndWithLoweredLevels) {
     ASSERT_EQ(history(), (std::vector<std::string>{"B", "B", "B"}));
     const int64_t blocks = memPlacesInUse;
     hl::respond_to_dialog("UndoNum", [](Hwnd d) {
-        hl::type_into(d, 207, "1");
+        hl::type_into(d, undo_levels_ids::kLevelsEdit, "1");
         hl::press(d, IDOK);
     });
     ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kUndoLevels));
@@ -291,6 +292,7 @@ TEST_F(UndoHistory, AViewClosedWhileTheSwapPumpsMessagesIsRefused) {
 }
 
 TEST_F(UndoHistory, TheLevelsDialogFollowsTheBarAndCancelPutsTheLevelsBack) {
+    using namespace undo_levels_ids;
     struct Case {
         const char* what;
         std::function<void(Hwnd)> act;
@@ -298,12 +300,12 @@ TEST_F(UndoHistory, TheLevelsDialogFollowsTheBarAndCancelPutsTheLevelsBack) {
         int32_t levels;
     };
     const Case cases[] = {
-        {"a page right", [](Hwnd d) { hl::scroll(d, 206, SB_PAGERIGHT); }, IDOK, 13},
-        {"a line left", [](Hwnd d) { hl::scroll(d, 206, SB_LINELEFT); }, IDOK, 2},
-        {"past the end", [](Hwnd d) { hl::scroll(d, 206, SB_THUMBPOSITION, 20); hl::scroll(d, 206, SB_PAGERIGHT); }, IDOK, 20},
-        {"typed past 20", [](Hwnd d) { hl::type_into(d, 207, "75"); }, IDOK, 20},
-        {"no number typed", [](Hwnd d) { hl::type_into(d, 207, "x"); }, IDOK, 3},
-        {"cancelled", [](Hwnd d) { hl::scroll(d, 206, SB_PAGERIGHT); }, 9490, 3},
+        {"a page right", [](Hwnd d) { hl::scroll(d, kLevelsBar, SB_PAGERIGHT); }, IDOK, 13},
+        {"a line left", [](Hwnd d) { hl::scroll(d, kLevelsBar, SB_LINELEFT); }, IDOK, 2},
+        {"past the end", [](Hwnd d) { hl::scroll(d, kLevelsBar, SB_THUMBPOSITION, 20); hl::scroll(d, kLevelsBar, SB_PAGERIGHT); }, IDOK, 20},
+        {"typed past 20", [](Hwnd d) { hl::type_into(d, kLevelsEdit, "75"); }, IDOK, 20},
+        {"no number typed", [](Hwnd d) { hl::type_into(d, kLevelsEdit, "x"); }, IDOK, 3},
+        {"cancelled", [](Hwnd d) { hl::scroll(d, kLevelsBar, SB_PAGERIGHT); }, kCancel, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -313,12 +315,12 @@ TEST_F(UndoHistory, TheLevelsDialogFollowsTheBarAndCancelPutsTheLevelsBack) {
         hl::respond_to_dialog("UndoNum", [&](Hwnd d) {
             c.act(d);
             during = core.undoWant;
-            shown = get_dlg_item_text(d, 207);
+            shown = get_dlg_item_text(d, undo_levels_ids::kLevelsEdit);
             hl::press(d, c.end);
         });
         ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kUndoLevels));
         EXPECT_EQ(core.undoWant, c.levels);
-        if (c.end == 9490) EXPECT_EQ(during, 13);
+        if (c.end == kCancel) EXPECT_EQ(during, 13);
     }
 }
 
