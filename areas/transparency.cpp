@@ -20,6 +20,7 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "resources/command_ids.h"
+#include "resources/dialogs_mask.h"
 
 namespace {
 
@@ -226,6 +227,7 @@ int16_t mask_combine_previous(Image* image) {
 
 namespace {
 using namespace plat;
+using namespace transparency_ids;
 
 struct Setting {
     uint32_t bar, edit, trend;
@@ -235,9 +237,9 @@ struct Setting {
 };
 const Setting* settings() {
     static Setting all[3];
-    all[0] = {10054, 10056, 10058, &areas.TranLevel, 255, "Transparency: Level"};
-    all[1] = {10064, 10066, 10068, &areas.TranEdge, 100, "Transparency: Edge Fade"};
-    all[2] = {10074, 10075, 10076, &areas.TranGrow, 100, "Transparency: Grow"};
+    all[0] = {kLevelBar, kLevelEdit, kLevelTrend, &areas.TranLevel, 255, "Transparency: Level"};
+    all[1] = {kEdgeFadeBar, kEdgeFadeEdit, kEdgeFadeTrend, &areas.TranEdge, 100, "Transparency: Edge Fade"};
+    all[2] = {kGrowBar, kGrowEdit, kGrowTrend, &areas.TranGrow, 100, "Transparency: Grow"};
     return all;
 }
 const Setting* setting_with(uint32_t id, uint32_t Setting::*field) {
@@ -274,10 +276,10 @@ void take_typed_number(Hwnd dialog) {
 void command(Hwnd dialog, uint32_t id) {
     switch (id) {
         case IDOK: end_dialog(dialog, 1); break;
-        case 10012: apply_preset(dialog, 0); break;
-        case 10020: apply_preset(dialog, 1); break;
-        case 10028: apply_preset(dialog, 50); break;
-        case 10042: apply_preset(dialog, 100); break;
+        case kFlat: apply_preset(dialog, 0); break;
+        case kSoftEdges: apply_preset(dialog, 1); break;
+        case kBroadEdgeFade: apply_preset(dialog, 50); break;
+        case kConicalFade: apply_preset(dialog, 100); break;
         default:
             if (const Setting* s = setting_with(id, &Setting::trend))
                 hooks.openTrendWindow(s->value, s->trendName, 0, s->maximum, 0);

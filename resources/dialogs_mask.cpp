@@ -7,22 +7,25 @@ using namespace plat;
 using namespace dialog_style;
 
 DialogTemplate transparency() {
+    using namespace transparency_ids;
     DialogTemplate t{"TranDlg", "Transparency Control", 220, 138, kModal, {}, 8, {}};
     // The profile is painted by the dialog itself where the frame sits, so the frame stays hidden.
-    DialogItem frame = static_shape(101, SS_BLACKFRAME, 7, 5, 94, 56);
+    DialogItem frame = static_shape(kProfileFrame, SS_BLACKFRAME, 7, 5, 94, 56);
     frame.style &= ~WS_VISIBLE;
     t.items = {
         frame,
-        push_button(10012, "Flat", 110, 6, 102, 12),
-        push_button(10020, "Soft Edges", 110, 20, 102, 12),
-        push_button(10028, "Broad Edge Fade", 110, 34, 102, 12),
-        push_button(10042, "Conical Fade", 110, 48, 102, 12),
+        push_button(kFlat, "Flat", 110, 6, 102, 12),
+        push_button(kSoftEdges, "Soft Edges", 110, 20, 102, 12),
+        push_button(kBroadEdgeFade, "Broad Edge Fade", 110, 34, 102, 12),
+        push_button(kConicalFade, "Conical Fade", 110, 48, 102, 12),
     };
     struct Row {
         const char* label;
         uint32_t bar, edit, trend;
     };
-    const Row rows[] = {{"Level", 10054, 10056, 10058}, {"Edge Fade", 10064, 10066, 10068}, {"Grow", 10074, 10075, 10076}};
+    const Row rows[] = {{"Level", kLevelBar, kLevelEdit, kLevelTrend},
+                        {"Edge Fade", kEdgeFadeBar, kEdgeFadeEdit, kEdgeFadeTrend},
+                        {"Grow", kGrowBar, kGrowEdit, kGrowTrend}};
     int32_t y = 68;
     for (const Row& row : rows) {
         t.items.push_back(ltext(kNoId, row.label, 7, y + 2, 40, 8));

@@ -19,6 +19,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "resources/command_ids.h"
+#include "resources/dialogs_mask.h"
 #include "tests/app/app_fixture.h"
 
 using namespace plat;
@@ -266,30 +267,30 @@ protected:
 TEST_F(TransparencyDialog, OpensWithTheSettingsAndTakesPresetsScrollsAndTypedNumbers) {
     areas.TranLevel = 200;
     run([](Hwnd d) {
-        EXPECT_EQ(get_dlg_item_int(d, 10056), 200);
-        EXPECT_EQ(get_dlg_item_int(d, 10066), 0);
-        EXPECT_EQ(get_dlg_item_int(d, 10075), 100);
-        EXPECT_EQ(send_dlg_item_message(d, 10054, SBM_GETPOS), 200);
-        hl::press(d, 10042);  // Conical Fade
+        EXPECT_EQ(get_dlg_item_int(d, transparency_ids::kLevelEdit), 200);
+        EXPECT_EQ(get_dlg_item_int(d, transparency_ids::kEdgeFadeEdit), 0);
+        EXPECT_EQ(get_dlg_item_int(d, transparency_ids::kGrowEdit), 100);
+        EXPECT_EQ(send_dlg_item_message(d, transparency_ids::kLevelBar, SBM_GETPOS), 200);
+        hl::press(d, transparency_ids::kConicalFade);  // Conical Fade
         EXPECT_EQ(areas.TranEdge, 100);
-        EXPECT_EQ(get_dlg_item_int(d, 10066), 100);
-        hl::press(d, 10020);  // Soft Edges
+        EXPECT_EQ(get_dlg_item_int(d, transparency_ids::kEdgeFadeEdit), 100);
+        hl::press(d, transparency_ids::kSoftEdges);  // Soft Edges
         EXPECT_EQ(areas.TranEdge, 1);
-        hl::scroll(d, 10074, SB_PAGELEFT);
+        hl::scroll(d, transparency_ids::kGrowBar, SB_PAGELEFT);
         EXPECT_EQ(areas.TranGrow, 90);
-        hl::scroll(d, 10074, SB_PAGERIGHT);
-        hl::scroll(d, 10074, SB_PAGERIGHT);
+        hl::scroll(d, transparency_ids::kGrowBar, SB_PAGERIGHT);
+        hl::scroll(d, transparency_ids::kGrowBar, SB_PAGERIGHT);
         EXPECT_EQ(areas.TranGrow, 100) << "held to the range";
-        EXPECT_EQ(send_dlg_item_message(d, 10074, SBM_GETPOS), 100);
-        hl::scroll(d, 10054, SB_LINERIGHT);
+        EXPECT_EQ(send_dlg_item_message(d, transparency_ids::kGrowBar, SBM_GETPOS), 100);
+        hl::scroll(d, transparency_ids::kLevelBar, SB_LINERIGHT);
         EXPECT_EQ(areas.TranLevel, 201);
-        EXPECT_EQ(get_dlg_item_int(d, 10056), 201);
-        hl::scroll(d, 10064, SB_THUMBTRACK, 40);
+        EXPECT_EQ(get_dlg_item_int(d, transparency_ids::kLevelEdit), 201);
+        hl::scroll(d, transparency_ids::kEdgeFadeBar, SB_THUMBTRACK, 40);
         EXPECT_EQ(areas.TranEdge, 40);
-        hl::type_into(d, 10056, "999");  // taken when the focus leaves, held to 255
-        hl::type_into(d, 10075, "33");
-        hl::focus(d, 10012);
-        hl::press(d, 10012);  // Flat
+        hl::type_into(d, transparency_ids::kLevelEdit, "999");  // taken when the focus leaves, held to 255
+        hl::type_into(d, transparency_ids::kGrowEdit, "33");
+        hl::focus(d, transparency_ids::kFlat);
+        hl::press(d, transparency_ids::kFlat);  // Flat
     });
     EXPECT_EQ(areas.TranLevel, 255);
     EXPECT_EQ(areas.TranGrow, 33);
@@ -306,9 +307,9 @@ TEST_F(TransparencyDialog, TrendButtonsAskForTheSettingsTrend) {
         return 0;
     };
     run([](Hwnd d) {
-        hl::press(d, 10058);
-        hl::press(d, 10068);
-        hl::press(d, 10076);
+        hl::press(d, transparency_ids::kLevelTrend);
+        hl::press(d, transparency_ids::kEdgeFadeTrend);
+        hl::press(d, transparency_ids::kGrowTrend);
     });
     EXPECT_EQ(asked, (std::vector<std::string>{"Transparency: Level 255", "Transparency: Edge Fade 100",
                                                "Transparency: Grow 100"}));
