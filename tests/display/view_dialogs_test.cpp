@@ -254,8 +254,8 @@ TEST_F(ViewDialogsTest, AFilmSizeTypedWithoutTheFilmStripIsStoredAndComesBackAsT
     ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kShowFilmstrip));  // film strip off
     ASSERT_EQ(film.filmWindow, 0u);
     size_windows([&](Hwnd dialog) {
-        ASSERT_TRUE(hl::type_into(dialog, window_sizes_ids::kFilmX, "300"));
-        ASSERT_TRUE(hl::type_into(dialog, window_sizes_ids::kFilmY, "90"));
+        ASSERT_TRUE(hl::type_into(dialog, window_sizes_ids::kFilmX, "600"));
+        ASSERT_TRUE(hl::type_into(dialog, window_sizes_ids::kFilmY, "200"));
         ASSERT_TRUE(hl::focus(dialog, window_sizes_ids::kFilmX));
         ASSERT_TRUE(hl::press(dialog, IDOK));
     });
@@ -264,13 +264,14 @@ TEST_F(ViewDialogsTest, AFilmSizeTypedWithoutTheFilmStripIsStoredAndComesBackAsT
         x = text_of(dialog, window_sizes_ids::kFilmX), y = text_of(dialog, window_sizes_ids::kFilmY);
         ASSERT_TRUE(hl::press(dialog, IDOK));
     });
-    EXPECT_EQ(x, "300");
-    EXPECT_EQ(y, "90");
+    EXPECT_EQ(x, "600");
+    EXPECT_EQ(y, "200");
 
-    ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kShowFilmstrip));  // a film window made there shows it
+    // A film window made there shows it (a size wider than its panel, which it never opens below).
+    ASSERT_TRUE(hl::choose_menu(core.mainWindow, cmd::kShowFilmstrip));
     ASSERT_NE(film.filmWindow, 0u);
-    EXPECT_EQ(render_size(film.filmWindow).x, 300);
-    EXPECT_EQ(render_size(film.filmWindow).y, 90);
+    EXPECT_EQ(render_size(film.filmWindow).x, 600);
+    EXPECT_EQ(render_size(film.filmWindow).y, 200);
 }
 
 TEST_F(ViewDialogsTest, MatchFrameGrowsTheFilmWindowByWhatTheThumbnailsLackAndTypedSizesApply) {
