@@ -111,11 +111,10 @@ uint32_t edges_at(const Window& w, const FrameLayout& f, Point p) {
 // A press outside the client area of an enabled window.
 void frame_press(Hwnd h, MouseButton button, Point screen) {
     State& s = state();
-    Window* w = find(h);
+    const Live<Window> w = live_window(h);
     if (!w) return;
     if (w->parent) raise_in_siblings(h);
     activate(h, WA_CLICKACTIVE);
-    w = find(h);
     if (!w || button != MouseButton::Left) return;
     const FrameLayout f = layout_of(*w);
     const Point p = local_of(*w, screen);
@@ -164,7 +163,7 @@ void frame_press(Hwnd h, MouseButton button, Point screen) {
 void tracking_move(Point screen) {
     State& s = state();
     Tracking& t = s.tracking;
-    Window* w = find(t.hwnd);
+    const Live<Window> w = live_window(t.hwnd);
     if (!w) {
         t = Tracking{};
         return;
@@ -401,14 +400,15 @@ void activate(Hwnd h, uint64_t how) {
     State& s = state();
     h = top_level_of(h);
     if (h == s.active) return;
-    if (Window* w = find(h); w && dying(*w)) return;
+    const Live<Window> w = live_window(h);
+    if (w && dying(*w)) return;
     const Hwnd old = s.active;
     s.active = h;
-    if (find(old)) {
+    if (live_window(old)) {
         notify_changed(old, CHANGE_ACTIVE);
         send_message(old, WM_ACTIVATE, WA_INACTIVE, int64_t(h));
     }
-    if (state().active != h || !find(h)) return;
+    if (state().active != h || !w) return;
     notify_changed(h, CHANGE_ACTIVE);
     if (metrics().screenBitsPerPixel <= 8) send_message(h, WM_QUERYNEWPALETTE);
     send_message(h, WM_ACTIVATE, how, int64_t(old));
@@ -550,14 +550,14 @@ Hwnd set_capture(Hwnd h) {
         release_capture();
         return old;
     }
-    Window* w = find(h);
+    const Live<Window> w = live_window(h);
     if (!w || dying(*w)) return 0;
     const Hwnd old = s.capture;
     if (old == h) return old;
     s.capture = h;
     s.tracking = Tracking{};
     if (Presenter* p = s.presenter) p->capture_changed(h);
-    if (find(old)) send_message(old, WM_CAPTURECHANGED, 0, int64_t(h));
+    if (live_window(old)) send_message(old, WM_CAPTURECHANGED, 0, int64_t(h));
     return old;
 }
 
@@ -567,7 +567,7 @@ bool release_capture() {
     if (old == 0) return true;
     s.capture = 0;
     if (Presenter* p = s.presenter) p->capture_changed(0);
-    if (find(old)) send_message(old, WM_CAPTURECHANGED, 0, 0);
+    if (live_window(old)) send_message(old, WM_CAPTURECHANGED, 0, 0);
     return true;
 }
 
@@ -578,20 +578,21 @@ Hwnd get_capture() {
 
 Hwnd set_focus(Hwnd h) {
     State& s = state();
+    const Live<Window> w = live_window(h);
     if (h != 0) {
-        Window* w = find(h);
         if (!w || !enabled_chain(*w) || dying(*w)) return 0;
         const Hwnd top = top_level_of(h);
         if (top != s.active) activate(top, WA_ACTIVE);
-        if (!find(h)) return 0;
+        if (!w) return 0;
     }
     const Hwnd old = s.focus;
     if (old == h) return old;
     s.focus = h;
     if (Presenter* p = s.presenter) p->focus_changed(h);
-    if (find(old)) send_message(old, WM_KILLFOCUS, h);
-    if (h && s.focus == h && find(h)) send_message(h, WM_SETFOCUS, old);
-    return find(old) ? old : 0;
+    const Live<Window> was = live_window(old);
+    if (was) send_message(old, WM_KILLFOCUS, h);
+    if (h && s.focus == h && w) send_message(h, WM_SETFOCUS, old);
+    return was ? old : 0;
 }
 
 Hwnd get_focus() {
@@ -602,9 +603,9 @@ Hwnd get_focus() {
 Hwnd set_active_window(Hwnd h) {
     State& s = state();
     if (h != 0 && !find(h)) return 0;
-    const Hwnd old = s.active;
+    const Live<Window> was = live_window(s.active);
     activate(h, WA_ACTIVE);
-    return find(old) ? old : 0;
+    return was ? was.handle() : 0;
 }
 
 Hwnd get_active_window() {

@@ -86,11 +86,11 @@ void destroy_owned(Hwnd h) {
 
 // Destruction of one window and everything under it, after WM_DESTROY went to the top one.
 void destroy_tree(Hwnd h) {
-    Window* w = find(h);
+    const Live<Window> w = live_window(h);
     if (!w) return;
-    std::vector<Hwnd> kids = w->children;
+    const std::vector<Hwnd> kids = w->children;
     for (Hwnd c : kids) {
-        Window* cw = find(c);
+        const Live<Window> cw = live_window(c);
         if (!cw || cw->destroying) continue;
         cw->destroying = true;
         window_going(c);
@@ -99,7 +99,6 @@ void destroy_tree(Hwnd h) {
     }
     // Windows it came to own while it was being destroyed go with it.
     destroy_owned(h);
-    w = find(h);
     if (!w) return;
     kill_window_timers(h);
     destroy_window_menu(h);
@@ -134,8 +133,9 @@ Hwnd create_window(std::string_view className, std::string_view title, uint32_t 
     const ClassRec* cls = find_class(className);
     if (!cls) return 0;
     const bool child = (style & WS_CHILD) != 0;
-    if (child && (!find(parent) || dying(*find(parent)))) return 0;
-    if (!child && parent != 0 && !find(parent)) return 0;
+    const Live<Window> up = live_window(parent);
+    if (child && (!up || dying(*up))) return 0;
+    if (!child && parent != 0 && !up) return 0;
 
     State& s = state();
     auto owned = std::make_unique<Window>();
@@ -153,19 +153,20 @@ Hwnd create_window(std::string_view className, std::string_view title, uint32_t 
     if (child) {
         w.parent = parent;
         w.id = menuOrId;
-        find(parent)->children.push_back(h);  // new children go below their siblings
+        up->children.push_back(h);  // new children go below their siblings
     } else {
         w.owner = top_level_of(parent);  // a child named as owner stands for its top-level window
         s.topLevels.insert(s.topLevels.begin(), h);
     }
     s.windows.emplace(h, std::move(owned));
+    const Live<Window> made = live_window(h);
     if (!child) {
         Hmenu menu = menuOrId;
         if (menu == 0 && !cls->cls.menuName.empty()) menu = load_menu(cls->cls.menuName);
-        if (menu != 0 && is_menu(menu)) find(h)->menu = menu;
+        if (menu != 0 && is_menu(menu)) made->menu = menu;
     }
     {
-        Window& nw = *find(h);
+        Window& nw = *made;
         Rect c = client_rect_in_window(nw);
         resize_surface(nw, c.width(), c.height());
     }
@@ -186,26 +187,25 @@ Hwnd create_window(std::string_view className, std::string_view title, uint32_t 
         destroy_window(h);
         return 0;
     }
-    Window* nw = find(h);
-    if (!nw) return 0;
-    const Rect c = client_rect_in_window(*nw);
-    const Point origin = client_origin_in_parent(*nw);
+    if (!made) return 0;
+    const Rect c = client_rect_in_window(*made);
+    const Point origin = client_origin_in_parent(*made);
     send_message(h, WM_SIZE, SIZE_RESTORED, make_lparam(c.width(), c.height()));
     send_message(h, WM_MOVE, 0, make_lparam(origin.x, origin.y));
-    if (!find(h)) return 0;
+    if (!made) return 0;
     if (style & WS_VISIBLE) show_window(h, child ? SW_SHOWNA : SW_SHOW);
-    return find(h) ? h : 0;
+    return made ? h : 0;
 }
 
 bool destroy_window(Hwnd h) {
-    Window* w = find(h);
+    const Live<Window> w = live_window(h);
     if (!w || w->destroying) return false;
     w->destroying = true;
     // Owned windows go first, as the owner's procedure may still look at them in WM_DESTROY.
     destroy_owned(h);
-    if (!find(h)) return true;
-    if (find(h)->style & WS_VISIBLE) {
-        find(h)->style &= ~WS_VISIBLE;
+    if (!w) return true;
+    if (w->style & WS_VISIBLE) {
+        w->style &= ~WS_VISIBLE;
         notify_changed(h, CHANGE_VISIBILITY);
     }
     window_going(h);

@@ -203,7 +203,7 @@ uint64_t size_type(const Window& w) {
 
 void relayout(Hwnd h, Point oldOrigin, int32_t oldWidth, int32_t oldHeight, uint64_t oldSizeType, bool redraw,
               uint32_t changeFlags) {
-    Window* w = find(h);
+    const Live<Window> w = live_window(h);
     if (!w) return;
     const Rect c = client_rect_in_window(*w);
     const int32_t cw = c.width(), ch = c.height();
@@ -226,13 +226,14 @@ void relayout(Hwnd h, Point oldOrigin, int32_t oldWidth, int32_t oldHeight, uint
             }
         }
         if (Presenter* p = state().presenter) p->surface_changed(h, Rect{0, 0, cw, ch});
+        if (!w) return;
     }
     const Point origin = client_origin_in_parent(*w);
     const uint64_t type = size_type(*w);
     notify_changed(h, changeFlags | CHANGE_GEOMETRY);
     // The same order as at creation: the size, then the place.
     if (sized || type != oldSizeType) send_message(h, WM_SIZE, type, make_lparam(cw, ch));
-    if ((origin.x != oldOrigin.x || origin.y != oldOrigin.y) && find(h))
+    if ((origin.x != oldOrigin.x || origin.y != oldOrigin.y) && w)
         send_message(h, WM_MOVE, 0, make_lparam(origin.x, origin.y));
 }
 
@@ -401,7 +402,7 @@ bool move_window(Hwnd h, int32_t x, int32_t y, int32_t width, int32_t height, bo
 }
 
 bool set_window_pos(Hwnd h, Hwnd insertAfter, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags) {
-    Window* w = find(h);
+    const Live<Window> w = live_window(h);
     if (!w) return false;
     if (!(flags & SWP_NOZORDER)) {
         if (insertAfter == HWND_TOP)
@@ -412,7 +413,6 @@ bool set_window_pos(Hwnd h, Hwnd insertAfter, int32_t x, int32_t y, int32_t widt
             place_after(h, insertAfter);
     }
     if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
-        w = find(h);
         if (!w) return false;
         const Rect old = w->rect;
         const Rect r =
@@ -423,31 +423,30 @@ bool set_window_pos(Hwnd h, Hwnd insertAfter, int32_t x, int32_t y, int32_t widt
         if (changed) {
             // Placing a minimised or maximised window by hand restores it.
             apply_placement(h, r, false, false, !(flags & SWP_NOREDRAW));
-            if (Window* nw = find(h)) nw->restoreRect = nw->rect;
+            w.with([](Window& nw) { nw.restoreRect = nw.rect; });
         }
     }
     if (flags & SWP_SHOWWINDOW) show_window(h, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
     if (flags & SWP_HIDEWINDOW) show_window(h, SW_HIDE);
-    if (!(flags & SWP_NOACTIVATE) && !(flags & SWP_NOZORDER) && find(h) && !find(h)->parent &&
-        (find(h)->style & WS_VISIBLE))
+    if (!(flags & SWP_NOACTIVATE) && !(flags & SWP_NOZORDER) && w && !w->parent && (w->style & WS_VISIBLE))
         activate(h, WA_ACTIVE);
-    return find(h) != nullptr;
+    return bool(w);
 }
 
 bool bring_window_to_top(Hwnd h) {
-    Window* w = find(h);
+    const Live<Window> w = live_window(h);
     if (!w) return false;
     raise_in_siblings(h);
-    w = find(h);
     if (w && !w->parent && (w->style & WS_VISIBLE)) activate(h, WA_ACTIVE);
     return true;
 }
 
 bool show_window(Hwnd h, int command) {
-    Window* w = find(h);
+    const Live<Window> w = live_window(h);
     if (!w) return false;
     const bool wasVisible = (w->style & WS_VISIBLE) != 0;
-    const bool topLevel = w->parent == 0;
+    const Hwnd parent = w->parent;
+    const bool topLevel = parent == 0;
 
     if (command == SW_HIDE) {
         if (!wasVisible) return false;
@@ -455,7 +454,7 @@ bool show_window(Hwnd h, int command) {
         notify_changed(h, CHANGE_VISIBILITY);
         // The focus leaves a hidden window for its parent; a hidden active window passes on.
         const Hwnd f = state().focus;
-        if (f && (f == h || is_child(h, f))) set_focus(topLevel ? 0 : w->parent);
+        if (f && (f == h || is_child(h, f))) set_focus(parent);
         if (topLevel && state().active == h) {
             Hwnd next = 0;
             for (Hwnd t : state().topLevels) {
@@ -506,7 +505,6 @@ bool show_window(Hwnd h, int command) {
         else if (maximize)
             r = maximized_rect(*w);
         apply_placement(h, r, minimize, maximize, true);
-        w = find(h);
         if (!w) return wasVisible;
         if (wasMinimized && wasVisible) invalidate_descendants(*w);
     }
@@ -516,7 +514,6 @@ bool show_window(Hwnd h, int command) {
         invalidate_descendants(*w);  // they appear with it
         notify_changed(h, CHANGE_VISIBILITY);
     }
-    w = find(h);
     if (w && activateIt && !(w->style & WS_DISABLED)) {
         raise_in_siblings(h);
         activate(h, WA_ACTIVE);
@@ -540,7 +537,7 @@ bool is_zoomed(Hwnd h) {
 }
 
 bool enable_window(Hwnd h, bool enable) {
-    Window* w = find(h);
+    const Live<Window> w = live_window(h);
     if (!w) return false;
     const bool wasDisabled = (w->style & WS_DISABLED) != 0;
     if (enable == !wasDisabled) return wasDisabled;
@@ -559,7 +556,6 @@ bool enable_window(Hwnd h, bool enable) {
     // A top-level window passed over for the activation while it was disabled (its modal dialog
     // destroyed before it could give it back) takes it up now, if nothing else has.
     if (enable && !find(state().active)) {
-        w = find(h);
         if (w && !w->parent && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) activate(h, WA_ACTIVE);
     }
     return wasDisabled;

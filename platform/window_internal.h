@@ -141,6 +141,8 @@ Rect placed_rect(int64_t x, int64_t y, int64_t width, int64_t height);
 Point bounded_point(Point p);
 
 Window* find(Hwnd h);
+// The window looked up at each use, for code that sends messages or notifies the presenter.
+inline Live<Window> live_window(Hwnd h) { return Live<Window>(h, &find); }
 // The window or one of its parents is being destroyed: it takes no focus, activation, capture or
 // new children, which would outlive it.
 bool dying(const Window& w);
