@@ -160,42 +160,93 @@ GifLzwEnd gif_lzw_decode(int32_t minCodeSize, std::span<const uint8_t> data, int
 
 namespace {
 
-constexpr int32_t kSlots = 5003;
-// The quadratic probe sequence meets only about half the slots; past it the search goes on one
-// slot at a time, which finds a free one as the table never holds more than 3838 pairs.
-constexpr int32_t kQuadraticProbes = (kSlots + 1) / 2;
+// Open addressing over 8192 slots, probed one at a time; a slot holds code << 20 | prefix << 8 |
+// index, 0 when empty (no stored code is 0). At most 4094 pairs keep the table under half full,
+// so probes stay short and always end. The slots used since the last clear are listed, so a
+// clear empties only those.
+constexpr int32_t kSlotBits = 13;
+constexpr int32_t kSlots = 1 << kSlotBits;
+struct Table {
+    uint32_t slots[kSlots];
+    uint16_t used[kMaxCodes];
+    int32_t usedCount;
+    void clear() {
+        for (int32_t i = 0; i < usedCount; ++i) slots[used[i]] = 0;
+        usedCount = 0;
+    }
+};
+inline uint32_t slot_of(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kSlotBits); }
 
-struct Slot {
-    uint16_t prefix;
-    uint16_t code;  // 0: empty
-    uint8_t index;
+// Where the coded bytes go: the code size byte, each sub-block with its length, the terminator.
+struct ByteOutput {
+    GifByteSink sink;
+    void* context;
+    int32_t byte(uint8_t b) { return sink(context, b); }
+    int32_t block(const uint8_t* bytes, int32_t n) {
+        if (int32_t e = sink(context, uint8_t(n))) return e;
+        for (int32_t i = 0; i < n; ++i)
+            if (int32_t e = sink(context, bytes[i])) return e;
+        return 0;
+    }
+};
+// Gathers the bytes and hands them on in large chunks.
+struct ChunkOutput {
+    GifChunkSink sink;
+    void* context;
+    uint8_t* buffer;
+    size_t fill = 0;
+    static constexpr size_t kSize = 1 << 16;
+    int32_t byte(uint8_t b) {
+        if (fill + 1 > kSize)
+            if (int32_t e = flush()) return e;
+        buffer[fill++] = b;
+        return 0;
+    }
+    int32_t block(const uint8_t* bytes, int32_t n) {
+        if (fill + size_t(n) + 1 > kSize)
+            if (int32_t e = flush()) return e;
+        buffer[fill] = uint8_t(n);
+        std::memcpy(buffer + fill + 1, bytes, size_t(n));
+        fill += size_t(n) + 1;
+        return 0;
+    }
+    int32_t flush() {
+        const size_t n = fill;
+        fill = 0;
+        return n ? sink(context, buffer, n) : 0;
+    }
 };
 
+template <class Output>
 class Encoder {
 public:
-    Encoder(Slot* slots, int32_t codeSize, GifByteSink sink, void* context)
-        : slots_(slots), codeSize_(codeSize), sink_(sink), context_(context) {}
+    Encoder(Table& table, int32_t codeSize, Output& out) : t_(table), codeSize_(codeSize), out_(out) {}
 
-    int32_t run(GifPixelSource source, void* sourceContext) {
-        if (int32_t e = sink_(context_, uint8_t(codeSize_))) return e;
+    int32_t start() {
+        if (int32_t e = out_.byte(uint8_t(codeSize_))) return e;
         reset();
-        if (int32_t e = put(clear_)) return e;
-        int32_t ent = source(sourceContext);
-        if (ent < -1) return ent;
-        if (ent == -1) return finish(-1);
-        for (;;) {
-            const int32_t c = source(sourceContext);
-            if (c == -1) break;
-            if (c < -1) return c;
-            Slot* slot = find(uint32_t(ent), uint8_t(c));
-            if (slot->code != 0) {
-                ent = slot->code;
+        return put(clear_);
+    }
+    // Takes the indexes that follow; ent is the string so far, -1 before the first index.
+    int32_t feed(const uint8_t* in, size_t n) {
+        if (n == 0) return 0;
+        size_t i = 0;
+        if (ent_ < 0) ent_ = in[i++];
+        uint32_t ent = uint32_t(ent_);
+        for (; i < n; ++i) {
+            const uint32_t c = in[i];
+            const uint32_t key = ent << 8 | c;
+            uint32_t h = slot_of(key), e;
+            while ((e = t_.slots[h]) != 0 && (e & 0xFFFFF) != key) h = (h + 1) & (kSlots - 1);
+            if (e != 0) {
+                ent = e >> 20;
                 continue;
             }
-            if (int32_t e = put(uint32_t(ent))) return e;
+            if (int32_t err = put(ent)) return err;
             const uint32_t before = next_;
             if (next_ <= 4095) {
-                *slot = Slot{uint16_t(ent), uint16_t(next_), uint8_t(c)};
+                t_.slots[h] = next_ << 20 | key;
+                t_.used[t_.usedCount++] = uint16_t(h);
                 ++next_;
             }
             if (before == limit_) {
@@ -203,13 +254,30 @@ public:
                     ++width_;
                     limit_ *= 2;
                 } else {
-                    if (int32_t e = put(clear_)) return e;
+                    if (int32_t err = put(clear_)) return err;
                     reset();
                 }
             }
             ent = c;
         }
-        return finish(ent);
+        ent_ = int32_t(ent);
+        return 0;
+    }
+    int32_t finish() {
+        if (ent_ >= 0) {
+            if (int32_t e = put(uint32_t(ent_))) return e;
+            // A decoder makes an entry for this code before it reads the end code, and widens when
+            // that entry reaches the limit.
+            if (next_ == limit_ && width_ < 12) ++width_;
+        }
+        if (int32_t e = put(clear_ + 1)) return e;
+        if (bits_ > 0) {
+            block_[bytes_++] = uint8_t(acc_);
+            acc_ = 0, bits_ = 0;
+        }
+        while (bytes_ > 0)
+            if (int32_t e = flush_block(std::min(bytes_, 255))) return e;
+        return out_.byte(0);
     }
 
 private:
@@ -218,25 +286,11 @@ private:
         next_ = clear_ + 2;
         width_ = uint32_t(codeSize_) + 1;
         limit_ = 1u << width_;
-        std::memset(static_cast<void*>(slots_), 0, sizeof(Slot) * kSlots);
+        t_.clear();
     }
-    // The slot holding the pair, or the empty slot where it belongs.
-    Slot* find(uint32_t ent, uint8_t c) {
-        int32_t i = int32_t(((uint32_t(c) << 5) ^ ent) % kSlots);
-        int32_t step = 1;
-        for (int32_t probe = 0;; ++probe) {
-            Slot& s = slots_[i];
-            if (s.code == 0 || (s.prefix == ent && s.index == c)) return &s;
-            if (probe < kQuadraticProbes) {
-                i = int32_t((int64_t(i) + step) % kSlots);
-                step += 2;
-            } else {
-                i = i + 1 == kSlots ? 0 : i + 1;
-            }
-        }
-    }
+    // A sub-block goes out when 254 bytes or more wait before a code, as the files always had.
     int32_t put(uint32_t code) {
-        if (bytes_ >= 254) {
+        if (bytes_ >= 254) [[unlikely]] {
             if (int32_t e = flush_block(bytes_)) return e;
         }
         acc_ |= code << bits_;
@@ -249,49 +303,76 @@ private:
         return 0;
     }
     int32_t flush_block(int32_t n) {
-        if (int32_t e = sink_(context_, uint8_t(n))) return e;
-        for (int32_t i = 0; i < n; ++i)
-            if (int32_t e = sink_(context_, block_[i])) return e;
+        if (int32_t e = out_.block(block_, n)) return e;
         std::memmove(block_, block_ + n, size_t(bytes_ - n));
         bytes_ -= n;
         return 0;
     }
-    int32_t finish(int32_t ent) {
-        if (ent >= 0) {
-            if (int32_t e = put(uint32_t(ent))) return e;
-            // A decoder makes an entry for this code before it reads the end code, and widens when
-            // that entry reaches the limit.
-            if (next_ == limit_ && width_ < 12) ++width_;
-        }
-        if (int32_t e = put(clear_ + 1)) return e;
-        if (bits_ > 0) {
-            block_[bytes_++] = uint8_t(acc_);
-            acc_ = 0, bits_ = 0;
-        }
-        while (bytes_ > 0)
-            if (int32_t e = flush_block(std::min(bytes_, 255))) return e;
-        return sink_(context_, 0);
-    }
 
-    Slot* slots_;
+    Table& t_;
     int32_t codeSize_;
-    GifByteSink sink_;
-    void* context_;
+    Output& out_;
+    int32_t ent_ = -1;
     uint32_t clear_ = 0, next_ = 0, width_ = 0, limit_ = 0;
     uint8_t block_[260] = {};
     int32_t bytes_ = 0;
     uint32_t acc_ = 0, bits_ = 0;
 };
 
+Table* new_table() {
+    auto* t = new (std::nothrow) Table;
+    if (t) std::memset(t, 0, sizeof(Table));
+    return t;
+}
+
 }  // namespace
 
 int32_t gif_lzw_encode(int32_t initialCodeSize, GifPixelSource source, GifByteSink sink, void* context) {
     if (initialCodeSize < 1 || initialCodeSize > 9) return -3;
     if (initialCodeSize == 1) initialCodeSize = 2;
-    Slot* slots = new (std::nothrow) Slot[kSlots];
-    if (!slots) return -2;
-    Encoder encoder(slots, initialCodeSize, sink, context);
-    const int32_t answer = encoder.run(source, context);
-    delete[] slots;
+    Table* table = new_table();
+    if (!table) return -2;
+    ByteOutput out{sink, context};
+    Encoder<ByteOutput> encoder(*table, initialCodeSize, out);
+    int32_t answer = encoder.start();
+    while (answer == 0) {
+        const int32_t c = source(context);
+        if (c == -1) {
+            answer = encoder.finish();
+            break;
+        }
+        if (c < -1) {
+            answer = c;
+            break;
+        }
+        const uint8_t index = uint8_t(c);
+        answer = encoder.feed(&index, 1);
+    }
+    delete table;
+    return answer;
+}
+
+int32_t gif_lzw_encode_rows(int32_t initialCodeSize, const uint8_t* indexes, int32_t width, int32_t height,
+                            GifChunkSink sink, GifRowDone rowDone, void* context) {
+    if (initialCodeSize < 1 || initialCodeSize > 9) return -3;
+    if (initialCodeSize == 1) initialCodeSize = 2;
+    Table* table = new_table();
+    auto* buffer = new (std::nothrow) uint8_t[ChunkOutput::kSize];
+    if (!table || !buffer) {
+        delete table;
+        delete[] buffer;
+        return -2;
+    }
+    ChunkOutput out{sink, context, buffer};
+    Encoder<ChunkOutput> encoder(*table, initialCodeSize, out);
+    int32_t answer = encoder.start();
+    for (int32_t y = 0; y < height && answer == 0; ++y) {
+        answer = encoder.feed(indexes + int64_t(y) * std::max(width, 0), size_t(std::max(width, 0)));
+        if (answer == 0 && rowDone) rowDone(context, y);
+    }
+    if (answer == 0) answer = encoder.finish();
+    if (answer == 0) answer = out.flush();
+    delete table;
+    delete[] buffer;
     return answer;
 }

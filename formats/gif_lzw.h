@@ -45,3 +45,15 @@ using GifByteSink = int32_t (*)(void* context, uint8_t byte);
 // table cannot be had, -3 for an initial code size outside 1..9 (1 is taken as 2), or the first
 // error code the source or the sink answered (nothing more is written after it).
 int32_t gif_lzw_encode(int32_t initialCodeSize, GifPixelSource source, GifByteSink sink, void* context);
+
+// Takes the next count bytes of coded data (sub-block lengths included); 0, or a negative error.
+using GifChunkSink = int32_t (*)(void* context, const uint8_t* bytes, size_t count);
+// Told after each row is coded.
+using GifRowDone = void (*)(void* context, int32_t row);
+
+// The same coding of height rows of width indexes each, row y at indexes + y x width: the bytes
+// gif_lzw_encode writes of them, handed to sink in chunks of up to 64 KB. Answers as it does,
+// with the sink's first error (nothing more is handed on after it).
+int32_t gif_lzw_encode_rows(int32_t initialCodeSize, const uint8_t* indexes, int32_t width, int32_t height,
+                            GifChunkSink sink, GifRowDone rowDone, void* context);
+

@@ -17,15 +17,14 @@ namespace {
 
 constexpr int32_t kWriteFailed = -3;
 
-// Every byte of the file passes through a buffer of 1024 bytes, written out when full.
+// The headers and the trailer pass through a buffer of 1024 bytes; the coded data comes in large
+// chunks, written as they come after what the buffer holds.
 struct Output {
     std::FILE* file = nullptr;
     std::array<uint8_t, 1024> buffer{};
     size_t fill = 0;
     bool failed = false;
-    // The pixel source's place in the reduced picture.
-    const uint8_t* indexes = nullptr;
-    int32_t width = 0, height = 0, x = 0, y = 0;
+    int32_t width = 0, height = 0;
 
     int32_t put(uint8_t byte) {
         buffer[fill++] = byte;
@@ -43,18 +42,16 @@ struct Output {
     }
 };
 
-int32_t sink(void* context, uint8_t byte) { return static_cast<Output*>(context)->put(byte); }
-
-int32_t source(void* context) {
+int32_t write_chunk(void* context, const uint8_t* bytes, size_t count) {
     Output& o = *static_cast<Output*>(context);
-    if (o.y >= o.height) return -1;
-    const int32_t index = o.indexes[int64_t(o.y) * o.width + o.x];
-    if (++o.x == o.width) {
-        o.x = 0;
-        progress_update(++o.y);
+    if (!o.flush() || std::fwrite(bytes, 1, count, o.file) != count) {
+        o.failed = true;
+        return kWriteFailed;
     }
-    return index;
+    return 0;
 }
+
+void row_done(void*, int32_t row) { progress_update(row + 1); }
 
 // The header, the screen descriptor, the colour table and the image descriptor.
 int32_t put_headers(Output& o, const uint8_t* red, const uint8_t* green, const uint8_t* blue) {
@@ -107,11 +104,10 @@ int16_t write_gif(Image* image, const char* path) {
         unlock_image(image);
         return 1;
     }
-    o.indexes = indexes;
     o.width = image->width, o.height = image->height;
     progress_begin("Saving GIF", o.height, 5);
     int32_t e = put_headers(o, red, green, blue);
-    if (!e) e = gif_lzw_encode(8, source, sink, &o);
+    if (!e) e = gif_lzw_encode_rows(8, indexes, o.width, o.height, write_chunk, row_done, &o);
     if (!e) e = o.put(';');
     progress_end();
     if (!e) o.flush();

@@ -619,4 +619,39 @@ TEST_F(Gif, NoisyPictureWritesTheSameBytes) {
     }
 }
 
+// The row coder the writer uses must give the byte coder's bytes exactly, whatever the rows'
+// split, the code size and the chunks; a failing sink stops it with its error.
+TEST_F(Gif, RowCoderGivesTheByteCodersBytes) {
+    struct Case {
+        int32_t width, height, codeSize, range;
+    };
+    std::mt19937 random(11);
+    for (const Case c : {Case{1, 1, 8, 256}, Case{7, 3, 2, 4}, Case{640, 480, 8, 256}, Case{643, 311, 8, 16},
+                         Case{1000, 300, 4, 16}, Case{4096, 70, 8, 2}, Case{3, 20000, 8, 256}, Case{5, 2, 1, 2}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " code size " + std::to_string(c.codeSize));
+        Bytes in(size_t(c.width) * size_t(c.height));
+        // Runs of a value now and then, so strings grow long as well as short.
+        for (size_t i = 0; i < in.size(); ++i) in[i] = random() % 4 == 0 && i > 0 ? in[i - 1] : uint8_t(random() % unsigned(c.range));
+        struct Io {
+            Bytes out;
+            int32_t rows = 0, chunks = 0, failAt = -1;
+        } io;
+        const auto sink = [](void* p, const uint8_t* b, size_t n) {
+            auto& s = *static_cast<Io*>(p);
+            if (s.chunks++ == s.failAt) return int32_t(-9);
+            s.out.insert(s.out.end(), b, b + n);
+            return int32_t(0);
+        };
+        const auto row = [](void* p, int32_t y) { EXPECT_EQ(static_cast<Io*>(p)->rows++, y); };
+        ASSERT_EQ(gif_lzw_encode_rows(c.codeSize, in.data(), c.width, c.height, sink, row, &io), 0);
+        EXPECT_EQ(io.out, encode(in, c.codeSize));
+        EXPECT_EQ(io.rows, c.height);
+        const int32_t chunks = io.chunks;
+        io = Io{.failAt = chunks - 1};
+        EXPECT_EQ(gif_lzw_encode_rows(c.codeSize, in.data(), c.width, c.height, sink, row, &io), -9);
+        EXPECT_EQ(io.chunks, chunks);
+    }
+    EXPECT_EQ(gif_lzw_encode_rows(10, nullptr, 0, 0, nullptr, nullptr, nullptr), -3);
+}
+
 }  // namespace
