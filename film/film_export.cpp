@@ -15,6 +15,7 @@
 #include "film/film_store.h"
 #include "film/state.h"
 #include "formats/avi.h"
+#include "formats/file_write.h"
 #include "formats/flic.h"
 #include "platform/gdi.h"
 
@@ -28,13 +29,14 @@ int16_t avi_render_mode(int16_t bits) {
 
 // An animation is written beside its path and takes the place of a file there only once it is
 // complete, so a failed export leaves the old file as it was.
-std::string temporary_for(const char* path) { return std::string(path) + ".tmp"; }
-
-bool rename_into_place(const std::string& temporary, const char* path) {
-    if (std::rename(temporary.c_str(), path) == 0) return true;
-    std::remove(temporary.c_str());
-    return false;
-}
+struct Beside {
+    std::string target, temporary;
+    explicit Beside(const char* path) : target(replaced_file(path)), temporary(temporary_beside(target)) {}
+    bool made() const { return !temporary.empty(); }
+    void drop() const {
+        if (made()) std::remove(temporary.c_str());
+    }
+};
 
 // While an export runs, its progress dispatches messages: nothing may free or change the frames,
 // and the commands that change images or files are refused.
@@ -105,19 +107,23 @@ int16_t film_export_flic(const char* path, Image**) {
     for (int32_t i = 0; i < total; ++i)
         if (film_frame(i)) filled.push_back(i);
     if (filled.empty()) return 1;
-    const std::string temporary = temporary_for(path);
+    const Beside file(path);
+    if (!file.made()) {
+        message_box(53);  // what the writer says of a file it cannot create
+        return 1;
+    }
     progress_sequence_begin("Saving FLICK", total);
     for (size_t k = 0; k < filled.size(); ++k) {
         progress_sequence_update(filled[k]);
         // With empty frames left out, the ring follows the last frame written, not the film's last.
-        if (write_flic_frame(film_frame(filled[k]), temporary.c_str(), int32_t(k), int32_t(filled.size())) != 0) {
-            std::remove(temporary.c_str());
+        if (write_flic_frame(film_frame(filled[k]), file.temporary.c_str(), int32_t(k), int32_t(filled.size())) != 0) {
+            file.drop();
             progress_sequence_end();
             return 1;
         }
     }
     progress_sequence_end();
-    if (!rename_into_place(temporary, path)) {
+    if (!put_in_place(file.temporary, file.target)) {
         message_box_file(26, 0, path);
         return 1;
     }
@@ -129,7 +135,11 @@ int16_t film_export_avi(const char* path, Image**, int16_t bits) {
     const ExportRunning running;
     const int16_t mode = avi_render_mode(bits);
     const int32_t total = film.totalFrames;
-    const std::string temporary = temporary_for(path);
+    const Beside file(path);
+    if (!file.made()) {
+        message_box_file(73, 0, path);
+        return 1;
+    }
     progress_sequence_begin("Saving AVI", total);
     AviWriter* writer = nullptr;
     bool failed = false;
@@ -140,18 +150,20 @@ int16_t film_export_avi(const char* path, Image**, int16_t bits) {
         // A frame that cannot be rendered is left out; the render has told why.
         const RenderedFrame rendered(frame, mode);
         if (!rendered.dib) continue;
-        int32_t code = writer ? kAviOk : avi_create_video(&writer, temporary.c_str(), rendered.dib, 0);
+        int32_t code = writer ? kAviOk : avi_create_video(&writer, file.temporary.c_str(), rendered.dib, 0);
         // A frame that cannot be written ends the export: the file would miss it unseen.
         if (code == kAviOk) code = avi_write_frame(writer, rendered.dib, nullptr, kAviKeyFrame);
         failed = code != kAviOk;
     }
     if (writer && avi_close(writer) != kAviOk) failed = true;
     progress_sequence_end();
-    if (failed || (writer && !rename_into_place(temporary, path))) {
-        std::remove(temporary.c_str());
+    if (failed || (writer && !put_in_place(file.temporary, file.target))) {
+        file.drop();
         message_box_file(73, 0, path);
         return 1;
     }
+    // No frame could be rendered: nothing was written, and the old file stays.
+    if (!writer) file.drop();
     return 0;
 }
 
@@ -164,14 +176,14 @@ void seq_avi_end() {
     if (film.seqAviWriter) {
         const bool closed = avi_close(film.seqAviWriter) == kAviOk;
         film.seqAviWriter = nullptr;
-        const std::string temporary = temporary_for(film.seqAviPath.c_str());
-        if (!closed || !rename_into_place(temporary, film.seqAviPath.c_str())) {
-            std::remove(temporary.c_str());
+        if (!closed || !put_in_place(film.seqAviTemporary, replaced_file(film.seqAviPath))) {
+            std::remove(film.seqAviTemporary.c_str());
             message_box_file(73, 0, film.seqAviPath.c_str());
         }
     }
     film.seqAviState = 0;
     film.seqAviPath.clear();
+    film.seqAviTemporary.clear();
 }
 
 int16_t seq_avi_write_frame(Image* image, const char* path, int16_t bits) {
@@ -187,12 +199,15 @@ int16_t seq_avi_write_frame(Image* image, const char* path, int16_t bits) {
     if (film.seqAviState == 1) {
         if (!path || !*path) return 1;
         AviWriter* writer = nullptr;
-        if (avi_create_video(&writer, temporary_for(path).c_str(), rendered.dib, 0) != kAviOk) {
+        const Beside file(path);
+        if (!file.made() || avi_create_video(&writer, file.temporary.c_str(), rendered.dib, 0) != kAviOk) {
+            file.drop();
             message_box_file(73, 0, path);
             return 1;
         }
         film.seqAviWriter = writer;
         film.seqAviPath = path;
+        film.seqAviTemporary = file.temporary;
         film.seqAviWidth = h.width, film.seqAviHeight = h.height, film.seqAviBits = int16_t(h.bit_count);
         film.seqAviState = 2;
     } else if (h.width != film.seqAviWidth || h.height != film.seqAviHeight || h.bit_count != film.seqAviBits) {

@@ -88,6 +88,7 @@ struct FilmState {
     int16_t seqAviState = 0;  // 0 off, 1 armed (the next frame creates the file), 2 open
     AviWriter* seqAviWriter = nullptr;  // the open file while seqAviState is 2
     std::string seqAviPath;  // where the file goes once closed; it is written beside it until then
+    std::string seqAviTemporary;  // the file beside it while seqAviState is 2
     int32_t seqAviWidth = 0;  // the first frame's size and depth, which every later frame must have
     int32_t seqAviHeight = 0;
     int16_t seqAviBits = 0;

@@ -1,10 +1,15 @@
 // The film strip exported as FLC and as 8- and 24-bit AVI, decoded by ffmpeg to the strip's
 // frames; empty frames left out; the sequence AVI armed, appended to and closed; the refusals
 // with their messages, and a failed export that leaves the file it would have replaced.
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/hooks.h"
@@ -20,6 +25,14 @@ using namespace filmtest;
 namespace hl = plat::headless;
 
 namespace {
+// The names in a folder, sorted.
+std::vector<std::string> files_in(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 
 using Bytes = std::vector<uint8_t>;
 
@@ -170,7 +183,8 @@ TEST_F(FilmExport, AviDecodesToTheFilmsFrames) {
         for (int32_t i = 0; i < 3; ++i)
             EXPECT_EQ(decoded[size_t(i)], c.bits == 24 ? rgb_of(film_frame(i)) : rendered_rgb(film_frame(i), c.mode))
                 << "frame " << i;
-        EXPECT_FALSE(exists(path + ".tmp"));
+        for (const std::string& name : files_in(dir)) EXPECT_NE(name[0], '.') << name;  // no temporary left
+        std::remove(path.c_str());
         film_free();
     }
     EXPECT_TRUE(told.empty()) << told.front();
@@ -260,19 +274,53 @@ TEST_F(FilmExport, RefusalsAndFailedWrites) {
     }
 }
 
-// A file that the export cannot write beside the old one leaves the old one whole.
-TEST_F(FilmExport, FailedExportKeepsTheOldFile) {
+// An export replaces the old file only once whole: a disk that fills up under it keeps the old
+// file and leaves nothing behind; a whole one takes its place with the old permissions, and a
+// link stays a link to the file it names.
+TEST_F(FilmExport, AnExportReplacesTheOldFileOnlyWhenComplete) {
     make_film(2);
     for (const std::string name : {"old.avi", "old.flc"}) {
         SCOPED_TRACE(name);
         const std::string path = dir + "/" + name;
+        const auto run = [&](const std::string& to) {
+            return name == "old.avi" ? film_export_avi(to.c_str(), film.filmFrames, 8)
+                                     : film_export_flic(to.c_str(), film.filmFrames);
+        };
         std::ofstream(path) << "the old file";
-        std::system(("mkdir '" + path + ".tmp'").c_str());  // the written file has no place
-        const int16_t answer = name == "old.avi" ? film_export_avi(path.c_str(), film.filmFrames, 8)
-                                                 : film_export_flic(path.c_str(), film.filmFrames);
-        EXPECT_EQ(answer, 1);
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+        const std::vector<std::string> before = files_in(dir);
+
+        struct rlimit limit {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const struct rlimit small {
+            100, limit.rlim_max
+        };
+        auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const int16_t full = run(path);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_EQ(full, 1);
         const Bytes kept = read_bytes(path);
         EXPECT_EQ(std::string(kept.begin(), kept.end()), "the old file");
+        EXPECT_EQ(files_in(dir), before);
+
+        told.clear();
+        ASSERT_EQ(run(path), 0);
+        EXPECT_GT(read_bytes(path).size(), 100u);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        EXPECT_EQ(files_in(dir), before);
+
+        const std::string link = dir + "/link-" + name;
+        std::filesystem::create_symlink(path, link);
+        std::ofstream(path) << "the old file";
+        ASSERT_EQ(run(link), 0);
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_GT(read_bytes(path).size(), 100u);
+        std::remove(link.c_str());
+        std::remove(path.c_str());
     }
 }
 
