@@ -2,11 +2,16 @@
 // file, against the same two operations applied to the same picture in a plain loop that writes
 // the same frames into the same kind of file, without the run's bookkeeping (frames bar, operation switches,
 // trends, film strip, take-back of the frame's entries). Both report frames per second.
+// Also the run with Brightness alone into the AVI file against ffmpeg putting the same 100 raw
+// frames through a per-channel table (lutrgb) into an uncompressed 24-bit AVI file.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -14,6 +19,7 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/state.h"
+#include "bench/ratio.h"
 #include "areas/area_tools.h"
 #include "areas/state.h"
 #include "core/hooks.h"
@@ -166,5 +172,59 @@ void BM_PlainLoop(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()) * kFrames, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The run with Brightness as its one step.
+void BM_SequenceBrightness(benchmark::State& state) {
+    start_program();
+    film.sequenceOutputType = kOutputType;
+    film.sequenceOpCount = 1;
+    for (auto _ : state) {
+        seq_run();
+        state.PauseTiming();
+        if (avi_bytes() < kFrames * kFrameBytes) state.SkipWithError("the run wrote no AVI of every frame");
+        clear_folder();
+        state.ResumeTiming();
+    }
+    film.sequenceOpCount = int32_t(std::size(kOps));
+    state.counters["frames_per_second"] =
+        benchmark::Counter(double(state.iterations()) * kFrames, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SequenceBrightness)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ffmpeg on the run's picture as 100 raw RGBA frames in a file, each channel through a table
+// (brightness + 30), written as 24-bit frames into an AVI file.
+void BM_FfmpegBrightness(benchmark::State& state) {
+    start_program();
+    if (std::system("command -v ffmpeg > /dev/null 2>&1") != 0) {
+        state.SkipWithError("ffmpeg is not installed");
+        return;
+    }
+    const std::filesystem::path raw = folder() / "frames.raw", out = folder() / "FFMPEG.AVI";
+    {
+        Image* image = display.viewimgs[0];
+        lock_image(image);
+        std::ofstream file(raw, std::ios::binary);
+        for (int32_t f = 0; f < kFrames; ++f)
+            file.write(reinterpret_cast<const char*>(image->pixels), std::streamsize(kWidth) * kHeight * 4);
+        unlock_image(image);
+    }
+    const std::string command = "ffmpeg -nostdin -loglevel error -y -f rawvideo -pix_fmt rgba -s " +
+                                std::to_string(kWidth) + "x" + std::to_string(kHeight) + " -i '" + raw.string() +
+                                "' -vf \"lutrgb=r=clipval+30:g=clipval+30:b=clipval+30\" -c:v rawvideo -pix_fmt bgr24 '" +
+                                out.string() + "'";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) state.SkipWithError("ffmpeg failed");
+        state.PauseTiming();
+        if (!std::filesystem::exists(out) || int64_t(std::filesystem::file_size(out)) < kFrames * kFrameBytes)
+            state.SkipWithError("ffmpeg wrote no AVI of every frame");
+        std::filesystem::remove(out);
+        state.ResumeTiming();
+    }
+    std::filesystem::remove(raw);
+    state.counters["frames_per_second"] =
+        benchmark::Counter(double(state.iterations()) * kFrames, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FfmpegBrightness)->Unit(benchmark::kMillisecond)->UseRealTime();
+ZOLT_BENCH_RATIO(BM_SequenceBrightness, BM_FfmpegBrightness);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app_reset.h"
+#include "bench/ratio.h"
 #include "areas/state.h"
 #include "core/image.h"
 #include "core/memory.h"
@@ -66,6 +67,18 @@ void BM_Brightness(benchmark::State& state) {
 // Full weight, and a weight that blends every pixel.
 BENCHMARK(BM_Brightness)->Arg(255)->Arg(128)->Unit(benchmark::kMillisecond);
 
+// The engine alone at full weight, the baseline of the driver's runs.
+void BM_BrightnessEngine(benchmark::State& state) {
+    Picture picture(255);
+    level_tables_setup(kLevelBrightness, 30);
+    for (auto _ : state) {
+        level_tables_apply(picture.image, picture.mask.data(), 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels) * 5);
+}
+BENCHMARK(BM_BrightnessEngine)->Unit(benchmark::kMillisecond);
+
 // The whole run's driver over the picture in a view: the undo snapshot, the row walk through the
 // row table and the mask, the progress of every row.
 void BM_BrightnessDriver(benchmark::State& state) {
@@ -77,6 +90,8 @@ void BM_BrightnessDriver(benchmark::State& state) {
     areas.maskHandle = vmem_alloc(int32_t(kPixels), "mask");
     std::memset(vmem_lock(areas.maskHandle), 255, kPixels);
     vmem_unlock(areas.maskHandle);
+    areas.maskWidth = kWidth;
+    areas.maskHeight = kHeight;
     areas.areaRect = {0, 0, kWidth - 1, kHeight - 1};
     core.currentOp = 3172;
     core.undoWant = int32_t(state.range(0));
@@ -95,4 +110,5 @@ void BM_BrightnessDriver(benchmark::State& state) {
 }
 // Undo levels 3 (the snapshot kept) and 0 (saved for a cancel, then dropped).
 BENCHMARK(BM_BrightnessDriver)->Arg(3)->Arg(0)->Unit(benchmark::kMillisecond);
+ZOLT_BENCH_RATIO(BM_BrightnessDriver, BM_BrightnessEngine);
 }  // namespace

@@ -27,7 +27,7 @@ void level_tables_row_worker(uint8_t* pixels, const uint8_t* mask, int32_t count
     level_tables_row(pixels, mask, count, effects.opOnAlpha);
 }
 
-constexpr OpWorkers kLevelTables{level_tables_worker, level_tables_row_worker, nullptr, nullptr};
+constexpr OpWorkers kLevelTables{level_tables_worker, level_tables_row_worker, nullptr, nullptr, true};
 
 // The set-up forms of the tone adjustments, taken as (image, view).
 template <int16_t Kind>
@@ -42,17 +42,20 @@ int16_t balance(Image*, int32_t) { return balance_setup(); }
 using D = OpDriver;
 using R = Refusal;
 
+// Rows independent: the tone tables and Colorize touch only their pixel; the path blurs and warps
+// read the snapshot and the mask. Asterize, Annular and Refraction keep a row cache between calls,
+// so they stay on one thread.
 constexpr EngineRow kEngines[] = {
     {3111, D::point, R::runner, [](Image*, int32_t) { return asterize_setup(); }, {nullptr, nullptr, asterize_pixel, nullptr}},
     {3112, D::point, R::runner, [](Image*, int32_t) { return annular_setup(); }, {nullptr, nullptr, annular_pixel, nullptr}},
     {3113, D::point, R::runner, [](Image*, int32_t) { return refraction_setup(); }, {nullptr, nullptr, refraction_pixel, nullptr}},
-    {3114, D::pointAll, R::setup, shine_setup, {nullptr, nullptr, shine_pixel, nullptr}},
-    {3121, D::pointAll, R::setup, motion_blur_setup, {nullptr, nullptr, motion_blur_pixel, nullptr}},
-    {3122, D::pointAll, R::setup, spiral_blur_setup, {nullptr, nullptr, spiral_blur_pixel, nullptr}},
-    {3123, D::pointAll, R::setup, explode_setup, {nullptr, nullptr, explode_pixel, nullptr}},
-    {3131, D::pointMasked, R::setup, dome_setup, {nullptr, nullptr, dome_pixel, nullptr}},
-    {3132, D::pointMasked, R::setup, caricature_setup, {nullptr, nullptr, caricature_pixel, nullptr}},
-    {3133, D::pointMasked, R::setup, radial_wave_setup, {nullptr, nullptr, radial_wave_pixel, nullptr}},
+    {3114, D::pointAll, R::setup, shine_setup, {nullptr, nullptr, shine_pixel, nullptr, true}},
+    {3121, D::pointAll, R::setup, motion_blur_setup, {nullptr, nullptr, motion_blur_pixel, nullptr, true}},
+    {3122, D::pointAll, R::setup, spiral_blur_setup, {nullptr, nullptr, spiral_blur_pixel, nullptr, true}},
+    {3123, D::pointAll, R::setup, explode_setup, {nullptr, nullptr, explode_pixel, nullptr, true}},
+    {3131, D::pointMasked, R::setup, dome_setup, {nullptr, nullptr, dome_pixel, nullptr, true}},
+    {3132, D::pointMasked, R::setup, caricature_setup, {nullptr, nullptr, caricature_pixel, nullptr, true}},
+    {3133, D::pointMasked, R::setup, radial_wave_setup, {nullptr, nullptr, radial_wave_pixel, nullptr, true}},
     {3134, D::area, R::never, perspective_setup, {nullptr, nullptr, nullptr, perspective_area}},
     {3135, D::area, R::never, rotate_setup, {nullptr, nullptr, nullptr, rotate_area}},
     {3141, D::area, R::never, net_3d_setup, {nullptr, nullptr, nullptr, net_3d_area}},
@@ -77,7 +80,7 @@ constexpr EngineRow kEngines[] = {
     {3176, D::color, R::never, level_setup<kLevelColorFill>, kLevelTables},
     {3175, D::read, R::never, histogram_gather_setup, {nullptr, nullptr, nullptr, histogram_gather_area}},
     {3177, D::read, R::never, color_sample_setup, {nullptr, nullptr, nullptr, color_sample_area}},
-    {3178, D::color, R::never, [](Image*, int32_t) { return colorize_setup(); }, {colorize_pixel, nullptr, nullptr, nullptr}},
+    {3178, D::color, R::never, [](Image*, int32_t) { return colorize_setup(); }, {colorize_pixel, nullptr, nullptr, nullptr, true}},
     {3179, D::area, R::never, make_alpha_setup, {nullptr, nullptr, nullptr, make_alpha_area}},
     {3181, D::area, R::never, derivative_setup, {nullptr, nullptr, nullptr, derivative_area}},
     {3182, D::area, R::never, variance_setup, {nullptr, nullptr, nullptr, variance_area}},

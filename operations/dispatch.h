@@ -20,6 +20,10 @@ struct OpWorkers {
     ColorRowWorker colorRow = nullptr;  // preferred by the colour driver when set
     PointWorker point = nullptr;
     AreaWorker area = nullptr;
+    // The colour or point worker reads nothing another pixel's call writes (only its own pixel,
+    // the snapshot, the mask and settings fixed by the set-up) and keeps no state between calls,
+    // so the driver may share the rows among threads.
+    bool rowsIndependent = false;
 };
 
 struct EngineRow {

@@ -20,6 +20,7 @@
 #include "display/paint.h"
 #include "display/state.h"
 #include "display/views.h"
+#include "effects/parallel_rows.h"
 #include "effects/state.h"
 #include "operations/catalogue.h"
 #include "operations/dispatch.h"
@@ -132,7 +133,15 @@ int16_t cancel(DriverHold& hold, bool restore) {
 
 enum class Walk { colour, pointMarked, pointAll };
 
-// The pixel drivers: one row at a time from the row table, a row's progress first.
+// Below these many pixels starting the threads costs more than they save: a colour worker takes a
+// few nanoseconds a pixel, a point worker tens to hundreds (a film frame of 640 x 480 stays on
+// one thread for a colour run).
+constexpr int64_t kColourPixelsForThreads = int64_t(1) << 20;
+constexpr int64_t kPointPixelsForThreads = int64_t(1) << 14;
+
+// The pixel drivers: the rows from the row table, a row's progress first. Workers whose rows are
+// independent share the rows among threads once the region is saved: a cancel then puts the whole
+// region back from the snapshot, whichever rows were done.
 int16_t drive_pixels(int16_t view, Walk walk, bool snapshotAlways) {
     DriverHold hold;
     if (hold.take(view) != kDone) return kFailed;
@@ -147,26 +156,32 @@ int16_t drive_pixels(int16_t view, Walk walk, bool snapshotAlways) {
     if (!saved && snapshotAlways) return cancel(hold, false);
     if (saved && !snapshotAlways) unlock_image(core.newestUndoEntry);
 
-    const OpWorkers& w = operations.opWorkers;
-    uint8_t* pixels = image->pixels;
-    const uint8_t* mask = areas.maskPixels;
-    for (int32_t y = r.y1; y <= r.y2; ++y) {
-        if (progress_update(y - r.y1) != 0) return cancel(hold, saved);
-        const int32_t s = image->rowTable[y];
-        const int32_t count = r.x2 - r.x1 + 1;
-        uint8_t* p = pixels + size_t(s + r.x1) * 4;
+    const OpWorkers w = operations.opWorkers;
+    uint8_t* const pixels = image->pixels;
+    const uint8_t* const mask = areas.maskPixels;
+    const int32_t* const rows = image->rowTable;
+    const int32_t count = r.x2 - r.x1 + 1;
+    auto row = [&](int32_t y) {
+        const int32_t s = rows[y];
+        uint8_t* p = pixels + (int64_t(s) + r.x1) * 4;
         const uint8_t* m = mask + s + r.x1;
-        if (walk == Walk::colour && w.colorRow) {
-            w.colorRow(p, m, count);
-            continue;
+        if (walk == Walk::colour) {
+            if (w.colorRow) return w.colorRow(p, m, count);
+            for (int32_t i = 0; i < count; ++i, p += 4)
+                if (m[i]) w.color(p, m[i]);
+        } else {
+            for (int32_t i = 0; i < count; ++i, p += 4)
+                if (walk == Walk::pointAll || m[i]) w.point(p, r.x1 + i, y, m[i]);
         }
-        for (int32_t i = 0; i < count; ++i, p += 4) {
-            const int32_t weight = m[i];
-            if (walk == Walk::colour) {
-                if (weight) w.color(p, weight);
-            } else if (walk == Walk::pointAll || weight) {
-                w.point(p, r.x1 + i, y, weight);
-            }
+    };
+    const int64_t area = int64_t(count) * (r.y2 - r.y1 + 1);
+    if (saved && w.rowsIndependent && area >= (walk == Walk::colour ? kColourPixelsForThreads : kPointPixelsForThreads)) {
+        if (parallel_rows(r.y1, r.y2, row, [](int32_t done) { return progress_update(done); }) != 0)
+            return cancel(hold, true);
+    } else {
+        for (int32_t y = r.y1; y <= r.y2; ++y) {
+            if (progress_update(y - r.y1) != 0) return cancel(hold, saved);
+            row(y);
         }
     }
     hold.release();

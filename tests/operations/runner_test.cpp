@@ -1,10 +1,13 @@
 // The operation runner through a view: a tone adjustment chosen from the menu and run by dragging
-// a selection, its undo step, the mask weight, cancel part-way at 0 and 3 undo levels, a paint
-// during the run, the refusals, a selection left from another image, and the sequence-only
+// a selection, its undo step, the mask weight, cancel part-way at 0 and 3 undo levels, the rows
+// shared among threads, a paint during the run, the refusals, a selection left from another image, and the sequence-only
 // steps with what they leave of the person's pictures and undo history.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "areas/area_tools.h"
@@ -17,6 +20,7 @@
 #include "core/progress.h"
 #include "core/undo.h"
 #include "display/views.h"
+#include "effects/parallel_rows.h"
 #include "effects/state.h"
 #include "film/sequence_run.h"
 #include "film/state.h"
@@ -25,6 +29,7 @@
 #include "operations/state.h"
 #include "platform/headless/test_api.h"
 #include "resources/command_ids.h"
+#include "resources/strings.h"
 #include "tests/areas/area_view_fixture.h"
 
 namespace hl = plat::headless;
@@ -214,6 +219,93 @@ TEST_F(Runner, CancelPartWayPutsTheRegionBackAtAnyUndoLevels) {
         EXPECT_EQ(core.runBusy, 0);
         EXPECT_EQ(core.progressCancelled, 0);
     }
+}
+
+const int32_t kAllCores = int32_t(std::max(1u, std::thread::hardware_concurrency()));
+
+// The colour and point drivers whose workers keep nothing between pixels share the rows among
+// threads on pictures large enough to pay for them; a worker reading a row another thread has
+// written, or a driver that walks a row twice or not at all, shows as a picture that differs from
+// one thread's.
+struct ThreadedRun {
+    const char* what;
+    uint32_t op;
+    std::function<void()> settings;
+};
+const ThreadedRun kThreadedRuns[] = {
+    {"brightness, by rows", cmd::kOpBrightness, [] { effects.brightnessAmount = 60; }},
+    {"colorize, by pixels", cmd::kOpColorize, [] { effects.colorizeHue = 200; }},
+    {"motion blur, every pixel", cmd::kOpMotionBlur,
+     [] { effects.motionBlurLength = 9, effects.motionBlurDirection = 30, effects.motionBlurAmount = 90; }},
+    {"dome, the selected pixels", cmd::kOpDome, [] { effects.domeDistortion = 180; }},
+};
+// Past the size at which the colour drivers start threads.
+constexpr int32_t kLargeSide = 1024;
+
+TEST_F(Runner, EveryThreadCountGivesThePictureOfOneThread) {
+    const int32_t v = add_picture(kLargeSide, kLargeSide, "large", 0);
+    ASSERT_GE(v, 0);
+    Image* large = display.viewimgs[size_t(v)];
+    const std::vector<uint8_t> before = bytes_of(large);
+    areas.AreaMode = kToolEntire;
+    areas.TranLevel = 170;  // a weight that blends
+    for (const ThreadedRun& c : kThreadedRuns) {
+        SCOPED_TRACE(c.what);
+        c.settings();
+        core.currentOp = int16_t(c.op);
+        std::vector<uint8_t> one;
+        for (int32_t threads : {1, 2, kAllCores}) {
+            parallel_rows_set_threads(threads);
+            ASSERT_EQ(run_operation(display.viewWnds[size_t(v)], int16_t(v)), 0) << threads << " threads";
+            if (one.empty()) {
+                one = bytes_of(large);
+                EXPECT_NE(one, before);
+            }
+            EXPECT_EQ(bytes_of(large), one) << threads << " threads";
+            lock_image(large);
+            undo_latest(large);
+            unlock_image(large);
+            ASSERT_EQ(bytes_of(large), before);
+        }
+    }
+    parallel_rows_set_threads(0);
+}
+
+// A cancel with rows on several threads: whichever rows were done, the whole region goes back.
+TEST_F(Runner, CancelPartWayPutsTheRegionBackAtAnyThreadCount) {
+    const int32_t v = add_picture(kLargeSide, kLargeSide, "large", 0);
+    ASSERT_GE(v, 0);
+    Image* large = display.viewimgs[size_t(v)];
+    const std::vector<uint8_t> before = bytes_of(large);
+    areas.AreaMode = kToolEntire;
+    for (const ThreadedRun& c : kThreadedRuns) {
+        SCOPED_TRACE(c.what);
+        c.settings();
+        core.currentOp = int16_t(c.op);
+        for (int32_t threads : {1, 2, kAllCores}) {
+            parallel_rows_set_threads(threads);
+            cancelPressed = false;
+            // At the first look after a row of the driver is done (the mask build has a level of
+            // its own before): the click is heard within that same report.
+            const std::string title = string_resource(int32_t(c.op));
+            hl::on_idle([this, title] {
+                if (cancelPressed || !core.progressWindow || core.progressTitles[0] != title ||
+                    core.progressCurrents[0] <= 0)
+                    return;
+                const int16_t i = button_find(core.progressWindow, kProgressCancelId);
+                if (i < 0) return;
+                hl::click(core.progressWindow, {(core.bx1[i] + core.bx2[i]) / 2, (core.by1[i] + core.by2[i]) / 2});
+                cancelPressed = true;
+            });
+            EXPECT_EQ(run_operation(display.viewWnds[size_t(v)], int16_t(v)), 1) << threads << " threads";
+            hl::on_idle({});
+            EXPECT_TRUE(cancelPressed);
+            EXPECT_EQ(bytes_of(large), before) << threads << " threads";
+            EXPECT_EQ(large->pixels, nullptr);
+            EXPECT_EQ(core.runBusy, 0);
+        }
+    }
+    parallel_rows_set_threads(0);
 }
 
 TEST_F(Runner, WithNoUndoLevelsAColourRunLeavesNoEntry) {
