@@ -234,14 +234,14 @@ void put_row(Coding coding, std::span<const uint8_t> row, int32_t width, uint8_t
             std::memcpy(p + x * 4, &out, 4);
         }
         uint8_t* last = p + (w - 1) * 4;
-        last[0] = row[(w - 1) * 3 + 2], last[1] = row[(w - 1) * 3 + 1], last[2] = row[(w - 1) * 3];
+        last[0] = row[(w - 1) * 3 + 2], last[1] = row[(w - 1) * 3 + 1], last[2] = row[(w - 1) * 3], last[3] = 255;
         return;
     }
     for (int32_t x = 0; x < width; ++x, p += 4) {
         const uint8_t index = coding == Coding::Bits8   ? row[size_t(x)]
                               : coding == Coding::Bits4 ? ((x & 1) ? row[size_t(x) / 2] & 15 : row[size_t(x) / 2] >> 4)
                                                         : (row[size_t(x) / 8] >> (7 - x % 8)) & 1;
-        p[0] = red[index], p[1] = green[index], p[2] = blue[index];
+        p[0] = red[index], p[1] = green[index], p[2] = blue[index], p[3] = 255;
     }
 }
 
@@ -276,7 +276,8 @@ Image* decode(const plat::ByteReader& in, Header h, size_t fileSize, Rows* strea
         std::memcpy(core.palbb, blue.data(), blue.size());
     }
 
-    Image* image = alloc_image(h.width, h.height, "ibmp");
+    // Every pixel is written below, alpha opaque included, on every path that keeps the picture.
+    Image* image = alloc_image_unfilled(h.width, h.height, "ibmp");
     if (!image) return nullptr;
     if (lock_image(image) != 0) {
         free_image(image);
@@ -291,7 +292,7 @@ Image* decode(const plat::ByteReader& in, Header h, size_t fileSize, Rows* strea
         for (int32_t y = 0; y < h.height; ++y)
             for (int32_t x = 0; x < h.width; ++x) {
                 uint8_t* p = image_pixel(image, x, y);
-                p[0] = red[0], p[1] = green[0], p[2] = blue[0];
+                p[0] = red[0], p[1] = green[0], p[2] = blue[0], p[3] = 255;
             }
         RunWriter out(image, red, green, blue);
         ok = decode_runs(data, out, coding == Coding::Rle4);

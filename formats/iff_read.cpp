@@ -3,6 +3,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/image.h"
 #include "core/log.h"
 #include "core/memory.h"
@@ -39,53 +43,92 @@ const std::array<uint64_t, 256> spread = [] {
     return t;
 }();
 
-// The bytes [start, end) of the stream, read in pieces through the chunk buffer. Nothing outside
-// them is read; asking past the end answers 0 and sets the overrun flag.
+// The bytes [start, end) of the stream, read in pieces through a buffer. Nothing outside them is
+// read; asking past the end answers 0 and sets the overrun flag.
 class ChunkInput {
 public:
-    ChunkInput(std::FILE* file, uint8_t* buffer, int64_t start, int64_t end)
-        : file_(file), buffer_(buffer), next_(start), end_(end) {
+    ChunkInput(std::FILE* file, uint8_t* buffer, size_t capacity, int64_t start, int64_t end)
+        : file_(file), buffer_(buffer), capacity_(capacity), next_(start), end_(end) {
         if (std::fseek(file, long(start), SEEK_SET) != 0) shortRead_ = true, end_ = start;
     }
-    int64_t remaining() const { return int64_t(piece_.remaining()) + (end_ - next_); }
+    int64_t remaining() const { return int64_t(lim_ - pos_) + (end_ - next_); }
     bool overrun() const { return overrun_; }
     // The file held fewer bytes than its measured length promised.
     bool short_read() const { return shortRead_; }
     uint8_t u8() {
-        if (piece_.remaining() == 0 && !refill()) return overrun_ = true, 0;
-        return piece_.u8();
+        if (pos_ == lim_ && !refill()) return overrun_ = true, 0;
+        return buffer_[pos_++];
     }
     // Fills out; what the chunk does not have reads as 0.
     void read(uint8_t* out, size_t n) {
         while (n > 0) {
-            if (piece_.remaining() == 0 && !refill()) {
+            if (pos_ == lim_ && !refill()) {
                 overrun_ = true;
                 std::memset(out, 0, n);
                 return;
             }
-            const std::span<const uint8_t> got = piece_.view(std::min(n, piece_.remaining()));
-            std::memcpy(out, got.data(), got.size());
-            out += got.size(), n -= got.size();
+            const size_t got = std::min(n, lim_ - pos_);
+            std::memcpy(out, buffer_ + pos_, got);
+            pos_ += got, out += got, n -= got;
         }
     }
+    // The bytes next in the chunk, at least n of them while the chunk has them (n at most the
+    // capacity), in place; consume() moves past those used.
+    std::span<const uint8_t> window(size_t n) {
+        if (lim_ - pos_ < n && next_ < end_) {
+            std::memmove(buffer_, buffer_ + pos_, lim_ - pos_);
+            lim_ -= pos_, pos_ = 0;
+            fill();
+        }
+        return {buffer_ + pos_, lim_ - pos_};
+    }
+    void consume(size_t n) { pos_ += n; }
 
 private:
     bool refill() {
-        const size_t want = size_t(std::min<int64_t>(int64_t(kChunkBuffer), end_ - next_));
-        if (want == 0) return false;
-        const size_t got = std::fread(buffer_, 1, want, file_);
-        next_ += int64_t(got);
+        pos_ = lim_ = 0;
+        fill();
+        return lim_ > 0;
+    }
+    void fill() {
+        const size_t want = size_t(std::min<int64_t>(int64_t(capacity_ - lim_), end_ - next_));
+        if (want == 0) return;
+        const size_t got = std::fread(buffer_ + lim_, 1, want, file_);
+        next_ += int64_t(got), lim_ += got;
         if (got < want) shortRead_ = true, end_ = next_;
-        piece_ = plat::ByteReader(buffer_, got);
-        return got > 0;
     }
     std::FILE* file_;
     uint8_t* buffer_;
+    size_t capacity_;
+    size_t pos_ = 0, lim_ = 0;
     int64_t next_, end_;
-    plat::ByteReader piece_;
     bool overrun_ = false;
     bool shortRead_ = false;
 };
+
+// Decodes one ByteRun1 plane row from bytes in memory as iff_read_byterun1_row does; answers the
+// bytes used, or 0 when the row needs more than there are (nothing is then taken as done).
+size_t byterun1_row_from(std::span<const uint8_t> in, uint8_t* row, size_t rowBytes) {
+    size_t done = 0, i = 0;
+    const size_t size = in.size();
+    while (done < rowBytes) {
+        if (i >= size) return 0;
+        const int8_t n = int8_t(in[i++]);
+        if (n >= 0) {
+            const size_t count = size_t(n) + 1;
+            if (count > size - i) return 0;
+            std::memcpy(row + done, in.data() + i, std::min(count, rowBytes - done));
+            done += std::min(count, rowBytes - done);
+            i += count;
+        } else if (n != -128) {
+            if (i >= size) return 0;
+            const size_t count = std::min<size_t>(size_t(1 - n), rowBytes - done);
+            std::memset(row + done, in[i++], count);
+            done += count;
+        }
+    }
+    return i;
+}
 
 // Decodes one ByteRun1 plane row of rowBytes into row; bytes a run carries past the row are
 // consumed and dropped, and a row the chunk cuts short ends in zeros.
@@ -125,9 +168,16 @@ struct Reading {
     Bmhd bmhd;
     size_t rowBytes = 0;
     int32_t planeCount = 0;
+    int32_t rowsWritten = 0;  // rows 0 .. rowsWritten - 1 hold every byte of their pixels
 
     // Every path out: the stream closes, the buffers go, the image unlocks (or goes on a refusal).
+    // Rows that no BODY or TRIM chunk reached, or a form with neither, show opaque black.
     Image* finish(bool ok) {
+        if (ok && image)
+            for (int32_t y = rowsWritten; y < image->height; ++y) {
+                uint8_t* p = image_pixel(image, 0, y);
+                for (int32_t x = 0; x < image->width; ++x, p += 4) p[0] = p[1] = p[2] = 0, p[3] = 255;
+            }
         if (file) std::fclose(file);
         file = nullptr;
         if (planes) planes = static_cast<uint8_t*>(mem_free_numbered(planes));
@@ -194,13 +244,10 @@ bool Reading::read_bmhd(int64_t start, uint32_t size) {
     rowBytes = (size_t(bmhd.width) + 15) / 16 * 2;
     planes = static_cast<uint8_t*>(mem_alloc_numbered(int64_t(planeCount) * int64_t(rowBytes), 12001));
     if (!planes) return note("Not enough memory for planes.");
-    image = alloc_image(bmhd.width, bmhd.height, "iiff");
+    // Every pixel is written once: by a BODY or TRIM chunk, or as black when the picture is kept.
+    image = alloc_image_unfilled(bmhd.width, bmhd.height, "iiff");
     if (!image) return note("Not enough memory for IFF image.");
     if (lock_image(image) != 0) return note("Not enough real memory for IFF image.");
-    // New pixels hold whatever memory held: rows that no BODY reaches, or a form with no BODY,
-    // show black.
-    const int64_t pixelCount = int64_t(image->width) * image->height;
-    for (int64_t i = 0; i < pixelCount; ++i) image->pixels[i * 4] = image->pixels[i * 4 + 1] = image->pixels[i * 4 + 2] = 0;
     progress_begin("Reading IFF", bmhd.height, 5);
     progress = true;
     if (bmhd.xAspect != 0 && bmhd.yAspect != 0) {
@@ -214,26 +261,54 @@ bool Reading::read_bmhd(int64_t start, uint32_t size) {
 }
 
 bool Reading::read_body(int64_t start, uint32_t size) {
-    ChunkInput in(file, chunkBuffer, start, start + size);
+    // A plane row's run-length bytes, with room for literal counts and a run carried past the row.
+    const size_t need = rowBytes + rowBytes / 64 + 260;
+    const size_t capacity = std::max<size_t>(size_t(1) << 18, 4 * need);
+    auto* buffer = static_cast<uint8_t*>(mem_alloc_numbered(int64_t(capacity), 12003));
+    if (!buffer) return note("Not enough memory for IFF read.");
+    ChunkInput in(file, buffer, capacity, start, start + size);
     const int32_t width = image->width;
     // Rows past the picture's height would not be stored: the rest of the chunk is left unread.
-    for (int32_t y = 0; y < image->height && in.remaining() > 0; ++y) {
+    int32_t y = 0;
+    for (; y < image->height && in.remaining() > 0; ++y) {
         for (int32_t p = 0; p < planeCount; ++p) {
             uint8_t* row = planes + size_t(p) * rowBytes;
-            if (bmhd.compression == 1) iff_read_byterun1_row(in, row, rowBytes);
-            else in.read(row, rowBytes);
+            if (bmhd.compression != 1) {
+                in.read(row, rowBytes);
+                continue;
+            }
+            // In place while the buffer holds the row's bytes; across a refill, or at the chunk's
+            // end, byte by byte.
+            const size_t used = byterun1_row_from(in.window(need), row, rowBytes);
+            if (used > 0) in.consume(used);
+            else iff_read_byterun1_row(in, row, rowBytes);
         }
         uint8_t* px = image_pixel(image, 0, y);
         for (int32_t j = 0; j * 8 < width; ++j) {
+            uint64_t bits[3] = {};
+            for (int32_t c = 0; c < 3; ++c)
+                for (int32_t k = 0; k < 8; ++k) bits[c] |= spread[planes[size_t(c * 8 + k) * rowBytes + size_t(j)]] << k;
             const int32_t count = std::min(8, width - j * 8);
-            for (int32_t c = 0; c < 3; ++c) {
-                uint64_t bits = 0;
-                for (int32_t k = 0; k < 8; ++k) bits |= spread[planes[size_t(c * 8 + k) * rowBytes + size_t(j)]] << k;
-                for (int32_t i = 0; i < count; ++i) px[(j * 8 + i) * 4 + c] = uint8_t(bits >> (8 * i));
+#if defined(__SSE2__)
+            if (count == 8) {
+                // Red and green, blue and opaque alpha interleaved: eight pixels in two stores.
+                const __m128i rg = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(bits[0])), _mm_cvtsi64_si128(int64_t(bits[1])));
+                const __m128i ba = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(bits[2])), _mm_set1_epi8(-1));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(px + j * 32), _mm_unpacklo_epi16(rg, ba));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(px + j * 32 + 16), _mm_unpackhi_epi16(rg, ba));
+                continue;
+            }
+#endif
+            for (int32_t i = 0; i < count; ++i) {
+                const uint32_t v = uint32_t(bits[0] >> (8 * i) & 0xFF) | uint32_t(bits[1] >> (8 * i) & 0xFF) << 8 |
+                                   uint32_t(bits[2] >> (8 * i) & 0xFF) << 16 | 0xFF000000u;
+                std::memcpy(px + (j * 8 + i) * 4, &v, 4);
             }
         }
         progress_update(y);
     }
+    rowsWritten = std::max(rowsWritten, y);
+    mem_free_numbered(buffer);
     return in.short_read() ? truncated() : true;
 }
 
@@ -248,6 +323,7 @@ bool Reading::read_trim(int64_t start, uint32_t size, bool mono) {
         const TrimFault fault = trim_decode(image, std::span<const uint8_t>(data, size), mono ? 1 : 0);
         if (fault == TrimFault::noMemory) ok = false;  // its message was shown
         else if (fault != TrimFault::none) ok = corrupted(trim_fault_text(fault));
+        else rowsWritten = image->height;
     }
     mem_free_numbered(data);
     return ok;

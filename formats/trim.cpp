@@ -478,10 +478,13 @@ TrimFault trim_decode(Image* image, std::span<const uint8_t> data, int16_t mono)
         const int64_t at = int64_t(y) * width;
         if (done == 3) {
             const uint8_t *r = buffer + at, *g = r + plane, *b = g + plane;
-            for (int32_t x = 0; x < width; ++x, p += 4) p[0] = r[x], p[1] = g[x], p[2] = b[x];
+            for (int32_t x = 0; x < width; ++x, p += 4) {
+                const uint32_t v = uint32_t(r[x]) | uint32_t(g[x]) << 8 | uint32_t(b[x]) << 16 | 0xFF000000u;
+                std::memcpy(p, &v, 4);
+            }
         } else if (mono && done == 1) {
             const uint8_t* v = buffer + at;
-            for (int32_t x = 0; x < width; ++x, p += 4) p[0] = p[1] = p[2] = v[x];
+            for (int32_t x = 0; x < width; ++x, p += 4) p[0] = p[1] = p[2] = v[x], p[3] = 255;
         } else {
             // A fault leaves the channels decoded before it.
             for (int32_t c = 0; c < done; ++c) {

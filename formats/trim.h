@@ -27,8 +27,9 @@ const char* trim_fault_text(TrimFault fault);
 uint32_t trim_encode(std::FILE* file, Image* image, int16_t mono);
 
 // Decodes chunk data into the locked image: red (copied into green and blue for mono), or red,
-// green and blue; alpha is left alone. Sets formatName "IFF/TRIM" and fileBits 24. Never reads
-// outside data; on a fault the pixels hold whatever was decoded so far.
+// green and blue; decoded whole, every pixel's alpha is made opaque, so the image may come
+// unfilled. Sets formatName "IFF/TRIM" and fileBits 24. Never reads outside data; on a fault the
+// pixels hold whatever was decoded so far, alpha left alone.
 TrimFault trim_decode(Image* image, std::span<const uint8_t> data, int16_t mono);
 // Whether trim_decode works each channel's values out on a thread of its own (the start) or all
 // on the calling thread; the pixels are the same. For tests that compare the two.

@@ -339,8 +339,25 @@ TEST_F(Iff, BodyForms) {
         std::vector<Rgb> want(in.begin(), in.begin() + long(size_t(im->width) * im->height));
         for (size_t i = want.size() - c.blackRows * 19; i < want.size(); ++i) want[i] = {0, 0, 0};
         EXPECT_EQ(pixels(im), want);
+        // The picture comes unfilled: rows the BODY reached and rows it did not are opaque alike.
+        for (const picture_files::Rgba& p : picture_files::pixels_with_alpha(im)) ASSERT_EQ(p[3], 255);
         EXPECT_EQ(im->xResNum, 200);
     }
+    EXPECT_TRUE(told().empty());
+}
+
+// A ByteRun1 BODY far longer than the read buffer decodes rows in place between refills and byte
+// by byte across them: every row as written.
+TEST_F(Iff, LongBodiesAcrossReadPieces) {
+    const int32_t w = 1531, h = 260;
+    const std::vector<Rgb> in = varied(w, h);
+    const std::string path = dir + "/long.iff";
+    ASSERT_EQ(write_iff(picture(w, h, in), path.c_str(), 0), 0);
+    const Bytes file = read_file(path);
+    ASSERT_GT(file.size(), size_t(2) << 18);
+    Image* whole = read(file);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(pixels(whole), in);
     EXPECT_TRUE(told().empty());
 }
 
