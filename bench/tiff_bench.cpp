@@ -1,6 +1,7 @@
 // Decoding and encoding the same 4000 x 3000 LZW RGB file with our reader and writer and with
-// libtiff, in the same run (x_libtiff: ours over libtiff's strip decoding); and the uncompressed
-// writer against a plain write of its bytes.
+// libtiff, in the same run (x_libtiff: ours over libtiff's strip decoding; reading takes the noisy
+// photograph-like picture, argument 0, and a smooth one without noise, argument 1); and the
+// uncompressed writer against a plain write of its bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -48,6 +49,32 @@ Image* picture() {
     return image;
 }
 
+// Smooth shades only, written once as an LZW file beside the noisy one.
+const std::string& smooth_path() {
+    static const std::string p = [] {
+        const std::string name = path() + ".smooth.tif";
+        Image* im = alloc_image(kBenchWidth, kBenchHeight, "smooth");
+        lock_image(im);
+        for (int32_t y = 0; y < kBenchHeight; ++y)
+            for (int32_t x = 0; x < kBenchWidth; ++x) {
+                uint8_t* px = image_pixel(im, x, y);
+                px[0] = uint8_t(x / 16), px[1] = uint8_t(y / 12), px[2] = uint8_t((x + y) / 28);
+            }
+        unlock_image(im);
+        write_tiff(im, name.c_str(), 1);
+        free_image(im);
+        return name;
+    }();
+    return p;
+}
+const std::string& read_path(int which) {
+    picture();
+    if (which == 0) return path();
+    static const bool removed = [] { return std::atexit([] { std::remove(smooth_path().c_str()); }) == 0; }();
+    (void)removed;
+    return smooth_path();
+}
+
 // The picture's red, green and blue bytes, as libtiff is given them.
 const std::vector<uint8_t>& rgb() {
     static const std::vector<uint8_t> bytes = [] {
@@ -66,11 +93,11 @@ int64_t pixel_bytes() { return int64_t(kBenchWidth) * kBenchHeight * 3; }
 
 // libtiff decodes the strips into one buffer of RGB bytes.
 void BM_LibtiffReadLzw(benchmark::State& state) {
-    picture();
+    const std::string& file = read_path(int(state.range(0)));
     std::vector<uint8_t> out(static_cast<size_t>(pixel_bytes()));
     const IterationClock clock;
     for (auto _ : state) {
-        TIFF* t = TIFFOpen(path().c_str(), "r");
+        TIFF* t = TIFFOpen(file.c_str(), "r");
         const tstrip_t strips = TIFFNumberOfStrips(t);
         const tmsize_t stripSize = TIFFStripSize(t);
         uint8_t* at = out.data();
@@ -82,23 +109,26 @@ void BM_LibtiffReadLzw(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    clock.stop(state, "libtiff strips");
+    clock.stop(state, "libtiff strips" + std::to_string(state.range(0)));
     state.SetBytesProcessed(int64_t(state.iterations()) * pixel_bytes());
 }
-BENCHMARK(BM_LibtiffReadLzw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibtiffReadLzw)->ArgName("smooth")->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_ReadTiffLzw(benchmark::State& state) {
-    picture();
+    const std::string& file = read_path(int(state.range(0)));
     const IterationClock clock;
     for (auto _ : state) {
-        Image* im = read_tiff(std::fopen(path().c_str(), "rb"));
+        Image* im = read_tiff(std::fopen(file.c_str(), "rb"));
         benchmark::DoNotOptimize(im);
         free_image(im);
     }
-    clock.stop_and_compare(state, "read", "libtiff strips", "x_libtiff");
+    const std::string n = std::to_string(state.range(0));
+    clock.stop_and_compare(state, "read" + n, "libtiff strips" + n, "x_libtiff");
     state.SetBytesProcessed(int64_t(state.iterations()) * pixel_bytes());
 }
-BENCHMARK(BM_ReadTiffLzw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTiffLzw)->ArgName("smooth")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibtiffReadLzw)->ArgName("smooth")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTiffLzw)->ArgName("smooth")->Arg(1)->Unit(benchmark::kMillisecond);
 
 // libtiff's own reading into RGBA pixels, as ours gives them.
 void BM_LibtiffReadLzwRgba(benchmark::State& state) {
