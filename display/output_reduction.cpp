@@ -34,7 +34,7 @@ struct Rows {
     }
 };
 
-// One row of forms 1 and 3: three channels diffused, the index chosen by `pick`.
+// One row of forms 1 and 3 with chosen colours: three channels diffused, the index chosen by `pick`.
 template <bool Right, typename Pick>
 void colour_row(const uint8_t* src, uint8_t* out, int32_t width, Rows& rows, const uint8_t* red, const uint8_t* green,
                 const uint8_t* blue, Pick pick) {
@@ -53,27 +53,62 @@ void colour_row(const uint8_t* src, uint8_t* out, int32_t width, Rows& rows, con
     }
 }
 
-// One row of forms 4 (16 greys) and 5 (black and white).
+// The default palettes' rows as chains of one lookup a step (display/render_tables.h): the rows
+// start at zero, so every error stays within the tables' span.
+inline int16_t unbiased(uintptr_t carry) { return int16_t(int32_t(carry) - kCarryBias); }
+
 template <bool Right>
-void grey_row(const uint8_t* src, uint8_t* out, int32_t width, int16_t* row, bool mono) {
-    int32_t carry = 0;
+void grey_chain_row(const uint8_t* src, uint8_t* out, int32_t width, int16_t* row, const GreyChain& t) {
+    uintptr_t carry = kCarryBias;
     for (int32_t i = 0; i < width; ++i) {
         const int32_t x = Right ? i : width - 1 - i;
         const uint8_t* p = src + int64_t(x) * 4;
-        const int32_t v = diffuse(luma(p[0], p[1], p[2]), row[x], carry);
-        const int32_t index = mono ? (v > 127 ? 1 : 0) : v >> 4;
-        row[x] = int16_t(carry = v - (mono ? 255 : 17) * index);
-        out[x] = uint8_t(index);
+        const uintptr_t k = chain_key(chain_step(2 * luma(p[0], p[1], p[2]), row[x]), carry);
+        carry = t.carry[k];
+        row[x] = unbiased(carry);
+        out[x] = t.index[k];
     }
 }
 
-int32_t default_256(int32_t r, int32_t g, int32_t b) {
-    if (((r ^ g) & 224) == 0 && ((g ^ b) & 224) == 0) return greyIndexBySum[size_t(r + g + b)];
-    return cubeIndexRed[size_t(r)] + cubeIndexGreen[size_t(g)] + cubeIndexBlue[size_t(b)];
+// Shown values of the 256-colour palette less kCarryBias, so value - shown is the biased carry.
+struct BiasedPalette {
+    int32_t red[256], green[256], blue[256];
+};
+
+template <bool Right, bool Sixteen>
+void colour_chain_row(const uint8_t* src, uint8_t* out, int32_t width, Rows& rows, const BiasedPalette& pal) {
+    const ColourChain& t = colourChain;
+    uintptr_t cr = kCarryBias, cg = kCarryBias, cb = kCarryBias;
+    for (int32_t i = 0; i < width; ++i) {
+        const int32_t x = Right ? i : width - 1 - i;
+        const uint8_t* p = src + int64_t(x) * 4;
+        const uintptr_t kr = chain_key(chain_step(2 * p[0], rows.r[x]), cr);
+        const uintptr_t kg = chain_key(chain_step(2 * p[1], rows.g[x]), cg);
+        const uintptr_t kb = chain_key(chain_step(2 * p[2], rows.b[x]), cb);
+        const int32_t vr = t.value[kr], vg = t.value[kg], vb = t.value[kb];
+        if (Sixteen) {
+            const size_t key = size_t(t.key16Red[kr] + t.key16Green[kg] + t.key16Blue[kb]);
+            cr = uintptr_t(uint32_t(vr - shown16.red[key]));
+            cg = uintptr_t(uint32_t(vg - shown16.green[key]));
+            cb = uintptr_t(uint32_t(vb - shown16.blue[key]));
+            out[x] = uint8_t(color16Index[key]);
+        } else {
+            const int32_t cube = t.cubeRed[kr] + t.cubeGreen[kg] + t.cubeBlue[kb];
+            const int32_t grey = greyIndexBySum[size_t(vr + vg + vb)];
+            // A select by mask, not a branch: whether a pixel is grey follows the picture.
+            const int32_t isGrey = -int32_t((((vr ^ vg) | (vg ^ vb)) & 224) == 0);
+            const size_t index = size_t(cube ^ ((cube ^ grey) & isGrey));
+            cr = uintptr_t(uint32_t(vr - pal.red[index]));
+            cg = uintptr_t(uint32_t(vg - pal.green[index]));
+            cb = uintptr_t(uint32_t(vb - pal.blue[index]));
+            out[x] = uint8_t(index);
+        }
+        rows.r[x] = unbiased(cr);
+        rows.g[x] = unbiased(cg);
+        rows.b[x] = unbiased(cb);
+    }
 }
-int32_t default_16(int32_t r, int32_t g, int32_t b) {
-    return color16Index[size_t(64 * (r >> 5) + 8 * (g >> 5) + (b >> 5))];
-}
+
 int32_t chosen(int32_t r, int32_t g, int32_t b) { return palette_nearest_index(r, g, b); }
 
 }  // namespace
@@ -130,6 +165,13 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
     std::fill_n(rows.g, width, int16_t(0));
     std::fill_n(rows.b, width, int16_t(0));
     const uint8_t* pixels = image->pixels;
+    BiasedPalette biased{};
+    if (form == 1)
+        for (int i = 0; i < 256; ++i) {
+            biased.red[i] = red[i] - kCarryBias;
+            biased.green[i] = green[i] - kCarryBias;
+            biased.blue[i] = blue[i] - kCarryBias;
+        }
     // Forms 0 and 2 have no error chain; the others run serpentine, each row needing all of the last.
     ScanLines lines;
     lines.lines = height;
@@ -160,18 +202,21 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
             if (chosenColours)
                 run([](int32_t r, int32_t g, int32_t b) { return chosen(r, g, b); });
             else if (form == 1)
-                run([](int32_t r, int32_t g, int32_t b) { return default_256(r, g, b); });
+                right ? colour_chain_row<true, false>(src, o, width, rows, biased)
+                      : colour_chain_row<false, false>(src, o, width, rows, biased);
             else
-                run([](int32_t r, int32_t g, int32_t b) { return default_16(r, g, b); });
+                right ? colour_chain_row<true, true>(src, o, width, rows, biased)
+                      : colour_chain_row<false, true>(src, o, width, rows, biased);
             break;
         }
         case 2:
             for (int32_t x = 0; x < width; ++x) o[x] = uint8_t(luma(src[x * 4], src[x * 4 + 1], src[x * 4 + 2]));
             break;
-        default:
-            right ? grey_row<true>(src, o, width, rows.r, form == 5)
-                  : grey_row<false>(src, o, width, rows.r, form == 5);
+        default: {
+            const GreyChain& t = form == 5 ? monoChain : grey16Chain;
+            right ? grey_chain_row<true>(src, o, width, rows.r, t) : grey_chain_row<false>(src, o, width, rows.r, t);
             break;
+        }
         }
     };
     run_scan_lines(lines);

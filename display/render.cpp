@@ -1,7 +1,10 @@
 #include "display/render.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -267,6 +270,258 @@ void line_grey64(const Line& l, int16_t* row, int32_t x0, int32_t x1, int32_t& c
     }
 }
 
+// The chains of a whole render, one table lookup on each carry's path. Their rows start at
+// zero, so every error stays within +-255, the span the chain tables cover.
+inline int16_t unbiased(uintptr_t carry) { return int16_t(int32_t(carry) - kCarryBias); }
+
+template <bool Right>
+void chain_grey(const Line& l, int16_t* row, const GreyChain& t, uint8_t* index) {
+    uintptr_t carry = kCarryBias;
+    for (int32_t i = 0; i < l.width; ++i) {
+        const int32_t x = column<Right>(l, i);
+        const uintptr_t k = chain_key(chain_step(2 * grey_of(l, pixel(l, x)), row[x]), carry);
+        carry = t.carry[k];
+        row[x] = unbiased(carry);
+        index[x] = t.index[k];
+    }
+}
+
+// Two indices a byte, the left one high; an odd last pixel leaves the low half 0.
+void pack_nibbles(const uint8_t* index, int32_t width, uint8_t* out) {
+    int32_t x = 0;
+    for (; x + 1 < width; x += 2) out[x / 2] = uint8_t(index[x] << 4 | index[x + 1]);
+    if (x < width) out[x / 2] = uint8_t(index[x] << 4);
+}
+
+// Eight pixels a byte, the left one in the top bit; a partial last byte padded with 0.
+void pack_bits(const uint8_t* index, int32_t width, uint8_t* out) {
+    int32_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+        uint8_t b = 0;
+        for (int32_t i = 0; i < 8; ++i) b = uint8_t(b << 1 | index[x + i]);
+        out[x / 8] = b;
+    }
+    if (x < width) {
+        uint8_t b = 0;
+        for (int32_t i = 0; i < 8; ++i) b = uint8_t(b << 1 | (x + i < width ? index[x + i] : 0));
+        out[x / 8] = b;
+    }
+}
+
+// The biased carries of the three channels along a line.
+struct ChainCarries {
+    uintptr_t r = kCarryBias, g = kCarryBias, b = kCarryBias;
+};
+struct ChainKeys {
+    uintptr_t r, g, b;
+};
+// The three keys of column x. Modes 1 and 3 diffuse an alpha view's alpha with the red row and
+// carry alone (Shared), as diffused() does; mode 6 diffuses it in each channel.
+template <bool Shared>
+inline ChainKeys chain_keys(const Line& l, const ErrorRows& rows, int32_t x, const ChainCarries& c) {
+    const uint8_t* p = pixel(l, x);
+    if (l.alpha) {
+        const uintptr_t r = chain_key(chain_step(2 * p[3], rows.r[x]), c.r);
+        if (Shared) return {r, r, r};
+        return {r, chain_key(chain_step(2 * p[3], rows.g[x]), c.g), chain_key(chain_step(2 * p[3], rows.b[x]), c.b)};
+    }
+    return {chain_key(chain_step(2 * p[0], rows.r[x]), c.r), chain_key(chain_step(2 * p[1], rows.g[x]), c.g),
+            chain_key(chain_step(2 * p[2], rows.b[x]), c.b)};
+}
+
+template <bool Right>
+void chain_16(const Line& l, const ErrorRows& rows, uint8_t* index) {
+    const ColourChain& t = colourChain;
+    ChainCarries c;
+    for (int32_t i = 0; i < l.width; ++i) {
+        const int32_t x = column<Right>(l, i);
+        const ChainKeys k = chain_keys<true>(l, rows, x, c);
+        const size_t key = size_t(t.key16Red[k.r] + t.key16Green[k.g] + t.key16Blue[k.b]);
+        c.r = uintptr_t(uint32_t(t.value[k.r] - shown16.red[key]));
+        c.g = uintptr_t(uint32_t(t.value[k.g] - shown16.green[key]));
+        c.b = uintptr_t(uint32_t(t.value[k.b] - shown16.blue[key]));
+        rows.r[x] = unbiased(c.r);
+        rows.g[x] = unbiased(c.g);
+        rows.b[x] = unbiased(c.b);
+        index[x] = uint8_t(color16Index[key]);
+    }
+}
+
+// The default palette as words less kCarryBias, so value - shown is the biased carry.
+struct WidePalette {
+    std::array<int32_t, 256> red, green, blue;
+};
+const WidePalette& wide_palette() {
+    static const WidePalette w = [] {
+        WidePalette q{};
+        const Palette& p = default_palette();
+        for (size_t i = 0; i < 256; ++i) {
+            q.red[i] = p.red[i] - kCarryBias;
+            q.green[i] = p.green[i] - kCarryBias;
+            q.blue[i] = p.blue[i] - kCarryBias;
+        }
+        return q;
+    }();
+    return w;
+}
+
+template <bool Right>
+void chain_256(const Line& l, const ErrorRows& rows) {
+    const ColourChain& t = colourChain;
+    const WidePalette& pal = wide_palette();
+    ChainCarries c;
+    for (int32_t i = 0; i < l.width; ++i) {
+        const int32_t x = column<Right>(l, i);
+        const ChainKeys k = chain_keys<true>(l, rows, x, c);
+        const int32_t vr = t.value[k.r], vg = t.value[k.g], vb = t.value[k.b];
+        const int32_t cube = t.cubeRed[k.r] + t.cubeGreen[k.g] + t.cubeBlue[k.b];
+        const int32_t grey = greyIndexBySum[size_t(vr + vg + vb)];
+        // A select by mask, not a branch: whether a pixel is grey follows the picture.
+        const int32_t isGrey = -int32_t((((vr ^ vg) | (vg ^ vb)) & 224) == 0);
+        const size_t index = size_t(cube ^ ((cube ^ grey) & isGrey));
+        c.r = uintptr_t(uint32_t(vr - pal.red[index]));
+        c.g = uintptr_t(uint32_t(vg - pal.green[index]));
+        c.b = uintptr_t(uint32_t(vb - pal.blue[index]));
+        rows.r[x] = unbiased(c.r);
+        rows.g[x] = unbiased(c.g);
+        rows.b[x] = unbiased(c.b);
+        l.out[x] = uint8_t(index);
+    }
+}
+
+// By k: mode 6's next biased carry of a 5-bit and a 6-bit channel; mode 7's level less
+// kCarryBias and its index.
+struct WideChains {
+    std::array<uint32_t, kChainKeys> carry5, carry6;
+    std::array<int32_t, kChainKeys> level64, index64;
+};
+const WideChains& wide_chains() {
+    static const WideChains w = [] {
+        WideChains q{};
+        for (size_t i = 0; i < size_t(kChainKeys); ++i) {
+            const int v = colourChain.value[i];
+            q.carry5[i] = uint32_t(v - shown5(v) + kCarryBias);
+            q.carry6[i] = uint32_t(v - shown6(v) + kCarryBias);
+            q.index64[i] = v >> 2;
+            q.level64[i] = grey64_level(v >> 2) - kCarryBias;
+        }
+        return q;
+    }();
+    return w;
+}
+
+// The three channels are chains of their own, so they overlap in the core.
+void chain_rgb16(const Line& l, const ErrorRows& rows, Carries& carries) {
+    const WideChains& w = wide_chains();
+    const int32_t* value = colourChain.value.data();
+    ChainCarries c;
+    c.r = uintptr_t(carries.r + kCarryBias);
+    c.g = uintptr_t(carries.g + kCarryBias);
+    c.b = uintptr_t(carries.b + kCarryBias);
+    uint8_t* out = l.out;
+    for (int32_t x = 0; x < l.width; ++x, out += 3) {
+        const ChainKeys k = chain_keys<false>(l, rows, x, c);
+        c.r = w.carry5[k.r];
+        c.g = w.carry6[k.g];
+        c.b = w.carry5[k.b];
+        rows.r[x] = unbiased(c.r);
+        rows.g[x] = unbiased(c.g);
+        rows.b[x] = unbiased(c.b);
+        out[0] = uint8_t(value[k.b]);
+        out[1] = uint8_t(value[k.g]);
+        out[2] = uint8_t(value[k.r]);
+    }
+    carries = {unbiased(c.r), unbiased(c.g), unbiased(c.b)};
+}
+
+// One channel of mode 6 along a line, its diffused bytes into `values`.
+template <int Channel>
+void chain_rgb16_channel(const Line& l, int16_t* row, int& lineCarry, uint8_t* values) {
+    const WideChains& w = wide_chains();
+    const uint32_t* next = Channel == 1 ? w.carry6.data() : w.carry5.data();
+    const int32_t* value = colourChain.value.data();
+    uintptr_t carry = uintptr_t(lineCarry + kCarryBias);
+    for (int32_t x = 0; x < l.width; ++x) {
+        const uint8_t* p = pixel(l, x);
+        const uintptr_t k = chain_key(chain_step(2 * p[l.alpha ? 3 : Channel], row[x]), carry);
+        carry = next[k];
+        row[x] = unbiased(carry);
+        values[x] = uint8_t(value[k]);
+    }
+    lineCarry = unbiased(carry);
+}
+
+// Mode 6's channels diffuse apart, so each runs on a thread of its own through a ring of lines;
+// the calling thread interleaves the lines all three have finished into the DIB.
+class Rgb16Channels {
+public:
+    static constexpr int32_t kRing = 64;
+    Rgb16Channels(int32_t lines, int32_t width) : lines_(lines), width_(width), ring_(size_t(3 * kRing) * size_t(width)) {}
+
+    template <typename LineOf, typename Before>
+    void run(const LineOf& line_of, const ErrorRows& rows, Carries& carries, const Before& before) {
+        int16_t* const channelRows[3] = {rows.r, rows.g, rows.b};
+        int* const channelCarries[3] = {&carries.r, &carries.g, &carries.b};
+        auto channel = [&](int c) {
+            for (int32_t j = 0; j < lines_; ++j) {
+                wait_until(packed_, j - kRing + 1);
+                uint8_t* values = slot(c, j);
+                const Line l = line_of(j);
+                if (c == 0) chain_rgb16_channel<0>(l, channelRows[c], *channelCarries[c], values);
+                if (c == 1) chain_rgb16_channel<1>(l, channelRows[c], *channelCarries[c], values);
+                if (c == 2) chain_rgb16_channel<2>(l, channelRows[c], *channelCarries[c], values);
+                done_[c].v.store(j + 1, std::memory_order_release);
+                done_[c].v.notify_all();
+            }
+        };
+        std::thread threads[3] = {std::thread(channel, 0), std::thread(channel, 1), std::thread(channel, 2)};
+        for (int32_t j = 0; j < lines_; ++j) {
+            before(j, std::min({done_[0].v.load(), done_[1].v.load(), done_[2].v.load()}));
+            for (int c = 0; c < 3; ++c) wait_until(done_[c], j + 1);
+            const uint8_t *r = slot(0, j), *g = slot(1, j), *b = slot(2, j);
+            uint8_t* out = line_of(j).out;
+            for (int32_t x = 0; x < width_; ++x, out += 3) {
+                out[0] = b[x];
+                out[1] = g[x];
+                out[2] = r[x];
+            }
+            packed_.v.store(j + 1, std::memory_order_release);
+            packed_.v.notify_all();
+        }
+        for (std::thread& t : threads) t.join();
+    }
+
+private:
+    struct alignas(64) Count {
+        std::atomic<int32_t> v{0};
+    };
+    // A short spin, then asleep, so a busy machine costs a wait, not a core.
+    static void wait_until(const Count& count, int32_t value) {
+        for (int spins = 0; spins < 1024; ++spins)
+            if (count.v.load(std::memory_order_acquire) >= value) return;
+        for (int32_t seen; (seen = count.v.load(std::memory_order_acquire)) < value;)
+            count.v.wait(seen, std::memory_order_acquire);
+    }
+    uint8_t* slot(int c, int32_t j) { return ring_.data() + (size_t(c) * kRing + size_t(j % kRing)) * size_t(width_); }
+
+    int32_t lines_, width_;
+    std::vector<uint8_t> ring_;
+    Count done_[3], packed_;
+};
+
+void chain_grey64(const Line& l, int16_t* row, int32_t x0, int32_t x1, int32_t& lineCarry) {
+    const WideChains& w = wide_chains();
+    uintptr_t carry = uintptr_t(lineCarry + kCarryBias);
+    for (int32_t x = x0; x < x1; ++x) {
+        const int32_t grey = grey_of(l, pixel(l, x));
+        const uintptr_t k = chain_key(chain_step(2 * grey, row[x]), carry);
+        carry = uintptr_t(uint32_t(grey - w.level64[k]));
+        row[x] = unbiased(carry);
+        l.out[x] = uint8_t(w.index64[k]);
+    }
+    lineCarry = unbiased(carry);
+}
+
 }  // namespace
 
 DisplayModeForm display_mode_form(int16_t mode) { return kModes[mode >= 0 && mode < kDisplayModes ? mode : 0]; }
@@ -484,13 +739,16 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
                                    channels > 2 ? errors.data() + 2 * int64_t(width) : nullptr};
     const ErrorRows er{chainRows[0], chainRows[1], chainRows[2]};
     Carries carries;  // mode 6 carries from line to line
+    // The indices of a serial line before they are packed.
+    std::vector<uint8_t> index(mode >= 3 && mode <= 5 ? size_t(width) : 0);
 
     ScanLines lines;
     lines.lines = std::max(scanLast - scanFirst + 1, 0);
     lines.width = width;
-    // Mode 7 could run as a wavefront, but on a machine busy with other work one waiting thread
-    // stalls every line after it: measured slower than serial.
-    lines.order = mode == 0 || mode == 2 ? LineOrder::Independent : LineOrder::Serial;
+    // Mode 7 starts every line rightwards from a zero carry, so it runs as a wavefront.
+    lines.order = mode == 0 || mode == 2 ? LineOrder::Independent
+                  : mode == 7            ? LineOrder::Wavefront
+                                         : LineOrder::Serial;
     lines.before = [&](int32_t j, int32_t done) {
         const int32_t s = scanFirst + j;
         bool update = false;
@@ -516,16 +774,33 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
             if (stream) _mm_sfence();  // this thread's streamed stores are seen before the DIB is handed over
 #endif
             break;
-        case 1: right ? line_256<true>(line, er) : line_256<false>(line, er); break;
+        case 1: right ? chain_256<true>(line, er) : chain_256<false>(line, er); break;
         case 2: line_grey256(line); break;
-        case 3: right ? line_16<true>(line, er) : line_16<false>(line, er); break;
-        case 4: right ? line_grey16<true>(line, rr) : line_grey16<false>(line, rr); break;
-        case 5: right ? line_mono<true>(line, rr) : line_mono<false>(line, rr); break;
-        case 6: line_rgb16(line, er, carries); break;
-        case 7: line_grey64(line, rr, x0, x1, carry); break;
+        case 3:
+            right ? chain_16<true>(line, er, index.data()) : chain_16<false>(line, er, index.data());
+            pack_nibbles(index.data(), width, line.out);
+            break;
+        case 4:
+        case 5: {
+            const GreyChain& t = mode == 4 ? grey16Chain : monoChain;
+            right ? chain_grey<true>(line, rr, t, index.data()) : chain_grey<false>(line, rr, t, index.data());
+            mode == 4 ? pack_nibbles(index.data(), width, line.out) : pack_bits(index.data(), width, line.out);
+            break;
+        }
+        case 6: chain_rgb16(line, er, carries); break;
+        case 7: chain_grey64(line, rr, x0, x1, carry); break;
         }
     };
-    run_scan_lines(lines);
+    if (mode == 6 && scan_lines_threads() > 1 && int64_t(lines.lines) * width >= (int64_t(1) << 15)) {
+        auto line_of = [&](int32_t j) {
+            const int32_t s = scanFirst + j;
+            const int64_t row = rows[size_t(height - 1 - s)];
+            return Line{pixels + row * imageWidth * 4, columns.data(), width, alpha, bits + int64_t(j) * stride};
+        };
+        Rgb16Channels(lines.lines, width).run(line_of, er, carries, lines.before);
+    } else {
+        run_scan_lines(lines);
+    }
 
     // The display's rows end as the serial chain leaves them (a nested render may have moved them).
     const bool failed = !ensure_error_rows(width);

@@ -82,3 +82,55 @@ const std::array<int16_t, 512> color16Index = {
     9, 9, 9, 9, 13, 13, 13, 13,  9, 9, 9, 9, 13, 13, 13, 13,  9, 9, 9, 9, 13, 13, 13, 13,  9, 9, 9, 8, 7, 7, 7, 13,
     11, 11, 11, 7, 7, 7, 7, 7,  11, 11, 11, 7, 7, 7, 7, 15,  11, 11, 11, 7, 7, 7, 15, 15,  11, 11, 11, 11, 7, 15, 15, 15,
 };
+
+namespace {
+
+constexpr int32_t chain_value(int32_t i) {
+    const int32_t k = i - kChainBias;
+    const int32_t d = k >= 0 ? k / 2 : -((1 - k) / 2);  // floor(k / 2)
+    return d < 0 ? 0 : d > 255 ? 255 : d;
+}
+
+constexpr GreyChain make_grey_chain(bool mono) {
+    GreyChain t{};
+    for (int32_t i = 0; i < kChainKeys; ++i) {
+        const int32_t v = chain_value(i);
+        const int32_t index = mono ? (v > 127 ? 1 : 0) : v >> 4;
+        t.carry[size_t(i)] = uint32_t(v - (mono ? 255 : 17) * index + kCarryBias);
+        t.index[size_t(i)] = uint8_t(index);
+    }
+    return t;
+}
+
+ColourChain make_colour_chain() {
+    ColourChain t{};
+    for (int32_t i = 0; i < kChainKeys; ++i) {
+        const int32_t v = chain_value(i);
+        t.value[size_t(i)] = v;
+        t.key16Red[size_t(i)] = 64 * (v >> 5);
+        t.key16Green[size_t(i)] = 8 * (v >> 5);
+        t.key16Blue[size_t(i)] = v >> 5;
+        t.cubeRed[size_t(i)] = cubeIndexRed[size_t(v)];
+        t.cubeGreen[size_t(i)] = cubeIndexGreen[size_t(v)];
+        t.cubeBlue[size_t(i)] = cubeIndexBlue[size_t(v)];
+    }
+    return t;
+}
+
+Shown16 make_shown16() {
+    Shown16 t{};
+    for (size_t key = 0; key < 512; ++key) {
+        const Rgb8 c = palette16[size_t(color16Index[key])];
+        t.red[key] = c.r - kCarryBias;
+        t.green[key] = c.g - kCarryBias;
+        t.blue[key] = c.b - kCarryBias;
+    }
+    return t;
+}
+
+}  // namespace
+
+const GreyChain grey16Chain = make_grey_chain(false);
+const GreyChain monoChain = make_grey_chain(true);
+const ColourChain colourChain = make_colour_chain();
+const Shown16 shown16 = make_shown16();

@@ -32,3 +32,47 @@ extern const std::array<Rgb8, 16> palette16;
 
 // 16-colour index of 64 * (red >> 5) + 8 * (green >> 5) + (blue >> 5).
 extern const std::array<int16_t, 512> color16Index;
+
+// The error chains of the dithered modes and output forms take one lookup a step. With
+// s = row + carry, the diffused value v + s / 2 (rounded toward zero) is floor(k / 2) for
+// k = 2v + s + (s < 0), so a table by k gives the limited value and what follows from it with no
+// branch or division on the carry's path. k spans -509 .. 1020 for errors within +-255.
+// Carries are kept plus kCarryBias, so s < 0 is one unsigned compare of the carry with a bound
+// worked out from the row beforehand, and the carry's path is a compare, an add and the lookup.
+constexpr int32_t kChainBias = 512;
+constexpr int32_t kChainKeys = 1536;
+constexpr int32_t kCarryBias = 512;
+struct ChainStep {
+    intptr_t base;   // 2v + row - kCarryBias + kChainBias
+    uintptr_t below;  // kCarryBias - row: a biased carry under it makes s negative
+};
+inline ChainStep chain_step(int32_t value2, int32_t row) {
+    return {intptr_t(value2) + row - kCarryBias + kChainBias, uintptr_t(kCarryBias - row)};
+}
+// The table position of the step for a biased carry.
+inline uintptr_t chain_key(ChainStep step, uintptr_t carry) {
+    return uintptr_t(step.base) + carry + uintptr_t(carry < step.below);
+}
+
+// By k + kChainBias: the next carry (biased) and the index shown, of one grey chain.
+struct GreyChain {
+    std::array<uint32_t, kChainKeys> carry;
+    std::array<uint8_t, kChainKeys> index;
+};
+extern const GreyChain grey16Chain;  // 16 greys of 17 steps
+extern const GreyChain monoChain;    // black and white at 127
+
+// By k + kChainBias: the diffused value limited to a byte, and per channel its share of the
+// 16-colour key and of the default-palette cube index.
+struct ColourChain {
+    std::array<int32_t, kChainKeys> value;
+    std::array<int32_t, kChainKeys> key16Red, key16Green, key16Blue;
+    std::array<int32_t, kChainKeys> cubeRed, cubeGreen, cubeBlue;
+};
+extern const ColourChain colourChain;
+// The 16-colour palette by key 64 * (red >> 5) + 8 * (green >> 5) + (blue >> 5), per channel,
+// less kCarryBias, so value - shown is the biased carry.
+struct Shown16 {
+    std::array<int32_t, 512> red, green, blue;
+};
+extern const Shown16 shown16;

@@ -13,9 +13,9 @@ namespace {
 
 // Below this many pixels, starting threads costs more than they give.
 constexpr int64_t kMinPixelsForThreads = int64_t(1) << 15;
-// Columns a wavefront line finishes before the next line may follow: small enough that all
-// threads are soon busy, large enough that the hand-over is rare.
-constexpr int32_t kWaveColumns = 128;
+// Columns a wavefront line finishes before the next line may follow: few enough hand-overs a
+// line that they cost little, enough blocks a line that every core finds one.
+constexpr int32_t kWaveColumns = 256;
 
 std::atomic<int32_t> threadSetting{0};
 
@@ -30,25 +30,27 @@ void pause() {
 #endif
 }
 
-// Waits for `flag` to reach `value`; yields after a while, the machine may have fewer free
-// cores than threads.
+// Waits for the line to reach `value`: a short spin, then asleep, so a thread whose line is
+// behind a preempted one gives up its core instead of spinning against it.
 void wait_for(const Reached& r, int32_t value) {
-    const std::atomic<int32_t>& flag = r.x;
-    for (int32_t spins = 0; flag.load(std::memory_order_acquire) < value; ++spins) {
-        if (spins < (1 << 14))
-            pause();
-        else
-            std::this_thread::yield();
+    for (int32_t spins = 0; spins < 1024; ++spins) {
+        if (r.x.load(std::memory_order_acquire) >= value) return;
+        pause();
     }
+    for (int32_t seen; (seen = r.x.load(std::memory_order_acquire)) < value;) r.x.wait(seen, std::memory_order_acquire);
 }
 
 }  // namespace
 
 void scan_lines_set_threads(int32_t threads) { threadSetting = std::max(threads, 0); }
 
+int32_t scan_lines_threads() {
+    const int32_t threads = threadSetting.load();
+    return threads > 0 ? threads : int32_t(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 void run_scan_lines(const ScanLines& s) {
-    int32_t threads = threadSetting.load();
-    if (threads == 0) threads = int32_t(std::max(1u, std::thread::hardware_concurrency()));
+    int32_t threads = scan_lines_threads();
     if (s.order == LineOrder::Serial || int64_t(s.lines) * s.width < kMinPixelsForThreads) threads = 1;
     threads = std::min(threads, std::max(s.lines, 1));
 
@@ -77,6 +79,7 @@ void run_scan_lines(const ScanLines& s) {
                 if (j > 0) wait_for(reached[size_t(j - 1)], x1);
                 s.part(j, x0, x1, carry);
                 reached[size_t(j)].x.store(x1, std::memory_order_release);
+                reached[size_t(j)].x.notify_all();
             }
         }
         done.fetch_add(1, std::memory_order_relaxed);

@@ -31,5 +31,8 @@ struct ScanLines {
 
 void run_scan_lines(const ScanLines& lines);
 
+// The threads a run may use now (at least 1).
+int32_t scan_lines_threads();
+
 // For tests: the threads a run may use; 0 (the start) for all cores, 1 for the serial order.
 void scan_lines_set_threads(int32_t threads);

@@ -1,5 +1,6 @@
 // The renders and reductions that run their lines on several threads give the bytes of one
 // thread, for every thread count.
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <thread>
@@ -10,7 +11,10 @@
 #include "core/memory.h"
 #include "display/output_reduction.h"
 #include "display/render.h"
+#include "display/render_tables.h"
 #include "display/scan_lines.h"
+#include "display/state.h"
+#include "platform/gdi.h"
 #include "platform/headless/test_api.h"
 
 namespace hl = plat::headless;
@@ -74,6 +78,48 @@ protected:
     std::vector<Image*> images;
 };
 
+// A reduction row as plain arithmetic: v + (row + carry) / 2 limited to a byte, the error of
+// what is shown going whole into the row and the carry, serpentine from the top row.
+Bytes reduce_by_arithmetic(const Image* image, int16_t form) {
+    const int32_t w = image->width, h = image->height;
+    std::vector<int> row[3] = {std::vector<int>(size_t(w)), std::vector<int>(size_t(w)), std::vector<int>(size_t(w))};
+    uint8_t red[256], green[256], blue[256];
+    palette_fill_default(red, green, blue);
+    Bytes out(size_t(w) * size_t(h));
+    for (int32_t y = 0; y < h; ++y) {
+        int carry[3] = {0, 0, 0};
+        for (int32_t i = 0; i < w; ++i) {
+            const int32_t x = y % 2 == 0 ? i : w - 1 - i;
+            const uint8_t* p = image->pixels + (int64_t(y) * w + x) * 4;
+            const bool grey = form == 4 || form == 5;
+            int v[3], shown[3], index = 0;
+            for (int c = 0; c < (grey ? 1 : 3); ++c) {
+                const int source = grey ? luma(p[0], p[1], p[2]) : p[c];
+                v[c] = std::clamp(source + (row[c][size_t(x)] + carry[c]) / 2, 0, 255);
+            }
+            if (form == 4) {
+                index = v[0] >> 4;
+                shown[0] = 17 * index;
+            } else if (form == 5) {
+                index = v[0] > 127;
+                shown[0] = 255 * index;
+            } else if (form == 3) {
+                index = color16Index[size_t(64 * (v[0] >> 5) + 8 * (v[1] >> 5) + (v[2] >> 5))];
+                const Rgb8 c = palette16[size_t(index)];
+                shown[0] = c.r, shown[1] = c.g, shown[2] = c.b;
+            } else {
+                const bool greyish = v[0] >> 5 == v[1] >> 5 && v[1] >> 5 == v[2] >> 5;
+                index = greyish ? greyIndexBySum[size_t(v[0] + v[1] + v[2])]
+                                : cubeIndexRed[size_t(v[0])] + cubeIndexGreen[size_t(v[1])] + cubeIndexBlue[size_t(v[2])];
+                shown[0] = red[index], shown[1] = green[index], shown[2] = blue[index];
+            }
+            for (int c = 0; c < (grey ? 1 : 3); ++c) row[c][size_t(x)] = carry[c] = v[c] - shown[c];
+            out[size_t(y) * size_t(w) + size_t(x)] = uint8_t(index);
+        }
+    }
+    return out;
+}
+
 const std::array<int32_t, 2> kSizes[] = {
     {613, 411},   // large enough for every thread count, width not a multiple of 8
     {40001, 1},   // one row
@@ -112,6 +158,56 @@ TEST_F(Threads, EveryOutputFormGivesTheOneThreadBytes) {
                 EXPECT_EQ(reduce(image, form), serial) << size[0] << "x" << size[1] << " form " << form << ", "
                                                        << threads << " threads";
             }
+        }
+    }
+}
+
+TEST_F(Threads, WholeRendersGiveTheBytesOfTheLineByLineRender) {
+    // Guards the whole render's chains, fed by tables, parting from the line code the film's
+    // thumbnails use: each scan line from zeroed rows, serpentine where the mode is.
+    for (const auto& size : kSizes) {
+        Image* image = noisy(size[0], size[1]);
+        const int32_t w = image->width, h = image->height;
+        std::vector<int32_t> columns(static_cast<size_t>(w));
+        for (int32_t x = 0; x < w; ++x) columns[size_t(x)] = x;
+        for (int16_t mode = 0; mode < kDisplayModes; ++mode) {
+            const Bytes whole = render(image, mode);
+            const DisplayModeForm form = display_mode_form(mode);
+            const int64_t stride = plat::dib_stride(w, form.bits);
+            const int64_t used = (int64_t(w) * form.bits + 7) / 8;
+            const size_t bits = plat::kDibHeaderBytes + size_t(form.colors) * 4;
+            ASSERT_TRUE(render_error_rows(w));
+            std::fill_n(display.rdith, w, int16_t(0));
+            std::fill_n(display.gdith, w, int16_t(0));
+            std::fill_n(display.bdith, w, int16_t(0));
+            DitherCarries carries;
+            lock_image(image);
+            Bytes line(static_cast<size_t>(stride));
+            int32_t differing = -1;
+            for (int32_t s = 0; s < h && differing < 0; ++s) {
+                render_dib_line(mode, image->pixels + int64_t(h - 1 - s) * w * 4, columns.data(), w, s % 2 == 0,
+                                carries, line.data());
+                if (!std::equal(line.begin(), line.begin() + used, whole.begin() + int64_t(bits) + s * stride))
+                    differing = s;
+            }
+            unlock_image(image);
+            EXPECT_EQ(differing, -1) << w << "x" << h << " mode " << mode << ": first scan line that differs";
+        }
+    }
+}
+
+TEST_F(Threads, ReductionsGiveTheIndicesOfPlainArithmetic) {
+    // Guards the reduction's chain tables (the diffused value, its limits, the rounding of a
+    // negative half error) giving other indices than the arithmetic they stand for.
+    for (const auto& size : kSizes) {
+        Image* image = noisy(size[0], size[1]);
+        for (int16_t form : {1, 3, 4, 5}) {
+            Bytes got = reduce(image, form);
+            got.resize(size_t(image->width) * size_t(image->height));
+            lock_image(image);
+            const Bytes want = reduce_by_arithmetic(image, form);
+            unlock_image(image);
+            EXPECT_TRUE(got == want) << size[0] << "x" << size[1] << " form " << form;
         }
     }
 }
