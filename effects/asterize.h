@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "resources/dialogs_operations.h"
+
 // Allocate and fill with the default shape (0 at the ends, 255 in the middle) when null: 0, or 1
 // after message 22.
 int16_t asterize_profile_alloc();
@@ -21,15 +23,15 @@ int16_t asterize_setup();
 int16_t annular_setup();
 void asterize_pixel(uint8_t* pixel, int32_t x, int32_t y, int32_t weight);
 void annular_pixel(uint8_t* pixel, int32_t x, int32_t y, int32_t weight);
-// The preset buttons (10174..10188 and 10194..10204, even ids): 0, or 1 when the profile cannot
-// be had. Another id does nothing.
+// The preset buttons (every second id of the ranges below): 0, or 1 when the profile cannot be
+// had. Another id does nothing.
 int16_t asterize_load_preset(int16_t id);
 int16_t annular_load_preset(int16_t id);
 // Repaint the profile window's graph when it is open. Answer 0.
 int16_t asterize_refresh_controls();
 int16_t annular_refresh_controls();
 
-constexpr int16_t kAsterizeFirstPreset = 10174;
-constexpr int16_t kAsterizeLastPreset = 10188;
-constexpr int16_t kAnnularFirstPreset = 10194;
-constexpr int16_t kAnnularLastPreset = 10204;
+constexpr int16_t kAsterizeFirstPreset = int16_t(asterize_ids::kVertGlare);
+constexpr int16_t kAsterizeLastPreset = int16_t(asterize_ids::kFlash);
+constexpr int16_t kAnnularFirstPreset = int16_t(annular_ids::kEvenGlow);
+constexpr int16_t kAnnularLastPreset = int16_t(annular_ids::kStElmosFire);

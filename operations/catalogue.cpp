@@ -5,6 +5,7 @@
 
 #include "core/state.h"
 #include "effects/state.h"
+#include "resources/dialogs_operations.h"
 #include "resources/strings.h"
 
 namespace {
@@ -52,272 +53,388 @@ constexpr SettingRow spin(const char* name, int32_t* value, const char* label, i
 
 #define FX(field) #field, &effects.field
 
+// The control ids of each row, from its dialog's template.
+namespace ast = asterize_ids;
+namespace ann = annular_ids;
+namespace refr = refraction_ids;
+namespace rows = shared_rows_ids;
+namespace persp = perspective_ids;
+namespace rot = rotate_ids;
+namespace net = net_3d_ids;
+namespace tile = random_tile_ids;
+namespace pix = pixelize_ids;
+namespace cell = cellular_ids;
+namespace lined = lined_ids;
+namespace dith = dither_ids;
+namespace elev = elevations_ids;
+namespace one = one_check_ids;
+namespace resize = resize_ids;
+namespace bal = balance_ids;
+namespace hist = histogram_ids;
+namespace colorfill = color_fill_ids;
+namespace sam = color_sample_ids;
+namespace hue = colorize_ids;
+namespace alpha = make_alpha_ids;
+namespace der = derivative_ids;
+namespace var = variance_ids;
+
 constexpr SettingRow kAsterize[] = {
-    slider(FX(asterizeRed), "Red", 0, 255, 64, 10104, 10106, trend(10108, "Red", 0, 255)),
-    slider(FX(asterizeGreen), "Green", 0, 255, 64, 10112, 10114, trend(10116, "Green", 0, 255)),
-    slider(FX(asterizeBlue), "Blue", 0, 255, 255, 10120, 10122, trend(10124, "Blue", 0, 255)),
-    slider(FX(asterizeSaturation), "Saturation", 0, 100, 0, 10128, 10130, trend(10132, "Saturation", 0, 100)),
-    slider(FX(asterizeWidth), "Width", 0, 100, 10, 10136, 10138, trend(10140, "Width", 0, 100)),
-    slider(FX(asterizeRotate), "Rotate", 0, 360, 0, 10144, 10146, trend(10148, "Rotation", 0, 360)),
-    slider(FX(asterizeArms), "Arms", 1, 100, 4, 10152, 10154, trend(10156, "Arms", 1, 100)),
-    check(FX(asterizeCenterGlow), "Center Glow", 0, 10158, switch_trend(10160, "Center Glow")),
-    check(FX(asterizeAdditive), "Additive", 0, 10162, switch_trend(10164, "Additive")),
-    check(FX(asterizeTaper), "Taper", 1, 10166, switch_trend(10168, "Taper")),
+    slider(FX(asterizeRed), "Red", 0, 255, 64, ast::kRedBar, ast::kRedEdit, trend(ast::kRedTrend, "Red", 0, 255)),
+    slider(FX(asterizeGreen), "Green", 0, 255, 64, ast::kGreenBar, ast::kGreenEdit,
+           trend(ast::kGreenTrend, "Green", 0, 255)),
+    slider(FX(asterizeBlue), "Blue", 0, 255, 255, ast::kBlueBar, ast::kBlueEdit,
+           trend(ast::kBlueTrend, "Blue", 0, 255)),
+    slider(FX(asterizeSaturation), "Saturation", 0, 100, 0, ast::kSaturationBar, ast::kSaturationEdit,
+           trend(ast::kSaturationTrend, "Saturation", 0, 100)),
+    slider(FX(asterizeWidth), "Width", 0, 100, 10, ast::kWidthBar, ast::kWidthEdit,
+           trend(ast::kWidthTrend, "Width", 0, 100)),
+    slider(FX(asterizeRotate), "Rotate", 0, 360, 0, ast::kRotateBar, ast::kRotateEdit,
+           trend(ast::kRotateTrend, "Rotation", 0, 360)),
+    slider(FX(asterizeArms), "Arms", 1, 100, 4, ast::kArmsBar, ast::kArmsEdit, trend(ast::kArmsTrend, "Arms", 1, 100)),
+    check(FX(asterizeCenterGlow), "Center Glow", 0, ast::kCenterGlowBox,
+          switch_trend(ast::kCenterGlowTrend, "Center Glow")),
+    check(FX(asterizeAdditive), "Additive", 0, ast::kAdditiveBox, switch_trend(ast::kAdditiveTrend, "Additive")),
+    check(FX(asterizeTaper), "Taper", 1, ast::kTaperBox, switch_trend(ast::kTaperTrend, "Taper")),
 };
 
 constexpr SettingRow kAnnular[] = {
-    slider(FX(annularRed), "Red", 0, 255, 64, 10104, 10106, trend(10108, "Red", 0, 255)),
-    slider(FX(annularGreen), "Green", 0, 255, 64, 10112, 10114, trend(10116, "Green", 0, 255)),
-    slider(FX(annularBlue), "Blue", 0, 255, 255, 10120, 10122, trend(10124, "Blue", 0, 255)),
-    slider(FX(annularSaturation), "Saturation", 0, 100, 0, 10128, 10130, trend(10132, "Saturation", 0, 100)),
-    check(FX(annularAdditive), "Additive", 0, 10162, switch_trend(10164, "Additive")),
+    slider(FX(annularRed), "Red", 0, 255, 64, ann::kRedBar, ann::kRedEdit, trend(ann::kRedTrend, "Red", 0, 255)),
+    slider(FX(annularGreen), "Green", 0, 255, 64, ann::kGreenBar, ann::kGreenEdit,
+           trend(ann::kGreenTrend, "Green", 0, 255)),
+    slider(FX(annularBlue), "Blue", 0, 255, 255, ann::kBlueBar, ann::kBlueEdit, trend(ann::kBlueTrend, "Blue", 0, 255)),
+    slider(FX(annularSaturation), "Saturation", 0, 100, 0, ann::kSaturationBar, ann::kSaturationEdit,
+           trend(ann::kSaturationTrend, "Saturation", 0, 100)),
+    check(FX(annularAdditive), "Additive", 0, ann::kAdditiveBox, switch_trend(ann::kAdditiveTrend, "Additive")),
 };
 
 constexpr SettingRow kRefraction[] = {
-    slider(FX(refractionRotate), "Rotate", 0, 360, 180, 10029, 10030, trend(10032, "Rotate", 0, 360)),
+    slider(FX(refractionRotate), "Rotate", 0, 360, 180, refr::kRotateBar, refr::kRotateEdit,
+           trend(refr::kRotateTrend, "Rotate", 0, 360)),
 };
 
 constexpr SettingRow kShine[] = {
-    slider(FX(shineWidth), "Width", 0, 50, 5, 10014, 10016, trend(10018, "Width", 0, 50)),
-    slider(FX(shineHeight), "Height", 0, 50, 20, 10022, 10024, trend(10026, "Height", 0, 50)),
-    slider(FX(shineAmount), "Amount", 0, 100, 100, 10029, 10030, trend(10032, "Amount", 0, 100)),
-    slider(FX(shineThreshold), "Threshold", 0, 100, 80, 10044, 10046, trend(10048, "Threshold", 0, 100)),
+    slider(FX(shineWidth), "Width", 0, 50, 5, rows::kRow1Bar, rows::kRow1Edit, trend(rows::kRow1Trend, "Width", 0, 50)),
+    slider(FX(shineHeight), "Height", 0, 50, 20, rows::kRow2Bar, rows::kRow2Edit,
+           trend(rows::kRow2Trend, "Height", 0, 50)),
+    slider(FX(shineAmount), "Amount", 0, 100, 100, rows::kRow3Bar, rows::kRow3Edit,
+           trend(rows::kRow3Trend, "Amount", 0, 100)),
+    slider(FX(shineThreshold), "Threshold", 0, 100, 80, rows::kRow4Bar, rows::kRow4Edit,
+           trend(rows::kRow4Trend, "Threshold", 0, 100)),
 };
 
 constexpr SettingRow kMotionBlur[] = {
-    slider(FX(motionBlurLength), "Length", 0, 200, 50, 10014, 10016, trend(10018, "Length", 0, 200)),
-    slider(FX(motionBlurDirection), "Direction", 0, 360, 0, 10022, 10024, trend(10026, "Direction", -360, 360)),
-    slider(FX(motionBlurAmount), "Amount", 0, 100, 70, 10029, 10030, trend(10032, "Amount", 0, 100)),
+    slider(FX(motionBlurLength), "Length", 0, 200, 50, rows::kRow1Bar, rows::kRow1Edit,
+           trend(rows::kRow1Trend, "Length", 0, 200)),
+    slider(FX(motionBlurDirection), "Direction", 0, 360, 0, rows::kRow2Bar, rows::kRow2Edit,
+           trend(rows::kRow2Trend, "Direction", -360, 360)),
+    slider(FX(motionBlurAmount), "Amount", 0, 100, 70, rows::kRow3Bar, rows::kRow3Edit,
+           trend(rows::kRow3Trend, "Amount", 0, 100)),
 };
 
 constexpr SettingRow kSpiralBlur[] = {
-    slider(FX(spiralBlurRadius), "Radius", 0, 200, 50, 10014, 10016, trend(10018, "Radius", 0, 200)),
-    slider(FX(spiralBlurRotation), "Rotation", -360, 360, 120, 10022, 10024,
-           trend(10026, "Direction", -360, 360)),
-    slider(FX(spiralBlurAmount), "Amount", 0, 100, 70, 10029, 10030, trend(10032, "Amount", 0, 100)),
+    slider(FX(spiralBlurRadius), "Radius", 0, 200, 50, rows::kRow1Bar, rows::kRow1Edit,
+           trend(rows::kRow1Trend, "Radius", 0, 200)),
+    slider(FX(spiralBlurRotation), "Rotation", -360, 360, 120, rows::kRow2Bar, rows::kRow2Edit,
+           trend(rows::kRow2Trend, "Direction", -360, 360)),
+    slider(FX(spiralBlurAmount), "Amount", 0, 100, 70, rows::kRow3Bar, rows::kRow3Edit,
+           trend(rows::kRow3Trend, "Amount", 0, 100)),
 };
 
 constexpr SettingRow kExplode[] = {
-    slider(FX(explodeLength), "Length", -200, 200, 25, 10014, 10016, trend(10018, "Length", -200, 200)),
-    slider(FX(explodeAmount), "Amount", 0, 100, 80, 10022, 10024, trend(10026, "Amount", 0, 100)),
+    slider(FX(explodeLength), "Length", -200, 200, 25, rows::kRow1Bar, rows::kRow1Edit,
+           trend(rows::kRow1Trend, "Length", -200, 200)),
+    slider(FX(explodeAmount), "Amount", 0, 100, 80, rows::kRow2Bar, rows::kRow2Edit,
+           trend(rows::kRow2Trend, "Amount", 0, 100)),
 };
 
 constexpr SettingRow kDome[] = {
-    slider(FX(domeDistortion), "Distortion%", 0, 500, 200, 10029, 10030, trend(10032, "Distortion%", 0, 500)),
+    slider(FX(domeDistortion), "Distortion%", 0, 500, 200, rows::kRow3Bar, rows::kRow3Edit,
+           trend(rows::kRow3Trend, "Distortion%", 0, 500)),
 };
 
 constexpr SettingRow kCaricature[] = {
-    slider(FX(caricatureDistortion), "Distortion%", 0, 300, 95, 10029, 10030,
-           trend(10032, "Distortion%", 0, 300)),
+    slider(FX(caricatureDistortion), "Distortion%", 0, 300, 95, rows::kRow3Bar, rows::kRow3Edit,
+           trend(rows::kRow3Trend, "Distortion%", 0, 300)),
 };
 
 constexpr SettingRow kRadialWave[] = {
-    slider(FX(radialWaveDistortion), "Distortion%", 0, 100, 25, 10014, 10016,
-           trend(10018, "Distortion%", 0, 100)),
-    slider(FX(radialWaveFrequency), "Frequency", 0, 100, 5, 10022, 10024, trend(10026, "Frequency", 0, 100)),
-    slider(FX(radialWaveHalfWaves), "Half Waves", 0, 200, 10, 10029, 10030, trend(10032, "Half Waves", 0, 200)),
-    slider(FX(radialWaveRadius), "Radius", 0, 1000, 0, 10044, 10046, trend(10048, "Radius", 0, 1000)),
-    slider(FX(radialWavePhase), "Phase", 0, 360, 0, 10054, 10056, trend(10058, "Phase", 0, 360)),
-    slider(FX(radialWaveShading), "Shading", 0, 100, 20, 10064, 10066, trend(10068, "Shading", 0, 100)),
+    slider(FX(radialWaveDistortion), "Distortion%", 0, 100, 25, rows::kRow1Bar, rows::kRow1Edit,
+           trend(rows::kRow1Trend, "Distortion%", 0, 100)),
+    slider(FX(radialWaveFrequency), "Frequency", 0, 100, 5, rows::kRow2Bar, rows::kRow2Edit,
+           trend(rows::kRow2Trend, "Frequency", 0, 100)),
+    slider(FX(radialWaveHalfWaves), "Half Waves", 0, 200, 10, rows::kRow3Bar, rows::kRow3Edit,
+           trend(rows::kRow3Trend, "Half Waves", 0, 200)),
+    slider(FX(radialWaveRadius), "Radius", 0, 1000, 0, rows::kRow4Bar, rows::kRow4Edit,
+           trend(rows::kRow4Trend, "Radius", 0, 1000)),
+    slider(FX(radialWavePhase), "Phase", 0, 360, 0, rows::kRow5Bar, rows::kRow5Edit,
+           trend(rows::kRow5Trend, "Phase", 0, 360)),
+    slider(FX(radialWaveShading), "Shading", 0, 100, 20, rows::kRow6Bar, rows::kRow6Edit,
+           trend(rows::kRow6Trend, "Shading", 0, 100)),
 };
 
 // The labels are the column letters; the template's "Rotation", "Position" and "Zoom" head them.
 constexpr SettingRow kPerspective[] = {
-    spin(FX(perspectiveRotX), "X", 0, 10014, 10016, trend(10018, "X Rotn", 0, 360)),
-    spin(FX(perspectiveRotY), "Y", 0, 10022, 10024, trend(10026, "Y Rotn", 0, 360)),
-    spin(FX(perspectiveRotZ), "Z", 0, 10029, 10030, trend(10032, "Z Rotn", 0, 360)),
-    spin(FX(perspectivePosX), "X", 0, 10044, 10046, trend(10048, "X Pos", -500, 500)),
-    spin(FX(perspectivePosY), "Y", 0, 10054, 10056, trend(10058, "Y Pos", -500, 500)),
-    spin(FX(perspectivePosZ), "Z", 480, 10064, 10066, trend(10068, "Z Pos", -500, 500)),
-    spin(FX(perspectiveZoomH), "H", 200, 10074, 10075, trend(10076, "X Zoom", 0, 1000)),
-    spin(FX(perspectiveZoomV), "V", 200, 10078, 10081, trend(10083, "Y Zoom", 0, 1000)),
+    spin(FX(perspectiveRotX), "X", 0, persp::kRotXArrows, persp::kRotXEdit, trend(persp::kRotXTrend, "X Rotn", 0, 360)),
+    spin(FX(perspectiveRotY), "Y", 0, persp::kRotYArrows, persp::kRotYEdit, trend(persp::kRotYTrend, "Y Rotn", 0, 360)),
+    spin(FX(perspectiveRotZ), "Z", 0, persp::kRotZArrows, persp::kRotZEdit, trend(persp::kRotZTrend, "Z Rotn", 0, 360)),
+    spin(FX(perspectivePosX), "X", 0, persp::kPosXArrows, persp::kPosXEdit,
+         trend(persp::kPosXTrend, "X Pos", -500, 500)),
+    spin(FX(perspectivePosY), "Y", 0, persp::kPosYArrows, persp::kPosYEdit,
+         trend(persp::kPosYTrend, "Y Pos", -500, 500)),
+    spin(FX(perspectivePosZ), "Z", 480, persp::kPosZArrows, persp::kPosZEdit,
+         trend(persp::kPosZTrend, "Z Pos", -500, 500)),
+    spin(FX(perspectiveZoomH), "H", 200, persp::kZoomHArrows, persp::kZoomHEdit,
+         trend(persp::kZoomHTrend, "X Zoom", 0, 1000)),
+    spin(FX(perspectiveZoomV), "V", 200, persp::kZoomVArrows, persp::kZoomVEdit,
+         trend(persp::kZoomVTrend, "Y Zoom", 0, 1000)),
 };
 
 constexpr SettingRow kRotate[] = {
-    slider(FX(rotateAngle), "Rotation", -180, 180, 45, 10014, 10016, trend(10018, "Rotation", -180, 180)),
-    check(FX(rotateInPlace), "In place", 1, 10020, switch_trend(10022, "In Place")),
+    slider(FX(rotateAngle), "Rotation", -180, 180, 45, rot::kRotationBar, rot::kRotationEdit,
+           trend(rot::kRotationTrend, "Rotation", -180, 180)),
+    check(FX(rotateInPlace), "In place", 1, rot::kInPlaceBox, switch_trend(rot::kInPlaceTrend, "In Place")),
 };
 
 constexpr SettingRow kNet3d[] = {
-    slider(FX(net3dRed), "Red", 0, 255, 0, 10104, 10106, trend(10108, "Red", 0, 255)),
-    slider(FX(net3dGreen), "Green", 0, 255, 255, 10112, 10114, trend(10116, "Green", 0, 255)),
-    slider(FX(net3dBlue), "Blue", 0, 255, 255, 10120, 10122, trend(10124, "Blue", 0, 255)),
-    slider(FX(net3dSpacingX), "Hor. Size", 1, 100, 20, 10014, 10016, trend(10018, "Horizontal Spacing", 1, 100)),
-    slider(FX(net3dSpacingY), "Vert. Size", 1, 100, 20, 10022, 10024, trend(10026, "Vertical Spacing", 1, 100)),
-    slider(FX(net3dMoveX), "Hor. Move", 1, 100, 30, 10029, 10030, trend(10032, "Horizontal Movement", 1, 100)),
-    slider(FX(net3dMoveY), "Vert. Move", 1, 100, 30, 10044, 10046, trend(10048, "Vertical Movement", 1, 100)),
-    slider(FX(net3dLineWidth), "Line Width", 1, 20, 2, 10054, 10056, trend(10058, "Line Width", 1, 20)),
+    slider(FX(net3dRed), "Red", 0, 255, 0, net::kRedBar, net::kRedEdit, trend(net::kRedTrend, "Red", 0, 255)),
+    slider(FX(net3dGreen), "Green", 0, 255, 255, net::kGreenBar, net::kGreenEdit,
+           trend(net::kGreenTrend, "Green", 0, 255)),
+    slider(FX(net3dBlue), "Blue", 0, 255, 255, net::kBlueBar, net::kBlueEdit, trend(net::kBlueTrend, "Blue", 0, 255)),
+    slider(FX(net3dSpacingX), "Hor. Size", 1, 100, 20, net::kHorSizeBar, net::kHorSizeEdit,
+           trend(net::kHorSizeTrend, "Horizontal Spacing", 1, 100)),
+    slider(FX(net3dSpacingY), "Vert. Size", 1, 100, 20, net::kVertSizeBar, net::kVertSizeEdit,
+           trend(net::kVertSizeTrend, "Vertical Spacing", 1, 100)),
+    slider(FX(net3dMoveX), "Hor. Move", 1, 100, 30, net::kHorMoveBar, net::kHorMoveEdit,
+           trend(net::kHorMoveTrend, "Horizontal Movement", 1, 100)),
+    slider(FX(net3dMoveY), "Vert. Move", 1, 100, 30, net::kVertMoveBar, net::kVertMoveEdit,
+           trend(net::kVertMoveTrend, "Vertical Movement", 1, 100)),
+    slider(FX(net3dLineWidth), "Line Width", 1, 20, 2, net::kLineWidthBar, net::kLineWidthEdit,
+           trend(net::kLineWidthTrend, "Line Width", 1, 20)),
 };
 
 constexpr SettingRow kRandomTile[] = {
-    slider(FX(randomTileRed), "Red", 0, 255, 0, 10104, 10106, trend(10108, "Red", 0, 255)),
-    slider(FX(randomTileGreen), "Green", 0, 255, 0, 10112, 10114, trend(10116, "Green", 0, 255)),
-    slider(FX(randomTileBlue), "Blue", 0, 255, 127, 10120, 10122, trend(10124, "Blue", 0, 255)),
-    slider(FX(randomTileSizeX), "Hor. Size", 1, 100, 20, 10014, 10016,
-           trend(10018, "Horizontal Spacing", 1, 100)),
-    slider(FX(randomTileSizeY), "Vert. Size", 1, 100, 20, 10022, 10024, trend(10026, "Vertical Spacing", 1, 100)),
-    slider(FX(randomTileMoveX), "Hor. Move", 1, 100, 30, 10029, 10030,
-           trend(10032, "Horizontal Movement", 1, 100)),
-    slider(FX(randomTileMoveY), "Vert. Move", 1, 100, 30, 10044, 10046,
-           trend(10048, "Vertical Movement", 1, 100)),
-    slider(FX(randomTileSizeChange), "Size Change", 0, 100, 50, 10054, 10056, trend(10058, "Size Change", 0, 100)),
-    slider(FX(randomTileLineWidth), "Line Width", 0, 20, 2, 10064, 10066, trend(10068, "Line Width", 0, 20)),
+    slider(FX(randomTileRed), "Red", 0, 255, 0, tile::kRedBar, tile::kRedEdit, trend(tile::kRedTrend, "Red", 0, 255)),
+    slider(FX(randomTileGreen), "Green", 0, 255, 0, tile::kGreenBar, tile::kGreenEdit,
+           trend(tile::kGreenTrend, "Green", 0, 255)),
+    slider(FX(randomTileBlue), "Blue", 0, 255, 127, tile::kBlueBar, tile::kBlueEdit,
+           trend(tile::kBlueTrend, "Blue", 0, 255)),
+    slider(FX(randomTileSizeX), "Hor. Size", 1, 100, 20, tile::kHorSizeBar, tile::kHorSizeEdit,
+           trend(tile::kHorSizeTrend, "Horizontal Spacing", 1, 100)),
+    slider(FX(randomTileSizeY), "Vert. Size", 1, 100, 20, tile::kVertSizeBar, tile::kVertSizeEdit,
+           trend(tile::kVertSizeTrend, "Vertical Spacing", 1, 100)),
+    slider(FX(randomTileMoveX), "Hor. Move", 1, 100, 30, tile::kHorMoveBar, tile::kHorMoveEdit,
+           trend(tile::kHorMoveTrend, "Horizontal Movement", 1, 100)),
+    slider(FX(randomTileMoveY), "Vert. Move", 1, 100, 30, tile::kVertMoveBar, tile::kVertMoveEdit,
+           trend(tile::kVertMoveTrend, "Vertical Movement", 1, 100)),
+    slider(FX(randomTileSizeChange), "Size Change", 0, 100, 50, tile::kSizeChangeBar, tile::kSizeChangeEdit,
+           trend(tile::kSizeChangeTrend, "Size Change", 0, 100)),
+    slider(FX(randomTileLineWidth), "Line Width", 0, 20, 2, tile::kLineWidthBar, tile::kLineWidthEdit,
+           trend(tile::kLineWidthTrend, "Line Width", 0, 20)),
 };
 
 constexpr SettingRow kPixelize[] = {
-    slider(FX(pixelizeRed), "Red", 0, 255, 0, 10104, 10106, trend(10108, "Red", 0, 255)),
-    slider(FX(pixelizeGreen), "Green", 0, 255, 0, 10112, 10114, trend(10116, "Green", 0, 255)),
-    slider(FX(pixelizeBlue), "Blue", 0, 255, 127, 10120, 10122, trend(10124, "Blue", 0, 255)),
-    slider(FX(pixelizeWidth), "Width", 1, 100, 20, 10014, 10016, trend(10018, "Block width", 1, 100)),
-    slider(FX(pixelizeHeight), "Height", 1, 100, 20, 10022, 10024, trend(10026, "Block height", 1, 100)),
-    slider(FX(pixelizeEdgeWidth), "Edge Width", 0, 20, 2, 10029, 10030, trend(10032, "Border Width", 0, 20)),
+    slider(FX(pixelizeRed), "Red", 0, 255, 0, pix::kRedBar, pix::kRedEdit, trend(pix::kRedTrend, "Red", 0, 255)),
+    slider(FX(pixelizeGreen), "Green", 0, 255, 0, pix::kGreenBar, pix::kGreenEdit,
+           trend(pix::kGreenTrend, "Green", 0, 255)),
+    slider(FX(pixelizeBlue), "Blue", 0, 255, 127, pix::kBlueBar, pix::kBlueEdit,
+           trend(pix::kBlueTrend, "Blue", 0, 255)),
+    slider(FX(pixelizeWidth), "Width", 1, 100, 20, pix::kWidthBar, pix::kWidthEdit,
+           trend(pix::kWidthTrend, "Block width", 1, 100)),
+    slider(FX(pixelizeHeight), "Height", 1, 100, 20, pix::kHeightBar, pix::kHeightEdit,
+           trend(pix::kHeightTrend, "Block height", 1, 100)),
+    slider(FX(pixelizeEdgeWidth), "Edge Width", 0, 20, 2, pix::kEdgeWidthBar, pix::kEdgeWidthEdit,
+           trend(pix::kEdgeWidthTrend, "Border Width", 0, 20)),
 };
 
 constexpr SettingRow kCellular[] = {
-    slider(FX(cellularRed), "Red", 0, 255, 127, 10104, 10106, trend(10108, "Red", 0, 255)),
-    slider(FX(cellularGreen), "Green", 0, 255, 127, 10112, 10114, trend(10116, "Green", 0, 255)),
-    slider(FX(cellularBlue), "Blue", 0, 255, 230, 10120, 10122, trend(10124, "Blue", 0, 255)),
-    check(FX(cellularDiscreteEdge), "Discrete Edge", 0, 10012, switch_trend(10014, "Discrete Edge")),
-    check(FX(cellularTransparent), "Transparent", 0, 10020, switch_trend(10022, "Translucent")),
-    slider(FX(cellularWidth), "Width", 1, 100, 20, 10029, 10030, trend(10032, "Cell width", 1, 100)),
-    slider(FX(cellularHeight), "Height", 1, 100, 20, 10044, 10046, trend(10048, "Cell height", 1, 100)),
-    slider(FX(cellularFadeIn), "Fade In", 0, 100, 50, 10054, 10056, trend(10058, "Edge Fade In", 0, 100)),
+    slider(FX(cellularRed), "Red", 0, 255, 127, cell::kRedBar, cell::kRedEdit, trend(cell::kRedTrend, "Red", 0, 255)),
+    slider(FX(cellularGreen), "Green", 0, 255, 127, cell::kGreenBar, cell::kGreenEdit,
+           trend(cell::kGreenTrend, "Green", 0, 255)),
+    slider(FX(cellularBlue), "Blue", 0, 255, 230, cell::kBlueBar, cell::kBlueEdit,
+           trend(cell::kBlueTrend, "Blue", 0, 255)),
+    check(FX(cellularDiscreteEdge), "Discrete Edge", 0, cell::kDiscreteEdgeBox,
+          switch_trend(cell::kDiscreteEdgeTrend, "Discrete Edge")),
+    check(FX(cellularTransparent), "Transparent", 0, cell::kTransparentBox,
+          switch_trend(cell::kTransparentTrend, "Translucent")),
+    slider(FX(cellularWidth), "Width", 1, 100, 20, cell::kWidthBar, cell::kWidthEdit,
+           trend(cell::kWidthTrend, "Cell width", 1, 100)),
+    slider(FX(cellularHeight), "Height", 1, 100, 20, cell::kHeightBar, cell::kHeightEdit,
+           trend(cell::kHeightTrend, "Cell height", 1, 100)),
+    slider(FX(cellularFadeIn), "Fade In", 0, 100, 50, cell::kFadeInBar, cell::kFadeInEdit,
+           trend(cell::kFadeInTrend, "Edge Fade In", 0, 100)),
 };
 
 constexpr SettingRow kLined[] = {
-    slider(FX(linedRed), "Red", 0, 255, 255, 10014, 10016, trend(10018, "Line Red", 0, 255)),
-    slider(FX(linedGreen), "Green", 0, 255, 255, 10022, 10024, trend(10026, "Line Green", 0, 255)),
-    slider(FX(linedBlue), "Blue", 0, 255, 255, 10029, 10030, trend(10032, "Line Blue", 0, 255)),
-    check(FX(linedPlaceBackground), "Place background", 1, 10042, switch_trend(10044, "Place Background")),
-    slider(FX(linedHeight), "Height", 1, 100, 20, 10078, 10081, trend(10083, "Height", 1, 100)),
-    slider(FX(linedBackRed), "Red", 0, 255, 0, 10054, 10056, trend(10058, "Background Red", 0, 255)),
-    slider(FX(linedBackGreen), "Green", 0, 255, 0, 10064, 10066, trend(10068, "Background Green", 0, 255)),
-    slider(FX(linedBackBlue), "Blue", 0, 255, 0, 10074, 10075, trend(10076, "Background Blue", 0, 255)),
+    slider(FX(linedRed), "Red", 0, 255, 255, lined::kLineRedBar, lined::kLineRedEdit,
+           trend(lined::kLineRedTrend, "Line Red", 0, 255)),
+    slider(FX(linedGreen), "Green", 0, 255, 255, lined::kLineGreenBar, lined::kLineGreenEdit,
+           trend(lined::kLineGreenTrend, "Line Green", 0, 255)),
+    slider(FX(linedBlue), "Blue", 0, 255, 255, lined::kLineBlueBar, lined::kLineBlueEdit,
+           trend(lined::kLineBlueTrend, "Line Blue", 0, 255)),
+    check(FX(linedPlaceBackground), "Place background", 1, lined::kPlaceBackgroundBox,
+          switch_trend(lined::kPlaceBackgroundTrend, "Place Background")),
+    slider(FX(linedHeight), "Height", 1, 100, 20, lined::kHeightBar, lined::kHeightEdit,
+           trend(lined::kHeightTrend, "Height", 1, 100)),
+    slider(FX(linedBackRed), "Red", 0, 255, 0, lined::kBackRedBar, lined::kBackRedEdit,
+           trend(lined::kBackRedTrend, "Background Red", 0, 255)),
+    slider(FX(linedBackGreen), "Green", 0, 255, 0, lined::kBackGreenBar, lined::kBackGreenEdit,
+           trend(lined::kBackGreenTrend, "Background Green", 0, 255)),
+    slider(FX(linedBackBlue), "Blue", 0, 255, 0, lined::kBackBlueBar, lined::kBackBlueEdit,
+           trend(lined::kBackBlueTrend, "Background Blue", 0, 255)),
 };
 
 constexpr SettingRow kRelief[] = {
-    slider(FX(reliefDepth), "Depth", -20, 20, 4, 10029, 10030, trend(10032, "Depth", -20, 20)),
+    slider(FX(reliefDepth), "Depth", -20, 20, 4, rows::kRow3Bar, rows::kRow3Edit,
+           trend(rows::kRow3Trend, "Depth", -20, 20)),
 };
 
 constexpr SettingRow kDither[] = {
-    slider(FX(ditherWidth), "Width", 1, 100, 8, 10014, 10016, trend(10018, "Width", 1, 100)),
-    slider(FX(ditherHeight), "Height", 1, 100, 8, 10022, 10024, trend(10026, "Height", 1, 100)),
-    slider(FX(ditherAmount), "Amount", 1, 100, 40, 10029, 10030, trend(10032, "Amount", 1, 100)),
-    check(FX(ditherKeepGray), "Keep Gray", 0, 10042, switch_trend(10044, "Keep Gray")),
+    slider(FX(ditherWidth), "Width", 1, 100, 8, dith::kWidthBar, dith::kWidthEdit,
+           trend(dith::kWidthTrend, "Width", 1, 100)),
+    slider(FX(ditherHeight), "Height", 1, 100, 8, dith::kHeightBar, dith::kHeightEdit,
+           trend(dith::kHeightTrend, "Height", 1, 100)),
+    slider(FX(ditherAmount), "Amount", 1, 100, 40, dith::kAmountBar, dith::kAmountEdit,
+           trend(dith::kAmountTrend, "Amount", 1, 100)),
+    check(FX(ditherKeepGray), "Keep Gray", 0, dith::kKeepGrayBox, switch_trend(dith::kKeepGrayTrend, "Keep Gray")),
     row(FX(ditherFrFlag), nullptr, 0, 1, 0, ControlKind::none, 0, 0, 0, kNoTrend),
 };
 
 constexpr SettingRow kElevations[] = {
-    slider(FX(elevationsSeaLevel), "Sea Level", 0, 255, 127, 10014, 10016, trend(10018, "Sea Level", 0, 255)),
-    slider(FX(elevationsShading), "Shading %", 0, 100, 50, 10022, 10024, trend(10026, "Shading %", 0, 100)),
+    slider(FX(elevationsSeaLevel), "Sea Level", 0, 255, 127, elev::kSeaLevelBar, elev::kSeaLevelEdit,
+           trend(elev::kSeaLevelTrend, "Sea Level", 0, 255)),
+    slider(FX(elevationsShading), "Shading %", 0, 100, 50, elev::kShadingBar, elev::kShadingEdit,
+           trend(elev::kShadingTrend, "Shading %", 0, 100)),
 };
 
 constexpr SettingRow kClip[] = {
-    check(FX(clipAssignSource), "Assign the Result as Source", 1, 10012, switch_trend(10014, "Assign as Source")),
+    check(FX(clipAssignSource), "Assign the Result as Source", 1, one::kBox,
+          switch_trend(one::kTrend, "Assign as Source")),
 };
 
 constexpr SettingRow kMerge[] = {
-    check(FX(mergeWarp), "Warp to new Shape", 0, 10012, switch_trend(10014, "Warp to Shape")),
+    check(FX(mergeWarp), "Warp to new Shape", 0, one::kBox, switch_trend(one::kTrend, "Warp to Shape")),
 };
 
 constexpr SettingRow kEnlarge[] = {
-    slider(FX(enlargeWidthPercent), "Width", 100, 1000, 200, 10014, 10016, trend(10018, "Width%", 100, 1000)),
-    slider(FX(enlargeHeightPercent), "Height", 100, 1000, 200, 10022, 10024, trend(10026, "Height%", 100, 1000)),
+    slider(FX(enlargeWidthPercent), "Width", 100, 1000, 200, resize::kWidthBar, resize::kWidthEdit,
+           trend(resize::kWidthTrend, "Width%", 100, 1000)),
+    slider(FX(enlargeHeightPercent), "Height", 100, 1000, 200, resize::kHeightBar, resize::kHeightEdit,
+           trend(resize::kHeightTrend, "Height%", 100, 1000)),
 };
 
 constexpr SettingRow kReduce[] = {
-    slider(FX(reduceWidthPercent), "Width", 1, 100, 50, 10014, 10016, trend(10018, "Width%", 1, 100)),
-    slider(FX(reduceHeightPercent), "Height", 1, 100, 50, 10022, 10024, trend(10026, "Height%", 1, 100)),
+    slider(FX(reduceWidthPercent), "Width", 1, 100, 50, resize::kWidthBar, resize::kWidthEdit,
+           trend(resize::kWidthTrend, "Width%", 1, 100)),
+    slider(FX(reduceHeightPercent), "Height", 1, 100, 50, resize::kHeightBar, resize::kHeightEdit,
+           trend(resize::kHeightTrend, "Height%", 1, 100)),
 };
 
 constexpr SettingRow kPlace[] = {
-    check(FX(placeOnlyInArea), "Only Place in Area Selected", 0, 10012, switch_trend(10014, "Only in Area")),
+    check(FX(placeOnlyInArea), "Only Place in Area Selected", 0, one::kBox, switch_trend(one::kTrend, "Only in Area")),
 };
 
 constexpr SettingRow kClipAlpha[] = {
-    check(FX(clipAlphaAssignSource), "Assign the Result as Source", 0, 10012,
-          switch_trend(10014, "Assign as Source")),
+    check(FX(clipAlphaAssignSource), "Assign the Result as Source", 0, one::kBox,
+          switch_trend(one::kTrend, "Assign as Source")),
 };
 
 constexpr SettingRow kContrast[] = {
-    slider(FX(contrastAmount), "Contrast", -100, 100, 100, 10029, 10030, trend(10032, "Contrast", -100, 100)),
+    slider(FX(contrastAmount), "Contrast", -100, 100, 100, rows::kRow3Bar, rows::kRow3Edit,
+           trend(rows::kRow3Trend, "Contrast", -100, 100)),
 };
 
 constexpr SettingRow kBrightness[] = {
-    slider(FX(brightnessAmount), "Brightness", -100, 100, 100, 10029, 10030,
-           trend(10032, "Brightness", -100, 100)),
+    slider(FX(brightnessAmount), "Brightness", -100, 100, 100, rows::kRow3Bar, rows::kRow3Edit,
+           trend(rows::kRow3Trend, "Brightness", -100, 100)),
 };
 
 constexpr SettingRow kGamma[] = {
-    slider(FX(gammaAmount), "Gamma", -200, 200, 100, 10029, 10030, trend(10032, "Gamma", -200, 200)),
+    slider(FX(gammaAmount), "Gamma", -200, 200, 100, rows::kRow3Bar, rows::kRow3Edit,
+           trend(rows::kRow3Trend, "Gamma", -200, 200)),
 };
 
 constexpr SettingRow kBalance[] = {
-    slider(FX(balanceRed), "Red", 0, 255, 0, 10014, 10016, trend(10018, "Red", 0, 255)),
-    slider(FX(balanceGreen), "Green", 0, 255, 0, 10022, 10024, trend(10026, "Green", 0, 255)),
-    slider(FX(balanceBlue), "Blue", 0, 255, 0, 10029, 10030, trend(10032, "Blue", 0, 255)),
-    check(FX(balanceForceRange), "Force Dynamic Range", 0, 10042, switch_trend(10044, "Force Dynamic Range")),
+    slider(FX(balanceRed), "Red", 0, 255, 0, bal::kRedBar, bal::kRedEdit, trend(bal::kRedTrend, "Red", 0, 255)),
+    slider(FX(balanceGreen), "Green", 0, 255, 0, bal::kGreenBar, bal::kGreenEdit,
+           trend(bal::kGreenTrend, "Green", 0, 255)),
+    slider(FX(balanceBlue), "Blue", 0, 255, 0, bal::kBlueBar, bal::kBlueEdit, trend(bal::kBlueTrend, "Blue", 0, 255)),
+    check(FX(balanceForceRange), "Force Dynamic Range", 0, bal::kForceRangeBox,
+          switch_trend(bal::kForceRangeTrend, "Force Dynamic Range")),
 };
 
 constexpr SettingRow kHistogram[] = {
-    slider(FX(histogramBrightness), "Brightness", -100, 100, 0, 10029, 10030, kNoTrend),
-    slider(FX(histogramContrast), "Contrast", -100, 100, 0, 10044, 10046, kNoTrend),
-    check(FX(histogramGather), "Gather Histogram", 0, 10052, switch_trend(10054, "Gather Histogram")),
+    slider(FX(histogramBrightness), "Brightness", -100, 100, 0, hist::kBrightnessBar, hist::kBrightnessEdit, kNoTrend),
+    slider(FX(histogramContrast), "Contrast", -100, 100, 0, hist::kContrastBar, hist::kContrastEdit, kNoTrend),
+    check(FX(histogramGather), "Gather Histogram", 0, hist::kGatherBox,
+          switch_trend(hist::kGatherTrend, "Gather Histogram")),
     {"histogramIndependent", nullptr, &effects.histogramIndependent, "Independent R,G,B", 0, 1, 1,
-     ControlKind::check, 0, 0, 10062, 0, nullptr, 0, 0, false, false},
+     ControlKind::check, 0, 0, hist::kIndependentBox, 0, nullptr, 0, 0, false, false},
 };
 
 constexpr SettingRow kColorFill[] = {
-    slider(FX(colorFillRed), "Red", 0, 255, 0, 10104, 10106, trend(10108, "Red", 0, 255)),
-    slider(FX(colorFillGreen), "Green", 0, 255, 0, 10112, 10114, trend(10116, "Green", 0, 255)),
-    slider(FX(colorFillBlue), "Blue", 0, 255, 255, 10120, 10122, trend(10124, "Blue", 0, 255)),
+    slider(FX(colorFillRed), "Red", 0, 255, 0, colorfill::kRedBar, colorfill::kRedEdit,
+           trend(colorfill::kRedTrend, "Red", 0, 255)),
+    slider(FX(colorFillGreen), "Green", 0, 255, 0, colorfill::kGreenBar, colorfill::kGreenEdit,
+           trend(colorfill::kGreenTrend, "Green", 0, 255)),
+    slider(FX(colorFillBlue), "Blue", 0, 255, 255, colorfill::kBlueBar, colorfill::kBlueEdit,
+           trend(colorfill::kBlueTrend, "Blue", 0, 255)),
 };
 
 // The colour and range are the results of the last sampling, which the user may edit.
 constexpr SettingRow kColorSample[] = {
-    slider("sampleColor red", &core.sampleColor[0], "Red", 0, 255, 0, 10104, 10106, kNoTrend),
-    slider("sampleColor green", &core.sampleColor[1], "Green", 0, 255, 0, 10112, 10114, kNoTrend),
-    slider("sampleColor blue", &core.sampleColor[2], "Blue", 0, 255, 0, 10120, 10122, kNoTrend),
-    slider("sampleRange red", &effects.sampleRange[0], "Red range", 0, 255, 20, 10014, 10016, kNoTrend),
-    slider("sampleRange green", &effects.sampleRange[1], "Green range", 0, 255, 20, 10022, 10024, kNoTrend),
-    slider("sampleRange blue", &effects.sampleRange[2], "Blue range", 0, 255, 20, 10029, 10030, kNoTrend),
-    check(FX(sampleMakeKey), "Make this the Key Color", 1, 10042, switch_trend(10044, "Make Key Color")),
-    check(FX(sampleIncludeExtremes), "Include Extreme Variations", 0, 10052,
-          switch_trend(10054, "Include Extremes")),
+    slider("sampleColor red", &core.sampleColor[0], "Red", 0, 255, 0, sam::kRedBar, sam::kRedEdit, kNoTrend),
+    slider("sampleColor green", &core.sampleColor[1], "Green", 0, 255, 0, sam::kGreenBar, sam::kGreenEdit, kNoTrend),
+    slider("sampleColor blue", &core.sampleColor[2], "Blue", 0, 255, 0, sam::kBlueBar, sam::kBlueEdit, kNoTrend),
+    slider("sampleRange red", &effects.sampleRange[0], "Red range", 0, 255, 20, sam::kRedRangeBar, sam::kRedRangeEdit,
+           kNoTrend),
+    slider("sampleRange green", &effects.sampleRange[1], "Green range", 0, 255, 20, sam::kGreenRangeBar,
+           sam::kGreenRangeEdit, kNoTrend),
+    slider("sampleRange blue", &effects.sampleRange[2], "Blue range", 0, 255, 20, sam::kBlueRangeBar,
+           sam::kBlueRangeEdit, kNoTrend),
+    check(FX(sampleMakeKey), "Make this the Key Color", 1, sam::kMakeKeyBox,
+          switch_trend(sam::kMakeKeyTrend, "Make Key Color")),
+    check(FX(sampleIncludeExtremes), "Include Extreme Variations", 0, sam::kExtremesBox,
+          switch_trend(sam::kExtremesTrend, "Include Extremes")),
 };
 
 constexpr SettingRow kColorize[] = {
-    slider(FX(colorizeHue), "Hue", 0, 360, 0, 10014, 10016, trend(10018, "Hue", 0, 360)),
-    slider(FX(colorizeSaturation), "Sat", 0, 255, 255, 10022, 10024, trend(10026, "Saturation", 0, 255)),
-    slider(FX(colorizeLightness), "Lum", 0, 255, 200, 10029, 10030, kNoTrend),
-    check(FX(colorizeApplySaturation), "Apply Saturation Also", 1, 10042, switch_trend(10044, "Apply Saturation")),
+    slider(FX(colorizeHue), "Hue", 0, 360, 0, hue::kHueBar, hue::kHueEdit, trend(hue::kHueTrend, "Hue", 0, 360)),
+    slider(FX(colorizeSaturation), "Sat", 0, 255, 255, hue::kSatBar, hue::kSatEdit,
+           trend(hue::kSatTrend, "Saturation", 0, 255)),
+    slider(FX(colorizeLightness), "Lum", 0, 255, 200, hue::kLumBar, hue::kLumEdit, kNoTrend),
+    check(FX(colorizeApplySaturation), "Apply Saturation Also", 1, hue::kApplySaturationBox,
+          switch_trend(hue::kApplySaturationTrend, "Apply Saturation")),
 };
 
 constexpr SettingRow kMakeAlpha[] = {
-    check(FX(makeAlphaWithExisting), "Mask with Existing Alpha", 0, 10012,
-          switch_trend(10014, "Mask with Existing Alpha")),
-    check(FX(makeAlphaWithSourceLuminance), "Mask with Source Luminance", 0, 10020,
-          switch_trend(10022, "Mask with Source Brightness")),
+    check(FX(makeAlphaWithExisting), "Mask with Existing Alpha", 0, alpha::kExistingAlphaBox,
+          switch_trend(alpha::kExistingAlphaTrend, "Mask with Existing Alpha")),
+    check(FX(makeAlphaWithSourceLuminance), "Mask with Source Luminance", 0, alpha::kSourceLuminanceBox,
+          switch_trend(alpha::kSourceLuminanceTrend, "Mask with Source Brightness")),
 };
 
 constexpr SettingRow kDerivative[] = {
-    slider(FX(derivativeMultiply), "Multiply Effect", 1, 20, 1, 10014, 10016, trend(10018, "Multiply Effect", 1, 20)),
-    check(FX(derivativeSignedOnGray), "Signed; On Gray", 0, 10020, switch_trend(10022, "Signed; On Gray")),
-    check(FX(derivativeAddToImage), "Add to Image", 0, 10028, switch_trend(10029, "Add to Image")),
+    slider(FX(derivativeMultiply), "Multiply Effect", 1, 20, 1, der::kMultiplyBar, der::kMultiplyEdit,
+           trend(der::kMultiplyTrend, "Multiply Effect", 1, 20)),
+    check(FX(derivativeSignedOnGray), "Signed; On Gray", 0, der::kSignedBox,
+          switch_trend(der::kSignedTrend, "Signed; On Gray")),
+    check(FX(derivativeAddToImage), "Add to Image", 0, der::kAddBox, switch_trend(der::kAddTrend, "Add to Image")),
 };
 
 constexpr SettingRow kVariance[] = {
-    slider(FX(varianceRadius), "Radius", 1, 10, 2, 10014, 10016, trend(10018, "Radius", 1, 10)),
-    slider(FX(varianceMultiply), "Multiply Effect", 1, 20, 4, 10022, 10024, trend(10026, "Multiply", 1, 20)),
-    check(FX(varianceAddToImage), "Add to Image", 0, 10028, switch_trend(10029, "Add to Image")),
+    slider(FX(varianceRadius), "Radius", 1, 10, 2, var::kRadiusBar, var::kRadiusEdit,
+           trend(var::kRadiusTrend, "Radius", 1, 10)),
+    slider(FX(varianceMultiply), "Multiply Effect", 1, 20, 4, var::kMultiplyBar, var::kMultiplyEdit,
+           trend(var::kMultiplyTrend, "Multiply", 1, 20)),
+    check(FX(varianceAddToImage), "Add to Image", 0, var::kAddBox, switch_trend(var::kAddTrend, "Add to Image")),
 };
 
 constexpr SettingRow kAddImages[] = {
-    check(FX(addImagesAbsolute), "Absolute Addition", 0, 10012, switch_trend(10014, "Absolute")),
+    check(FX(addImagesAbsolute), "Absolute Addition", 0, one::kBox, switch_trend(one::kTrend, "Absolute")),
 };
 
 constexpr SettingRow kSubtract[] = {
-    check(FX(subtractSignedOnGray), "Signed; On Gray", 0, 10012, switch_trend(10014, "Signed")),
+    check(FX(subtractSignedOnGray), "Signed; On Gray", 0, one::kBox, switch_trend(one::kTrend, "Signed")),
 };
 
 #undef FX

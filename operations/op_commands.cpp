@@ -28,6 +28,7 @@
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "resources/command_ids.h"
+#include "resources/dialogs_operations.h"
 
 namespace {
 using namespace plat;
@@ -45,9 +46,8 @@ constexpr int16_t kColorFill = int16_t(cmd::kOpColorFill);
 constexpr int16_t kSample = int16_t(cmd::kOpSample);
 constexpr int16_t kColorize = int16_t(cmd::kOpColorize);
 
-constexpr uint32_t kLoad = 10190;
-constexpr uint32_t kSave = 10192;
-constexpr uint32_t kEditProfile = 10173;
+using load_save_ids::kLoad;
+using load_save_ids::kSave;
 
 int32_t saturate(int64_t v) {
     return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -63,11 +63,15 @@ struct ProfileButton {
     RefractionCurve curve;
 };
 constexpr ProfileButton kRefractionProfiles[] = {
-    {10012, kCircHue}, {10014, kCircSat}, {10016, kCircLum}, {10018, kCircHuePri}, {10019, kCircSatPri},
-    {10017, kCircLumPri}, {10020, kRadHue}, {10022, kRadSat}, {10024, kRadLum}, {10026, kRadHuePri},
-    {10023, kRadSatPri}, {10025, kRadLumPri},
+    {refraction_ids::kCircHueProfile, kCircHue},      {refraction_ids::kCircSatProfile, kCircSat},
+    {refraction_ids::kCircLumProfile, kCircLum},      {refraction_ids::kCircHuePriority, kCircHuePri},
+    {refraction_ids::kCircSatPriority, kCircSatPri},  {refraction_ids::kCircLumPriority, kCircLumPri},
+    {refraction_ids::kRadHueProfile, kRadHue},        {refraction_ids::kRadSatProfile, kRadSat},
+    {refraction_ids::kRadLumProfile, kRadLum},        {refraction_ids::kRadHuePriority, kRadHuePri},
+    {refraction_ids::kRadSatPriority, kRadSatPri},    {refraction_ids::kRadLumPriority, kRadLumPri},
 };
-constexpr uint32_t kRefractionPresets[] = {10042, 10044, 10046, 10048};
+constexpr uint32_t kRefractionPresets[] = {refraction_ids::kThroughSilk, refraction_ids::kRainbow,
+                                           refraction_ids::kTropicalSunset, refraction_ids::kOutbackSunrise};
 
 void load_or_save(uint32_t id) {
     // The same refusal as the menu's Load and Save Operation Settings.
@@ -88,14 +92,14 @@ void lighting_command(Hwnd dialog, uint32_t id) {
         return;
     }
     if (op == kAsterize) {
-        if (id == kEditProfile) {
+        if (id == asterize_ids::kEditProfile) {
             asterize_profile_edit();
         } else if (id >= uint32_t(kAsterizeFirstPreset) && id <= uint32_t(kAsterizeLastPreset) && id % 2 == 0) {
             asterize_load_preset(int16_t(id));
             fill_asterize_controls(dialog);
         }
     } else if (op == kAnnular) {
-        if (id == kEditProfile) {
+        if (id == annular_ids::kEditProfile) {
             annular_profile_edit();
         } else if (id >= uint32_t(kAnnularFirstPreset) && id <= uint32_t(kAnnularLastPreset) && id % 2 == 0) {
             annular_load_preset(int16_t(id));
@@ -143,10 +147,10 @@ void balance_to(int32_t level) {
 
 void balance_command(uint32_t id) {
     switch (id) {
-        case 10062: pick_into(effects.balanceRed, effects.balanceGreen, effects.balanceBlue); break;
-        case 10052: balance_to(0); break;
-        case 10054: balance_to(255); break;
-        case 10056: {
+        case balance_ids::kPickColor: pick_into(effects.balanceRed, effects.balanceGreen, effects.balanceBlue); break;
+        case balance_ids::kToBlack: balance_to(0); break;
+        case balance_ids::kToWhite: balance_to(255); break;
+        case balance_ids::kToGray: {
             const auto& s = core.sampleColor;
             balance_to(saturate((int64_t(s[0]) + s[1] + s[2]) / 3));
             break;
@@ -157,7 +161,7 @@ void balance_command(uint32_t id) {
 
 void sample_command(uint32_t id) {
     // The row stored the box's state; checking it makes the sample the colour key at once.
-    if (id != 10042 || effects.sampleMakeKey == 0) return;
+    if (id != color_sample_ids::kMakeKeyBox || effects.sampleMakeKey == 0) return;
     for (size_t k = 0; k < 3; ++k) areas.keyColor[k] = int16_t(core.sampleColor[k]);
     areas.keyRangeRgb = effects.sampleRange;
     areas.keyRangeHsl = effects.sampleHsvRange;
@@ -225,19 +229,21 @@ void reset_maps() {
 
 void histogram_command(Hwnd dialog, uint32_t id) {
     switch (id) {
-        case 10062: paint_histogram_graph(dialog, operations.opSwatchRect); break;  // the row stored the box
-        case 10012:
+        case histogram_ids::kIndependentBox:  // the row stored the box
+            paint_histogram_graph(dialog, operations.opSwatchRect);
+            break;
+        case histogram_ids::kShowMap:
             if (maps_exist()) open_color_map_window(core.rmap, core.gmap, core.bmap, "Color Map", 0, 255);
             break;
-        case 10014:
+        case histogram_ids::kResetMap:
             reset_maps();
             repaint_color_map_window();
             break;
-        case 10016:
+        case histogram_ids::kEqualize:
             histogram_equalize();
             repaint_color_map_window();
             break;
-        case 10032:
+        case histogram_ids::kApply:
             histogram_apply();
             repaint_color_map_window();
             break;
@@ -247,13 +253,17 @@ void histogram_command(Hwnd dialog, uint32_t id) {
 
 // ---- Perspective --------------------------------------------------------------------------------------
 
-constexpr uint32_t kTargetList = 388;
-constexpr uint32_t kShowBox = 10088;
-constexpr uint32_t kHoldBox = 10091;
-constexpr uint32_t kZoomHArrows = 10074, kZoomHEdit = 10075;
-constexpr uint32_t kZoomVArrows = 10078, kZoomVEdit = 10081;
+using perspective_ids::kHoldBox;
+using perspective_ids::kShowBox;
+using perspective_ids::kTargetList;
+using perspective_ids::kZoomHArrows;
+using perspective_ids::kZoomHEdit;
+using perspective_ids::kZoomVArrows;
+using perspective_ids::kZoomVEdit;
 // The Grab radio buttons in the order of perspectiveGrab's numbers.
-constexpr uint32_t kGrabButtons[8] = {10019, 10023, 10034, 10049, 10059, 10069, 10079, 10084};
+constexpr uint32_t kGrabButtons[8] = {
+    perspective_ids::kRotXGrab, perspective_ids::kRotYGrab, perspective_ids::kRotZGrab, perspective_ids::kPosXGrab,
+    perspective_ids::kPosYGrab, perspective_ids::kPosZGrab, perspective_ids::kZoomHGrab, perspective_ids::kZoomVGrab};
 
 void outline_if_shown() {
     if (effects.perspectiveShow && images_loaded()) perspective_outline_draw();
@@ -339,7 +349,10 @@ const SettingRow* perspective_row(int16_t SettingRow::*control, uint32_t id) {
 
 // ---- Enlarge and Reduce -------------------------------------------------------------------------------
 
-constexpr uint32_t kOldWidth = 10017, kNewWidth = 10019, kOldHeight = 10025, kNewHeight = 10023;
+using resize_ids::kNewHeight;
+using resize_ids::kNewWidth;
+using resize_ids::kOldHeight;
+using resize_ids::kOldWidth;
 
 void show_new_sizes(Hwnd dialog) {
     resize_new_sizes();
@@ -373,10 +386,12 @@ void size_box_left(Hwnd dialog, uint32_t id) {
     EffectsState& e = effects;
     if (width)
         take_size(dialog, kNewWidth, kOldWidth, enlarge ? e.enlargeNewWidth : e.reduceNewWidth, e.resizeOldWidth,
-                  enlarge ? e.enlargeWidthPercent : e.reduceWidthPercent, 10014, 10016);
+                  enlarge ? e.enlargeWidthPercent : e.reduceWidthPercent, resize_ids::kWidthBar,
+                  resize_ids::kWidthEdit);
     if (height)
         take_size(dialog, kNewHeight, kOldHeight, enlarge ? e.enlargeNewHeight : e.reduceNewHeight, e.resizeOldHeight,
-                  enlarge ? e.enlargeHeightPercent : e.reduceHeightPercent, 10022, 10024);
+                  enlarge ? e.enlargeHeightPercent : e.reduceHeightPercent, resize_ids::kHeightBar,
+                  resize_ids::kHeightEdit);
 }
 
 }  // namespace
@@ -393,10 +408,11 @@ void op_dialog_command(Hwnd dialog, uint32_t id, uint32_t notify) {
         case kAnnular:
         case kRefraction: lighting_command(dialog, id); break;
         case kColorFill:
-            if (id == 10052) pick_into(effects.colorFillRed, effects.colorFillGreen, effects.colorFillBlue);
+            if (id == color_fill_ids::kPickColor)
+                pick_into(effects.colorFillRed, effects.colorFillGreen, effects.colorFillBlue);
             break;
         case kColorize:
-            if (id == 10052) pick_colorize();
+            if (id == colorize_ids::kPickColor) pick_colorize();
             break;
         case kBalance: balance_command(id); break;
         case kSample: sample_command(id); break;

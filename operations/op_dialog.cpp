@@ -19,6 +19,7 @@
 #include "platform/dialog.h"
 #include "platform/window.h"
 #include "resources/command_ids.h"
+#include "resources/dialogs_operations.h"
 
 namespace {
 using namespace plat;
@@ -55,11 +56,10 @@ bool has_swatches(int16_t op) {
 struct SharedLabel {
     int16_t bar, label;
 };
-constexpr SharedLabel kSharedLabels[] = {{10014, 10012}, {10022, 10020}, {10029, 10028},
-                                         {10044, 10042}, {10054, 10052}, {10064, 10062}};
-
-// The colour group of the templates that 3-D Net, Random Tile and Pixelize do not share.
-constexpr uint32_t kColorGroup = 10093;
+constexpr SharedLabel kSharedLabels[] = {
+    {shared_rows_ids::kRow1Bar, shared_rows_ids::kRow1Label}, {shared_rows_ids::kRow2Bar, shared_rows_ids::kRow2Label},
+    {shared_rows_ids::kRow3Bar, shared_rows_ids::kRow3Label}, {shared_rows_ids::kRow4Bar, shared_rows_ids::kRow4Label},
+    {shared_rows_ids::kRow5Bar, shared_rows_ids::kRow5Label}, {shared_rows_ids::kRow6Bar, shared_rows_ids::kRow6Label}};
 
 const Operation* current_operation() { return find_operation(core.currentOp); }
 
@@ -146,9 +146,9 @@ void set_labels(Hwnd dialog, const Operation* op) {
                 if (row.scrollBar == l.bar) set_dlg_item_text(dialog, uint32_t(l.label), row.label);
     }
     switch (op->id) {
-        case 3141: set_dlg_item_text(dialog, kColorGroup, "Line Color"); break;
-        case 3142: set_dlg_item_text(dialog, kColorGroup, "Background Color"); break;
-        case 3143: set_dlg_item_text(dialog, kColorGroup, "Border Color"); break;
+        case 3141: set_dlg_item_text(dialog, colored_rows_ids::kColorGroup, "Line Color"); break;
+        case 3142: set_dlg_item_text(dialog, colored_rows_ids::kColorGroup, "Background Color"); break;
+        case 3143: set_dlg_item_text(dialog, colored_rows_ids::kColorGroup, "Border Color"); break;
         default: break;
     }
 }
@@ -159,9 +159,9 @@ void set_initial_focus(Hwnd dialog) {
         case 3111:
         case 3112:
         case 3176:
-        case 3177: id = 10104; break;  // the red scroll bar
-        case 3113: id = 10012; break;  // the first profile button
-        case 3135: id = 10014; break;  // the rotation scroll bar
+        case 3177: id = color_rows_ids::kRedBar; break;
+        case 3113: id = refraction_ids::kCircHueProfile; break;
+        case 3135: id = rotate_ids::kRotationBar; break;
         default: return;
     }
     set_dlg_item_focus(dialog, id);

@@ -43,9 +43,10 @@ void check_row(DialogTemplate& t, int32_t y, const char* label, uint32_t box, ui
 
 // The red, green and blue rows of a colour group, from y.
 void color_rows(DialogTemplate& t, int32_t y) {
-    slider_row(t, y, "Red", 10104, 10106, 10108);
-    slider_row(t, y + kPitch, "Green", 10112, 10114, 10116);
-    slider_row(t, y + 2 * kPitch, "Blue", 10120, 10122, 10124);
+    using namespace color_rows_ids;
+    slider_row(t, y, "Red", kRedBar, kRedEdit, kRedTrend);
+    slider_row(t, y + kPitch, "Green", kGreenBar, kGreenEdit, kGreenTrend);
+    slider_row(t, y + 2 * kPitch, "Blue", kBlueBar, kBlueEdit, kBlueTrend);
 }
 
 void presets_group(DialogTemplate& t, int32_t y, int32_t height, int32_t perRow, int32_t width,
@@ -60,50 +61,54 @@ void presets_group(DialogTemplate& t, int32_t y, int32_t height, int32_t perRow,
 }
 
 void load_save(DialogTemplate& t, int32_t y) {
-    t.items.push_back(push_button(10190, "Load", 120, y, 50, 14));
-    t.items.push_back(push_button(10192, "Save", 174, y, 50, 14));
+    t.items.push_back(push_button(load_save_ids::kLoad, "Load", 120, y, 50, 14));
+    t.items.push_back(push_button(load_save_ids::kSave, "Save", 174, y, 50, 14));
 }
 
 // ---- Lighting ----------------------------------------------------------------------------------
 
 DialogTemplate asterize() {
+    using namespace asterize_ids;
     DialogTemplate t = child("AstDlg", 231, 219);
     // The edge and peak swatches are painted at 75..125 and 160..210, 6..16.
     t.items.push_back(ltext(kNoId, "Edge Color", 36, 7, 38, 8));
     t.items.push_back(ltext(kNoId, "Peak", 132, 7, 26, 8));
     color_rows(t, 22);
-    slider_row(t, 64, "Saturation", 10128, 10130, 10132);
-    slider_row(t, 78, "Width", 10136, 10138, 10140);
-    slider_row(t, 92, "Rotate", 10144, 10146, 10148);
-    slider_row(t, 106, "Arms", 10152, 10154, 10156);
-    check_row(t, 124, "Center Glow", 10158, 10160, 6, 70);
-    check_row(t, 138, "Additive", 10162, 10164, 6, 70);
-    check_row(t, 152, "Taper", 10166, 10168, 6, 70);
-    t.items.push_back(push_button(10173, "Edit Profile", 120, 124, 104, 14));
+    slider_row(t, 64, "Saturation", kSaturationBar, kSaturationEdit, kSaturationTrend);
+    slider_row(t, 78, "Width", kWidthBar, kWidthEdit, kWidthTrend);
+    slider_row(t, 92, "Rotate", kRotateBar, kRotateEdit, kRotateTrend);
+    slider_row(t, 106, "Arms", kArmsBar, kArmsEdit, kArmsTrend);
+    check_row(t, 124, "Center Glow", kCenterGlowBox, kCenterGlowTrend, 6, 70);
+    check_row(t, 138, "Additive", kAdditiveBox, kAdditiveTrend, 6, 70);
+    check_row(t, 152, "Taper", kTaperBox, kTaperTrend, 6, 70);
+    t.items.push_back(push_button(kEditProfile, "Edit Profile", 120, 124, 104, 14));
     load_save(t, 142);
     presets_group(t, 168, 48, 4, 51,
-                         {{10174, "Vert Glare"}, {10176, "Four Star"}, {10178, "Hex Lens"}, {10180, "Oct Lens"},
-                          {10182, "Solar Flare"}, {10184, "Even Glow"}, {10186, "Sparkle"}, {10188, "Flash"}});
+                         {{kVertGlare, "Vert Glare"}, {kFourStar, "Four Star"}, {kHexLens, "Hex Lens"},
+                          {kOctLens, "Oct Lens"}, {kSolarFlare, "Solar Flare"}, {kEvenGlow, "Even Glow"},
+                          {kSparkle, "Sparkle"}, {kFlash, "Flash"}});
     return t;
 }
 
 DialogTemplate annular() {
+    using namespace annular_ids;
     DialogTemplate t = child("AnnDlg", 231, 162);
     // Swatches at 85..135 and 170..220, 6..16.
     t.items.push_back(ltext(kNoId, "Edge Color", 46, 7, 38, 8));
     t.items.push_back(ltext(kNoId, "Peak", 142, 7, 26, 8));
     color_rows(t, 22);
-    slider_row(t, 64, "Saturation", 10128, 10130, 10132);
-    check_row(t, 82, "Additive", 10162, 10164, 6, 70);
-    t.items.push_back(push_button(10173, "Edit Profile", 120, 80, 104, 14));
+    slider_row(t, 64, "Saturation", kSaturationBar, kSaturationEdit, kSaturationTrend);
+    check_row(t, 82, "Additive", kAdditiveBox, kAdditiveTrend, 6, 70);
+    t.items.push_back(push_button(kEditProfile, "Edit Profile", 120, 80, 104, 14));
     load_save(t, 98);
     presets_group(t, 116, 44, 3, 70,
-                         {{10196, "Flat Glare"}, {10198, "Bright Ring"}, {10200, "Halo"}, {10202, "Milk Ripples"},
-                          {10194, "Even Glow"}, {10204, "St Elmo's Fire"}});
+                         {{kFlatGlare, "Flat Glare"}, {kBrightRing, "Bright Ring"}, {kHalo, "Halo"},
+                          {kMilkRipples, "Milk Ripples"}, {kEvenGlow, "Even Glow"}, {kStElmosFire, "St Elmo's Fire"}});
     return t;
 }
 
 DialogTemplate refraction() {
+    using namespace refraction_ids;
     DialogTemplate t = child("RefDlg", 231, 184);
     struct Column {
         const char* title;
@@ -112,31 +117,40 @@ DialogTemplate refraction() {
     };
     const char* labels[6] = {"&Hue Profile",        "&Saturation Profile", "&Luminance Profile",
                              "H Priority Profile", "S Priority Profile",  "L Priority Profile"};
-    const Column columns[] = {{"Circumferential", 3, {10012, 10014, 10016, 10018, 10019, 10017}},
-                              {"Radial", 117, {10020, 10022, 10024, 10026, 10023, 10025}}};
+    const Column columns[] = {{"Circumferential",
+                               3,
+                               {kCircHueProfile, kCircSatProfile, kCircLumProfile, kCircHuePriority,
+                                kCircSatPriority, kCircLumPriority}},
+                              {"Radial",
+                               117,
+                               {kRadHueProfile, kRadSatProfile, kRadLumProfile, kRadHuePriority, kRadSatPriority,
+                                kRadLumPriority}}};
     for (const Column& c : columns) {
         t.items.push_back(group_box(kNoId, c.title, c.x, 2, 111, 106));
         for (int i = 0; i < 6; ++i) t.items.push_back(push_button(c.ids[i], labels[i], c.x + 6, 12 + 15 * i, 99, 13));
     }
-    slider_row(t, 114, "Rotate", 10029, 10030, 10032);
+    slider_row(t, 114, "Rotate", kRotateBar, kRotateEdit, kRotateTrend);
     t.items.push_back(group_box(kNoId, "Presets", 3, 130, 150, 48));
     const std::pair<uint32_t, const char*> presets[] = {
-        {10042, "Through Silk"}, {10044, "Rainbow"}, {10046, "Tropical Sunset"}, {10048, "Outback Sunrise"}};
+        {kThroughSilk, "Through Silk"}, {kRainbow, "Rainbow"}, {kTropicalSunset, "Tropical Sunset"},
+        {kOutbackSunrise, "Outback Sunrise"}};
     for (int i = 0; i < 4; ++i)
         t.items.push_back(push_button(presets[i].first, presets[i].second, 8 + (i % 2) * 71, 140 + (i / 2) * 17, 68, 14));
-    t.items.push_back(push_button(10190, "Load", 160, 140, 66, 14));
-    t.items.push_back(push_button(10192, "Save", 160, 157, 66, 14));
+    t.items.push_back(push_button(kLoad, "Load", 160, 140, 66, 14));
+    t.items.push_back(push_button(kSave, "Save", 160, 157, 66, 14));
     return t;
 }
 
 // ---- The shared templates: placeholder labels that the dialog's start-up replaces ----------------
 
 DialogTemplate rows_template(const char* name, int rows) {
+    using namespace shared_rows_ids;
     struct Row {
         uint32_t label, bar, edit, trend;
     };
-    constexpr Row kRows[] = {{10012, 10014, 10016, 10018}, {10020, 10022, 10024, 10026}, {10028, 10029, 10030, 10032},
-                             {10042, 10044, 10046, 10048}, {10052, 10054, 10056, 10058}, {10062, 10064, 10066, 10068}};
+    constexpr Row kRows[] = {{kRow1Label, kRow1Bar, kRow1Edit, kRow1Trend}, {kRow2Label, kRow2Bar, kRow2Edit, kRow2Trend},
+                             {kRow3Label, kRow3Bar, kRow3Edit, kRow3Trend}, {kRow4Label, kRow4Bar, kRow4Edit, kRow4Trend},
+                             {kRow5Label, kRow5Bar, kRow5Edit, kRow5Trend}, {kRow6Label, kRow6Bar, kRow6Edit, kRow6Trend}};
     DialogTemplate t = child(name, 231, 12 + kPitch * rows);
     for (int i = 0; i < rows; ++i) {
         const Row& r = rows == 1 ? kRows[2] : kRows[i];  // C1Dlg's one row is the third
@@ -148,6 +162,7 @@ DialogTemplate rows_template(const char* name, int rows) {
 // ---- Geometric -----------------------------------------------------------------------------------
 
 DialogTemplate perspective() {
+    using namespace perspective_ids;
     DialogTemplate t = child("PersDlg", 231, 162);
     struct Group {
         const char* title;
@@ -159,10 +174,14 @@ DialogTemplate perspective() {
         uint32_t arrows, edit, trend, grab;
     };
     const Group groups[] = {{"Rotation", 2, 3}, {"Position", 58, 3}, {"Zoom", 114, 2}};
-    const Row rows[] = {{"X", 10014, 10016, 10018, 10019}, {"Y", 10022, 10024, 10026, 10023},
-                        {"Z", 10029, 10030, 10032, 10034}, {"X", 10044, 10046, 10048, 10049},
-                        {"Y", 10054, 10056, 10058, 10059}, {"Z", 10064, 10066, 10068, 10069},
-                        {"H", 10074, 10075, 10076, 10079}, {"V", 10078, 10081, 10083, 10084}};
+    const Row rows[] = {{"X", kRotXArrows, kRotXEdit, kRotXTrend, kRotXGrab},
+                        {"Y", kRotYArrows, kRotYEdit, kRotYTrend, kRotYGrab},
+                        {"Z", kRotZArrows, kRotZEdit, kRotZTrend, kRotZGrab},
+                        {"X", kPosXArrows, kPosXEdit, kPosXTrend, kPosXGrab},
+                        {"Y", kPosYArrows, kPosYEdit, kPosYTrend, kPosYGrab},
+                        {"Z", kPosZArrows, kPosZEdit, kPosZTrend, kPosZGrab},
+                        {"H", kZoomHArrows, kZoomHEdit, kZoomHTrend, kZoomHGrab},
+                        {"V", kZoomVArrows, kZoomVEdit, kZoomVTrend, kZoomVGrab}};
     int r = 0;
     for (const Group& g : groups) {
         t.items.push_back(group_box(kNoId, g.title, 3, g.y, 140, 14 + kPitch * g.rows));
@@ -176,16 +195,17 @@ DialogTemplate perspective() {
         }
     }
     t.items.push_back(ltext(kNoId, "Target View", 148, 6, 80, 8));
-    t.items.push_back(combo_box(388, 148, 16, 80, 60, CBS_DROPDOWNLIST));
-    t.items.push_back(check_box(10088, "Show", 148, 38, 78, 12));
-    t.items.push_back(check_box(10091, "Hold 1:1", 148, 52, 78, 12));
+    t.items.push_back(combo_box(kTargetList, 148, 16, 80, 60, CBS_DROPDOWNLIST));
+    t.items.push_back(check_box(kShowBox, "Show", 148, 38, 78, 12));
+    t.items.push_back(check_box(kHoldBox, "Hold 1:1", 148, 52, 78, 12));
     return t;
 }
 
 DialogTemplate rotate() {
+    using namespace rotate_ids;
     DialogTemplate t = child("RotDlg", 231, 40);
-    slider_row(t, 6, "Rotation", 10014, 10016, 10018);
-    check_row(t, 22, "In place", 10020, 10022);
+    slider_row(t, 6, "Rotation", kRotationBar, kRotationEdit, kRotationTrend);
+    check_row(t, 22, "In place", kInPlaceBox, kInPlaceTrend);
     return t;
 }
 
@@ -196,7 +216,7 @@ DialogTemplate rotate() {
 DialogTemplate colored_rows(const char* name, int32_t cy,
                             std::initializer_list<std::tuple<const char*, uint32_t, uint32_t, uint32_t>> rows) {
     DialogTemplate t = child(name, 240, cy);
-    t.items.push_back(group_box(10093, "Color", 3, 2, t.cx - 6, 72));
+    t.items.push_back(group_box(colored_rows_ids::kColorGroup, "Color", 3, 2, t.cx - 6, 72));
     color_rows(t, 30);
     int32_t y = 80;
     for (const auto& [label, bar, edit, trend] : rows) {
@@ -207,72 +227,81 @@ DialogTemplate colored_rows(const char* name, int32_t cy,
 }
 
 DialogTemplate net_3d() {
+    using namespace net_3d_ids;
     return colored_rows("NetDlg", 150,
-                        {{"Hor. Size", 10014, 10016, 10018},
-                         {"Vert. Size", 10022, 10024, 10026},
-                         {"Hor. Move", 10029, 10030, 10032},
-                         {"Vert. Move", 10044, 10046, 10048},
-                         {"Line Width", 10054, 10056, 10058}});
+                        {{"Hor. Size", kHorSizeBar, kHorSizeEdit, kHorSizeTrend},
+                         {"Vert. Size", kVertSizeBar, kVertSizeEdit, kVertSizeTrend},
+                         {"Hor. Move", kHorMoveBar, kHorMoveEdit, kHorMoveTrend},
+                         {"Vert. Move", kVertMoveBar, kVertMoveEdit, kVertMoveTrend},
+                         {"Line Width", kLineWidthBar, kLineWidthEdit, kLineWidthTrend}});
 }
 
 DialogTemplate random_tile() {
+    using namespace random_tile_ids;
     return colored_rows("TilDlg", 165,
-                        {{"Hor. Size", 10014, 10016, 10018},
-                         {"Vert. Size", 10022, 10024, 10026},
-                         {"Hor. Move", 10029, 10030, 10032},
-                         {"Vert. Move", 10044, 10046, 10048},
-                         {"Size Change", 10054, 10056, 10058},
-                         {"Line Width", 10064, 10066, 10068}});
+                        {{"Hor. Size", kHorSizeBar, kHorSizeEdit, kHorSizeTrend},
+                         {"Vert. Size", kVertSizeBar, kVertSizeEdit, kVertSizeTrend},
+                         {"Hor. Move", kHorMoveBar, kHorMoveEdit, kHorMoveTrend},
+                         {"Vert. Move", kVertMoveBar, kVertMoveEdit, kVertMoveTrend},
+                         {"Size Change", kSizeChangeBar, kSizeChangeEdit, kSizeChangeTrend},
+                         {"Line Width", kLineWidthBar, kLineWidthEdit, kLineWidthTrend}});
 }
 
 DialogTemplate pixelize() {
+    using namespace pixelize_ids;
     return colored_rows("PixDlg", 123,
-                        {{"Width", 10014, 10016, 10018}, {"Height", 10022, 10024, 10026}, {"Edge Width", 10029, 10030, 10032}});
+                        {{"Width", kWidthBar, kWidthEdit, kWidthTrend},
+                         {"Height", kHeightBar, kHeightEdit, kHeightTrend},
+                         {"Edge Width", kEdgeWidthBar, kEdgeWidthEdit, kEdgeWidthTrend}});
 }
 
 DialogTemplate cellular() {
+    using namespace cellular_ids;
     DialogTemplate t = child("CellDlg", 250, 155);
     t.items.push_back(group_box(kNoId, "Edge Color", 3, 2, t.cx - 6, 72));  // swatch at 90..190, 10..25
     color_rows(t, 30);
-    check_row(t, 80, "Discrete Edge", 10012, 10014, 6, 70);
-    check_row(t, 80, "Transparent", 10020, 10022, 128, 70);
-    slider_row(t, 98, "Width", 10029, 10030, 10032);
-    slider_row(t, 112, "Height", 10044, 10046, 10048);
-    slider_row(t, 126, "Fade In", 10054, 10056, 10058);
+    check_row(t, 80, "Discrete Edge", kDiscreteEdgeBox, kDiscreteEdgeTrend, 6, 70);
+    check_row(t, 80, "Transparent", kTransparentBox, kTransparentTrend, 128, 70);
+    slider_row(t, 98, "Width", kWidthBar, kWidthEdit, kWidthTrend);
+    slider_row(t, 112, "Height", kHeightBar, kHeightEdit, kHeightTrend);
+    slider_row(t, 126, "Fade In", kFadeInBar, kFadeInEdit, kFadeInTrend);
     return t;
 }
 
 DialogTemplate lined() {
+    using namespace lined_ids;
     DialogTemplate t = child("LineDlg", 250, 170);
     // The line and background swatches are painted at 50..110, 8..18 and 78..88.
     t.items.push_back(group_box(kNoId, "Line Color", 3, 2, t.cx - 6, 64));
-    slider_row(t, 22, "Red", 10014, 10016, 10018);
-    slider_row(t, 36, "Green", 10022, 10024, 10026);
-    slider_row(t, 50, "Blue", 10029, 10030, 10032);
+    slider_row(t, 22, "Red", kLineRedBar, kLineRedEdit, kLineRedTrend);
+    slider_row(t, 36, "Green", kLineGreenBar, kLineGreenEdit, kLineGreenTrend);
+    slider_row(t, 50, "Blue", kLineBlueBar, kLineBlueEdit, kLineBlueTrend);
     t.items.push_back(group_box(kNoId, "Background Color", 3, 68, t.cx - 6, 68));
-    check_row(t, 77, "Place background", 10042, 10044, 120);
-    slider_row(t, 92, "Red", 10054, 10056, 10058);
-    slider_row(t, 106, "Green", 10064, 10066, 10068);
-    slider_row(t, 120, "Blue", 10074, 10075, 10076);
-    slider_row(t, 146, "Height", 10078, 10081, 10083);
+    check_row(t, 77, "Place background", kPlaceBackgroundBox, kPlaceBackgroundTrend, 120);
+    slider_row(t, 92, "Red", kBackRedBar, kBackRedEdit, kBackRedTrend);
+    slider_row(t, 106, "Green", kBackGreenBar, kBackGreenEdit, kBackGreenTrend);
+    slider_row(t, 120, "Blue", kBackBlueBar, kBackBlueEdit, kBackBlueTrend);
+    slider_row(t, 146, "Height", kHeightBar, kHeightEdit, kHeightTrend);
     return t;
 }
 
 // ---- Texture -------------------------------------------------------------------------------------
 
 DialogTemplate dither() {
+    using namespace dither_ids;
     DialogTemplate t = child("DithDlg", 231, 68);
-    slider_row(t, 6, "Width", 10014, 10016, 10018);
-    slider_row(t, 20, "Height", 10022, 10024, 10026);
-    slider_row(t, 34, "Amount", 10029, 10030, 10032);
-    check_row(t, 50, "Keep Gray", 10042, 10044);
+    slider_row(t, 6, "Width", kWidthBar, kWidthEdit, kWidthTrend);
+    slider_row(t, 20, "Height", kHeightBar, kHeightEdit, kHeightTrend);
+    slider_row(t, 34, "Amount", kAmountBar, kAmountEdit, kAmountTrend);
+    check_row(t, 50, "Keep Gray", kKeepGrayBox, kKeepGrayTrend);
     return t;
 }
 
 DialogTemplate elevations() {
+    using namespace elevations_ids;
     DialogTemplate t = child("GeogDlg", 231, 40);
-    slider_row(t, 6, "Sea Level", 10014, 10016, 10018);
-    slider_row(t, 20, "Shading %", 10022, 10024, 10026);
+    slider_row(t, 6, "Sea Level", kSeaLevelBar, kSeaLevelEdit, kSeaLevelTrend);
+    slider_row(t, 20, "Shading %", kShadingBar, kShadingEdit, kShadingTrend);
     return t;
 }
 
@@ -280,21 +309,22 @@ DialogTemplate elevations() {
 
 DialogTemplate one_check(const char* name, const char* label) {
     DialogTemplate t = child(name, 231, 26);
-    check_row(t, 7, label, 10012, 10014);
+    check_row(t, 7, label, one_check_ids::kBox, one_check_ids::kTrend);
     return t;
 }
 
 DialogTemplate resize() {
+    using namespace resize_ids;
     DialogTemplate t = child("SizeDlg", 231, 78);
-    slider_row(t, 6, "Width", 10014, 10016, 10018);
-    slider_row(t, 20, "Height", 10022, 10024, 10026);
+    slider_row(t, 6, "Width", kWidthBar, kWidthEdit, kWidthTrend);
+    slider_row(t, 20, "Height", kHeightBar, kHeightEdit, kHeightTrend);
     struct Box {
         const char* label;
         uint32_t id;
         int32_t x, y;
     };
-    const Box boxes[] = {{"Old Width", 10017, 6, 42}, {"New Width", 10019, 118, 42},
-                         {"Old Height", 10025, 6, 58}, {"New Height", 10023, 118, 58}};
+    const Box boxes[] = {{"Old Width", kOldWidth, 6, 42}, {"New Width", kNewWidth, 118, 42},
+                         {"Old Height", kOldHeight, 6, 58}, {"New Height", kNewHeight, 118, 58}};
     for (const Box& b : boxes) {
         t.items.push_back(ltext(kNoId, b.label, b.x, b.y + 2, 50, 8));
         t.items.push_back(edit_text(b.id, b.x + 52, b.y, 50, 12));
@@ -305,85 +335,92 @@ DialogTemplate resize() {
 // ---- Standard adjustments ------------------------------------------------------------------------
 
 DialogTemplate balance() {
+    using namespace balance_ids;
     DialogTemplate t = child("BalDlg", 234, 119);  // swatch at 112..215, 10..24
-    t.items.push_back(push_button(10062, "Pick Color", 6, 10, 60, 14));
-    slider_row(t, 32, "Red", 10014, 10016, 10018);
-    slider_row(t, 46, "Green", 10022, 10024, 10026);
-    slider_row(t, 60, "Blue", 10029, 10030, 10032);
-    check_row(t, 78, "Force Dynamic Range", 10042, 10044);
-    t.items.push_back(push_button(10052, "Balance to Black", 6, 98, 72, 14));
-    t.items.push_back(push_button(10054, "Balance to White", 81, 98, 72, 14));
-    t.items.push_back(push_button(10056, "Balance to Gray", 156, 98, 72, 14));
+    t.items.push_back(push_button(kPickColor, "Pick Color", 6, 10, 60, 14));
+    slider_row(t, 32, "Red", kRedBar, kRedEdit, kRedTrend);
+    slider_row(t, 46, "Green", kGreenBar, kGreenEdit, kGreenTrend);
+    slider_row(t, 60, "Blue", kBlueBar, kBlueEdit, kBlueTrend);
+    check_row(t, 78, "Force Dynamic Range", kForceRangeBox, kForceRangeTrend);
+    t.items.push_back(push_button(kToBlack, "Balance to Black", 6, 98, 72, 14));
+    t.items.push_back(push_button(kToWhite, "Balance to White", 81, 98, 72, 14));
+    t.items.push_back(push_button(kToGray, "Balance to Gray", 156, 98, 72, 14));
     return t;
 }
 
 DialogTemplate histogram() {
+    using namespace histogram_ids;
     DialogTemplate t = child("HistDlg", 234, 158);  // the graph is painted at 5..229, 6..58
-    slider_row(t, 64, "Brightness", 10029, 10030, 0);
-    slider_row(t, 78, "Contrast", 10044, 10046, 0);
-    t.items.push_back(push_button(10032, "Apply", trend_x(t), 70, kTrendWidth, 14));
-    check_row(t, 98, "Gather Histogram", 10052, 10054);
-    t.items.push_back(check_box(10062, "Independent R,G,B", 6, 112, 100, 12));
-    t.items.push_back(push_button(10012, "Show Map", 6, 134, 56, 14));
-    t.items.push_back(push_button(10014, "Reset Map", 66, 134, 56, 14));
-    t.items.push_back(push_button(10016, "Histogram Equalize", 126, 134, 80, 14));
+    slider_row(t, 64, "Brightness", kBrightnessBar, kBrightnessEdit, 0);
+    slider_row(t, 78, "Contrast", kContrastBar, kContrastEdit, 0);
+    t.items.push_back(push_button(kApply, "Apply", trend_x(t), 70, kTrendWidth, 14));
+    check_row(t, 98, "Gather Histogram", kGatherBox, kGatherTrend);
+    t.items.push_back(check_box(kIndependentBox, "Independent R,G,B", 6, 112, 100, 12));
+    t.items.push_back(push_button(kShowMap, "Show Map", 6, 134, 56, 14));
+    t.items.push_back(push_button(kResetMap, "Reset Map", 66, 134, 56, 14));
+    t.items.push_back(push_button(kEqualize, "Histogram Equalize", 126, 134, 80, 14));
     return t;
 }
 
 DialogTemplate color_fill() {
     DialogTemplate t = child("ColorDlg", 224, 62);  // swatch at 80..160, 3..17
-    t.items.push_back(push_button(10052, "Pick Color", 6, 3, 60, 14));
+    t.items.push_back(push_button(color_fill_ids::kPickColor, "Pick Color", 6, 3, 60, 14));
     color_rows(t, 20);
     return t;
 }
 
 DialogTemplate color_sample() {
+    using namespace color_sample_ids;
     DialogTemplate t = child("SamDlg", 205, 145);  // swatch at 75..175, 4..14
     t.items.push_back(ltext(kNoId, "Sample", 6, 5, 60, 8));
-    slider_row(t, 18, "Red", 10104, 10106, 0);
-    slider_row(t, 32, "Green", 10112, 10114, 0);
-    slider_row(t, 46, "Blue", 10120, 10122, 0);
-    slider_row(t, 62, "Red range", 10014, 10016, 0);
-    slider_row(t, 76, "Green range", 10022, 10024, 0);
-    slider_row(t, 90, "Blue range", 10029, 10030, 0);
-    check_row(t, 110, "Make this the Key Color", 10042, 10044);
-    check_row(t, 126, "Include Extreme Variations", 10052, 10054);
+    slider_row(t, 18, "Red", kRedBar, kRedEdit, 0);
+    slider_row(t, 32, "Green", kGreenBar, kGreenEdit, 0);
+    slider_row(t, 46, "Blue", kBlueBar, kBlueEdit, 0);
+    slider_row(t, 62, "Red range", kRedRangeBar, kRedRangeEdit, 0);
+    slider_row(t, 76, "Green range", kGreenRangeBar, kGreenRangeEdit, 0);
+    slider_row(t, 90, "Blue range", kBlueRangeBar, kBlueRangeEdit, 0);
+    check_row(t, 110, "Make this the Key Color", kMakeKeyBox, kMakeKeyTrend);
+    check_row(t, 126, "Include Extreme Variations", kExtremesBox, kExtremesTrend);
     return t;
 }
 
 DialogTemplate colorize() {
+    using namespace colorize_ids;
     DialogTemplate t = child("HueDlg", 234, 96);  // swatch at 80..160, 3..17
-    t.items.push_back(push_button(10052, "Pick Color", 6, 3, 60, 14));
-    slider_row(t, 22, "Hue", 10014, 10016, 10018);
-    slider_row(t, 36, "Sat", 10022, 10024, 10026);
-    slider_row(t, 50, "Lum", 10029, 10030, 0);
+    t.items.push_back(push_button(kPickColor, "Pick Color", 6, 3, 60, 14));
+    slider_row(t, 22, "Hue", kHueBar, kHueEdit, kHueTrend);
+    slider_row(t, 36, "Sat", kSatBar, kSatEdit, kSatTrend);
+    slider_row(t, 50, "Lum", kLumBar, kLumEdit, 0);
     t.items.push_back(ltext(kNoId, "(Not Applied)", 6, 61, 50, 8));
-    check_row(t, 76, "Apply Saturation Also", 10042, 10044);
+    check_row(t, 76, "Apply Saturation Also", kApplySaturationBox, kApplySaturationTrend);
     return t;
 }
 
 DialogTemplate make_alpha() {
+    using namespace make_alpha_ids;
     DialogTemplate t = child("AlphaDlg", 231, 40);
-    check_row(t, 6, "Mask with Existing Alpha", 10012, 10014);
-    check_row(t, 22, "Mask with Source Luminance", 10020, 10022);
+    check_row(t, 6, "Mask with Existing Alpha", kExistingAlphaBox, kExistingAlphaTrend);
+    check_row(t, 22, "Mask with Source Luminance", kSourceLuminanceBox, kSourceLuminanceTrend);
     return t;
 }
 
 // ---- Mathematical --------------------------------------------------------------------------------
 
 DialogTemplate derivative() {
+    using namespace derivative_ids;
     DialogTemplate t = child("DerDlg", 231, 56);
-    slider_row(t, 6, "Multiply Effect", 10014, 10016, 10018);
-    check_row(t, 22, "Signed; On Gray", 10020, 10022);
-    check_row(t, 38, "Add to Image", 10028, 10029);
+    slider_row(t, 6, "Multiply Effect", kMultiplyBar, kMultiplyEdit, kMultiplyTrend);
+    check_row(t, 22, "Signed; On Gray", kSignedBox, kSignedTrend);
+    check_row(t, 38, "Add to Image", kAddBox, kAddTrend);
     return t;
 }
 
 DialogTemplate variance() {
+    using namespace variance_ids;
     DialogTemplate t = child("VarDlg", 231, 54);
-    slider_row(t, 6, "Radius", 10014, 10016, 10018);
-    slider_row(t, 20, "Multiply Effect", 10022, 10024, 10026);
-    check_row(t, 36, "Add to Image", 10028, 10029);
+    slider_row(t, 6, "Radius", kRadiusBar, kRadiusEdit, kRadiusTrend);
+    slider_row(t, 20, "Multiply Effect", kMultiplyBar, kMultiplyEdit, kMultiplyTrend);
+    check_row(t, 36, "Add to Image", kAddBox, kAddTrend);
     return t;
 }
 }  // namespace

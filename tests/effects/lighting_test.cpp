@@ -69,7 +69,7 @@ TEST_F(Lighting, ProfilesStartAsTheDefaultShapeAndAreNeverRefilled) {
 // Annular with the flat 96 profile, edge (64, 64, 255) and Saturation 50: peak (159, 159, 255),
 // colour c = ((256 - 96) e + 96 p) / 256 = (99, 99, 255).
 TEST_F(Lighting, AnnularBlendsTheRingColourByTheProfileScaledByTheWeight) {
-    ASSERT_EQ(annular_load_preset(10196), 0);  // "Flat Glare": 96, Saturation 50
+    ASSERT_EQ(annular_load_preset(annular_ids::kFlatGlare), 0);  // 96, Saturation 50
     EXPECT_EQ(effects.annularSaturation, 50);
     set_ellipse(10, 10, 10, 10);
     ASSERT_EQ(annular_setup(), 0);
@@ -93,7 +93,7 @@ TEST_F(Lighting, AnnularBlendsTheRingColourByTheProfileScaledByTheWeight) {
 }
 
 TEST_F(Lighting, AnnularInAlphaModeWritesTheGreyOfTheLitAlphaAndLeavesUnlitPixelsWhole) {
-    ASSERT_EQ(annular_load_preset(10198), 0);  // "Bright Ring": 0 inside index 150
+    ASSERT_EQ(annular_load_preset(annular_ids::kBrightRing), 0);  // 0 inside index 150
     set_ellipse(10, 10, 10, 10);
     ASSERT_EQ(annular_setup(), 0);
     effects.opOnAlpha = 1;
@@ -110,7 +110,7 @@ TEST_F(Lighting, AnnularInAlphaModeWritesTheGreyOfTheLitAlphaAndLeavesUnlitPixel
 // Asterize with the flat 127 profile ("Even Glow", 1 arm, Width 50, Saturation 50) but Width 10
 // and Taper off: L = 127 - trunc(127 r), so 64 at r = 0.5; c = (192 e + 64 p) / 256 = (87, 87, 255).
 TEST_F(Lighting, AsterizeFadesTheProfileToTheEdgeAndBlendsByTheWeight) {
-    ASSERT_EQ(asterize_load_preset(10184), 0);
+    ASSERT_EQ(asterize_load_preset(asterize_ids::kEvenGlow), 0);
     EXPECT_EQ(effects.asterizeArms, 1);
     EXPECT_EQ(effects.asterizeSaturation, 50);
     effects.asterizeWidth = 10;
@@ -125,7 +125,7 @@ TEST_F(Lighting, AsterizeFadesTheProfileToTheEdgeAndBlendsByTheWeight) {
 }
 
 TEST_F(Lighting, AsterizeCenterGlowLightsTheCentreFullyOnlyWithAWidth) {
-    ASSERT_EQ(asterize_load_preset(10184), 0);
+    ASSERT_EQ(asterize_load_preset(asterize_ids::kEvenGlow), 0);
     effects.asterizeWidth = 10;  // u = sqrt(0.1² + 0.1²) on a 10 x 10 half extent
     effects.asterizeCenterGlow = 1;
     set_ellipse(10, 10, 10, 10);
@@ -142,7 +142,7 @@ TEST_F(Lighting, AsterizeCenterGlowLightsTheCentreFullyOnlyWithAWidth) {
 TEST_F(Lighting, AsterizeArmsFollowTheAngleAndAlphaModeRewritesAlphaEvenWhereNoLightFell) {
     // A profile lit only around its middle: 4 arms put their middles straight above, right, below
     // and left of the centre, so the diagonals stay dark.
-    ASSERT_EQ(asterize_load_preset(10188), 0);  // "Flash": max(0, 255 - 4 |100 - i|), 10 arms
+    ASSERT_EQ(asterize_load_preset(asterize_ids::kFlash), 0);  // max(0, 255 - 4 |100 - i|), 10 arms
     effects.asterizeArms = 4, effects.asterizeRotate = 0, effects.asterizeTaper = 0;
     set_ellipse(50, 50, 40, 40);
     ASSERT_EQ(asterize_setup(), 0);
@@ -162,40 +162,41 @@ TEST_F(Lighting, AsterizeArmsFollowTheAngleAndAlphaModeRewritesAlphaEvenWhereNoL
 }
 
 TEST_F(Lighting, AsterizePresetsSetTheirRowAndSolarFlareRepeats) {
-    ASSERT_EQ(asterize_load_preset(10174), 0);  // "Vert Glare"
+    ASSERT_EQ(asterize_load_preset(asterize_ids::kVertGlare), 0);
     EXPECT_EQ(effects.aprof[0], 0);
     EXPECT_EQ(effects.aprof[50], 192);  // 255 - 2500 * 255 / 10000
     EXPECT_EQ(effects.aprof[150], 192);
     EXPECT_EQ((std::array{effects.asterizeArms, effects.asterizeRotate, effects.asterizeWidth,
                           effects.asterizeSaturation, effects.asterizeTaper}),
               (std::array{2, 0, 10, 50, 1}));
-    ASSERT_EQ(asterize_load_preset(10186), 0);  // "Sparkle"
+    ASSERT_EQ(asterize_load_preset(asterize_ids::kSparkle), 0);
     EXPECT_EQ(effects.aprof[75], 255);
     EXPECT_EQ(effects.aprof[112], 255);
     EXPECT_EQ(effects.aprof[125], 0);
 
-    ASSERT_EQ(asterize_load_preset(10182), 0);
+    ASSERT_EQ(asterize_load_preset(asterize_ids::kSolarFlare), 0);
     const std::vector<int16_t> first(effects.aprof, effects.aprof + 201);
-    asterize_load_preset(10186);
-    ASSERT_EQ(asterize_load_preset(10182), 0);
+    asterize_load_preset(asterize_ids::kSparkle);
+    ASSERT_EQ(asterize_load_preset(asterize_ids::kSolarFlare), 0);
     EXPECT_EQ(std::vector<int16_t>(effects.aprof, effects.aprof + 201), first);
     EXPECT_GT(std::count_if(first.begin(), first.end(), [&first](int16_t v) { return v != first[0]; }), 100);
 
     const std::vector<int16_t> before(effects.aprof, effects.aprof + 201);
     const int32_t arms = effects.asterizeArms;
-    for (int16_t id : {int16_t(10175), int16_t(10190), int16_t(10172)}) EXPECT_EQ(asterize_load_preset(id), 0);
+    for (int16_t id : {int16_t(10175), int16_t(asterize_ids::kLoad), int16_t(10172)})
+        EXPECT_EQ(asterize_load_preset(id), 0);
     EXPECT_EQ(std::vector<int16_t>(effects.aprof, effects.aprof + 201), before) << "odd or outside ids do nothing";
     EXPECT_EQ(effects.asterizeArms, arms);
 }
 
 TEST_F(Lighting, AnnularPresetsWithColours) {
-    ASSERT_EQ(annular_load_preset(10204), 0);  // "St Elmo's Fire"
+    ASSERT_EQ(annular_load_preset(annular_ids::kStElmosFire), 0);
     EXPECT_EQ(effects.nprof[50], 150);
     EXPECT_EQ(effects.nprof[0], 0);
     EXPECT_EQ(effects.nprof[200], 0);  // 2 (75 - 75 * 22500 / 22500)
     EXPECT_EQ((std::array{effects.annularRed, effects.annularGreen, effects.annularBlue, effects.annularAdditive}),
               (std::array{92, 92, 240, 1}));
-    ASSERT_EQ(annular_load_preset(10202), 0);  // "Milk Ripples"
+    ASSERT_EQ(annular_load_preset(annular_ids::kMilkRipples), 0);
     EXPECT_EQ(effects.nprof[30], 255 * 370 / 400);  // k 30, m 0
     EXPECT_EQ(effects.nprof[0], 0);
     EXPECT_EQ((std::array{effects.annularRed, effects.annularGreen, effects.annularBlue}), (std::array{255, 76, 76}));

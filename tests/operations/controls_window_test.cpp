@@ -18,6 +18,7 @@
 #include "platform/menu.h"
 #include "platform/presenter.h"
 #include "resources/command_ids.h"
+#include "resources/dialogs_operations.h"
 #include "tests/app/app_fixture.h"
 
 using namespace plat;
@@ -97,18 +98,18 @@ TEST_F(OpControls, ScrollBarsStepByOneAndTenWithinTheRangeAndFollowTheThumb) {
         {SB_LINERIGHT, 0, 255}, {SB_THUMBPOSITION, 7, 7},
     };
     for (const Step& s : steps) {
-        ASSERT_TRUE(hl::scroll(d, 10104, s.code, s.thumb));
+        ASSERT_TRUE(hl::scroll(d, color_fill_ids::kRedBar, s.code, s.thumb));
         EXPECT_EQ(effects.colorFillRed, s.want) << "code " << s.code;
-        EXPECT_EQ(get_dlg_item_int(d, 10106), s.want);
-        EXPECT_EQ(pos(d, 10104), s.want);
+        EXPECT_EQ(get_dlg_item_int(d, color_fill_ids::kRedEdit), s.want);
+        EXPECT_EQ(pos(d, color_fill_ids::kRedBar), s.want);
     }
     // While the thumb is held the setting and the box follow it; letting go places the bar.
-    ASSERT_TRUE(hl::scroll(d, 10120, SB_THUMBTRACK, 90));
+    ASSERT_TRUE(hl::scroll(d, color_fill_ids::kBlueBar, SB_THUMBTRACK, 90));
     EXPECT_EQ(effects.colorFillBlue, 90);
-    EXPECT_EQ(get_dlg_item_int(d, 10122), 90);
-    ASSERT_TRUE(hl::scroll(d, 10120, SB_THUMBPOSITION, 91));
+    EXPECT_EQ(get_dlg_item_int(d, color_fill_ids::kBlueEdit), 90);
+    ASSERT_TRUE(hl::scroll(d, color_fill_ids::kBlueBar, SB_THUMBPOSITION, 91));
     EXPECT_EQ(effects.colorFillBlue, 91);
-    EXPECT_EQ(pos(d, 10120), 91);
+    EXPECT_EQ(pos(d, color_fill_ids::kBlueBar), 91);
     EXPECT_EQ(effects.colorFillGreen, 0) << "the other rows stay";
     // The swatch follows every change.
     EXPECT_EQ(centre(d, operations.opSwatchRect), rgb_pixel(7, 0, 91));
@@ -116,17 +117,17 @@ TEST_F(OpControls, ScrollBarsStepByOneAndTenWithinTheRangeAndFollowTheThumb) {
 
 TEST_F(OpControls, ATypedNumberIsTakenWhenTheFocusLeavesClampedToTheRange) {
     const Hwnd d = choose(3176);
-    ASSERT_TRUE(hl::type_into(d, 10106, "999"));
+    ASSERT_TRUE(hl::type_into(d, color_fill_ids::kRedEdit, "999"));
     EXPECT_EQ(effects.colorFillRed, 0) << "nothing is taken while the focus stays";
     tab();
-    EXPECT_NE(get_dlg_focus_id(d), 10106u);
+    EXPECT_NE(get_dlg_focus_id(d), color_fill_ids::kRedEdit);
     EXPECT_EQ(effects.colorFillRed, 255);
-    EXPECT_EQ(pos(d, 10104), 255);
-    EXPECT_EQ(get_dlg_item_text(d, 10106), "999") << "the box keeps what was typed";
+    EXPECT_EQ(pos(d, color_fill_ids::kRedBar), 255);
+    EXPECT_EQ(get_dlg_item_text(d, color_fill_ids::kRedEdit), "999") << "the box keeps what was typed";
     EXPECT_EQ(centre(d, operations.opSwatchRect), rgb_pixel(255, 0, 255));
 
     // Enter commits nothing.
-    ASSERT_TRUE(hl::type_into(d, 10114, "40"));
+    ASSERT_TRUE(hl::type_into(d, color_fill_ids::kGreenEdit, "40"));
     input_key(VK_RETURN, true, '\r');
     input_key(VK_RETURN, false);
     pump();
@@ -142,11 +143,12 @@ TEST_F(OpControls, TypedNumbersOfOtherRows) {
         int32_t want;
     };
     const Case cases[] = {
-        {3123, 10016, "-50", &effects.explodeLength, -50},      // -200..200
-        {3171, 10030, "-500", &effects.contrastAmount, -100},   // -100..100
-        {3152, 10016, "abc", &effects.ditherWidth, 1},          // no number reads as 0, then 1..100
-        {3111, 10154, "70000", &effects.asterizeArms, 100},     // beyond 16 bits: the range's end
-        {3134, 10016, "-700", &effects.perspectiveRotX, -700},  // the Perspective boxes keep any number
+        {3123, shared_rows_ids::kRow1Edit, "-50", &effects.explodeLength, -50},     // -200..200
+        {3171, shared_rows_ids::kRow3Edit, "-500", &effects.contrastAmount, -100},  // -100..100
+        {3152, dither_ids::kWidthEdit, "abc", &effects.ditherWidth, 1},  // no number reads as 0, then 1..100
+        {3111, asterize_ids::kArmsEdit, "70000", &effects.asterizeArms, 100},  // beyond 16 bits: the range's end
+        // the Perspective boxes keep any number
+        {3134, perspective_ids::kRotXEdit, "-700", &effects.perspectiveRotX, -700},
     };
     for (const Case& c : cases) {
         const Hwnd d = choose(c.op);
@@ -159,14 +161,14 @@ TEST_F(OpControls, TypedNumbersOfOtherRows) {
 TEST_F(OpControls, CheckBoxesStoreZeroOrOneAndTrendButtonsAskForTheirTrend) {
     effects.asterizeTaper = 5;  // from a file: shown checked
     Hwnd d = choose(3111);
-    EXPECT_TRUE(is_dlg_button_checked(d, 10166));
-    ASSERT_TRUE(hl::press(d, 10166));
+    EXPECT_TRUE(is_dlg_button_checked(d, asterize_ids::kTaperBox));
+    ASSERT_TRUE(hl::press(d, asterize_ids::kTaperBox));
     EXPECT_EQ(effects.asterizeTaper, 0);
-    ASSERT_TRUE(hl::press(d, 10166));
+    ASSERT_TRUE(hl::press(d, asterize_ids::kTaperBox));
     EXPECT_EQ(effects.asterizeTaper, 1);
 
     d = choose(3175);
-    ASSERT_TRUE(hl::press(d, 10062));
+    ASSERT_TRUE(hl::press(d, histogram_ids::kIndependentBox));
     EXPECT_EQ(effects.histogramIndependent, 0) << "the one 16-bit setting";
 
     struct Asked {
@@ -182,9 +184,9 @@ TEST_F(OpControls, CheckBoxesStoreZeroOrOneAndTrendButtonsAskForTheirTrend) {
         return 0;
     };
     d = choose(3121);  // Motion Blur: the direction's trend reaches further than its slider
-    ASSERT_TRUE(hl::press(d, 10026));
+    ASSERT_TRUE(hl::press(d, shared_rows_ids::kRow2Trend));
     d = choose(3111);
-    ASSERT_TRUE(hl::press(d, 10168));
+    ASSERT_TRUE(hl::press(d, asterize_ids::kTaperTrend));
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].setting, &effects.motionBlurDirection);
     EXPECT_EQ(asked[0].name, "Direction");
@@ -261,13 +263,17 @@ TEST_F(OpControls, SharedTemplatesGetTheirLabelsAndDialogsTheirFirstFocus) {
         uint32_t id;
         const char* text;
     };
-    const Label labels[] = {{3171, 10028, "Contrast"},   {3173, 10028, "Gamma"},       {3133, 10062, "Shading"},
-                            {3114, 10042, "Threshold"}, {3141, 10093, "Line Color"},  {3143, 10093, "Border Color"}};
+    const Label labels[] = {{3171, shared_rows_ids::kRow3Label, "Contrast"},
+                            {3173, shared_rows_ids::kRow3Label, "Gamma"},
+                            {3133, shared_rows_ids::kRow6Label, "Shading"},
+                            {3114, shared_rows_ids::kRow4Label, "Threshold"},
+                            {3141, net_3d_ids::kColorGroup, "Line Color"},
+                            {3143, pixelize_ids::kColorGroup, "Border Color"}};
     for (const Label& l : labels) EXPECT_EQ(get_dlg_item_text(choose(l.op), l.id), l.text) << l.op;
 
-    EXPECT_EQ(get_dlg_focus_id(choose(3111)), 10104u);
-    EXPECT_EQ(get_dlg_focus_id(choose(3113)), 10012u);
-    EXPECT_EQ(get_dlg_focus_id(choose(3135)), 10014u);
+    EXPECT_EQ(get_dlg_focus_id(choose(3111)), asterize_ids::kRedBar);
+    EXPECT_EQ(get_dlg_focus_id(choose(3113)), refraction_ids::kCircHueProfile);
+    EXPECT_EQ(get_dlg_focus_id(choose(3135)), rotate_ids::kRotationBar);
 }
 
 TEST_F(OpControls, SwatchesArePlacedByTheTableAndPaintedInTheirColours) {
@@ -304,35 +310,35 @@ TEST_F(OpControls, SwatchesArePlacedByTheTableAndPaintedInTheirColours) {
 
     // Lined: both swatches follow their rows' scroll bars.
     d = choose(3145);
-    ASSERT_TRUE(hl::scroll(d, 10054, SB_PAGERIGHT));
+    ASSERT_TRUE(hl::scroll(d, lined_ids::kBackRedBar, SB_PAGERIGHT));
     EXPECT_EQ(centre(d, operations.opSwatchRect), rgb_pixel(255, 255, 255));
     EXPECT_EQ(centre(d, operations.opSwatchRect2), rgb_pixel(10, 0, 0));
 }
 
 TEST_F(OpControls, ARefreshRefillsTheControlsFromTheSettings) {
     Hwnd d = choose(3176);
-    ASSERT_TRUE(hl::type_into(d, 10106, "999"));
+    ASSERT_TRUE(hl::type_into(d, color_fill_ids::kRedEdit, "999"));
     tab();
     effects.colorFillGreen = 77;
     effects.colorFillBlue = 300;  // a file may hold any number: the box shows it as it is
     refresh_operation_controls();
-    EXPECT_EQ(get_dlg_item_text(d, 10106), "255");
-    EXPECT_EQ(get_dlg_item_int(d, 10114), 77);
-    EXPECT_EQ(pos(d, 10112), 77);
-    EXPECT_EQ(get_dlg_item_int(d, 10122), 300);
+    EXPECT_EQ(get_dlg_item_text(d, color_fill_ids::kRedEdit), "255");
+    EXPECT_EQ(get_dlg_item_int(d, color_fill_ids::kGreenEdit), 77);
+    EXPECT_EQ(pos(d, color_fill_ids::kGreenBar), 77);
+    EXPECT_EQ(get_dlg_item_int(d, color_fill_ids::kBlueEdit), 300);
     EXPECT_EQ(centre(d, operations.opSwatchRect), rgb_pixel(255, 77, 300 & 0xFF));
 
     d = choose(3111);
     effects.asterizeCenterGlow = 1;
     effects.asterizeArms = 9;
     refresh_operation_controls();
-    EXPECT_TRUE(is_dlg_button_checked(d, 10158));
-    EXPECT_EQ(get_dlg_item_int(d, 10154), 9);
+    EXPECT_TRUE(is_dlg_button_checked(d, asterize_ids::kCenterGlowBox));
+    EXPECT_EQ(get_dlg_item_int(d, asterize_ids::kArmsEdit), 9);
 
     // The hook of the lower folders reaches it too.
     effects.asterizeArms = 12;
     hooks.refreshOperationControls();
-    EXPECT_EQ(get_dlg_item_int(d, 10154), 12);
+    EXPECT_EQ(get_dlg_item_int(d, asterize_ids::kArmsEdit), 12);
 }
 
 TEST_F(OpControls, LeavingALightingOperationClosesTheProfileWindow) {

@@ -17,6 +17,7 @@
 #include "operations/state.h"
 #include "platform/headless/test_api.h"
 #include "platform/window.h"
+#include "resources/dialogs_operations.h"
 #include "tests/app/app_fixture.h"
 
 namespace hl = plat::headless;
@@ -308,7 +309,7 @@ TEST_F(MapWindow, TheHistogramDialogShowsEditsAndRepaintsTheMaps) {
     hl::run_until_idle();
     const plat::Hwnd d = operations.opDialog;
     ASSERT_NE(d, 0u);
-    ASSERT_TRUE(hl::press(d, 10012));  // "Show Map"
+    ASSERT_TRUE(hl::press(d, histogram_ids::kShowMap));
     hl::run_until_idle();
     window = operations.curveWindow;
     ASSERT_NE(window, 0u);
@@ -322,7 +323,7 @@ TEST_F(MapWindow, TheHistogramDialogShowsEditsAndRepaintsTheMaps) {
     const plat::Point onIdentity = plot_point(120, 120);
     EXPECT_EQ(hl::pixel(window, onIdentity.x, onIdentity.y) & 0xFFFFFF, 0x00FF00u) << "green shows where red left";
 
-    ASSERT_TRUE(hl::press(d, 10014));  // "Reset Map"
+    ASSERT_TRUE(hl::press(d, histogram_ids::kResetMap));
     hl::run_until_idle();
     EXPECT_EQ(core.rmap[120], 120);
     EXPECT_EQ(hl::pixel(window, onIdentity.x, onIdentity.y) & 0xFFFFFF, 0xFF0000u) << "repainted at once";

@@ -27,6 +27,7 @@
 #include "platform/headless/responders.h"
 #include "platform/presenter.h"
 #include "platform/window.h"
+#include "resources/dialogs_operations.h"
 #include "tests/app/app_fixture.h"
 
 using namespace plat;
@@ -106,29 +107,29 @@ protected:
 
 TEST_F(OpCommands, LightingPresetsSetTheirSettingsAndTheControlsShowThem) {
     Hwnd d = choose(3111);
-    ASSERT_TRUE(hl::press(d, 10178));  // "Hex Lens"
+    ASSERT_TRUE(hl::press(d, asterize_ids::kHexLens));
     EXPECT_EQ(effects.asterizeArms, 6);
     EXPECT_EQ(effects.asterizeRotate, 30);
-    EXPECT_EQ(get_dlg_item_int(d, 10154), 6);
-    EXPECT_EQ(pos(d, 10144), 30);
-    ASSERT_TRUE(hl::press(d, 10180));  // "Oct Lens": no taper
+    EXPECT_EQ(get_dlg_item_int(d, asterize_ids::kArmsEdit), 6);
+    EXPECT_EQ(pos(d, asterize_ids::kRotateBar), 30);
+    ASSERT_TRUE(hl::press(d, asterize_ids::kOctLens));  // no taper
     EXPECT_EQ(effects.asterizeArms, 8);
-    EXPECT_FALSE(is_dlg_button_checked(d, 10166));
+    EXPECT_FALSE(is_dlg_button_checked(d, asterize_ids::kTaperBox));
 
     d = choose(3112);
-    ASSERT_TRUE(hl::press(d, 10204));  // "St Elmo's Fire"
+    ASSERT_TRUE(hl::press(d, annular_ids::kStElmosFire));
     EXPECT_EQ(effects.annularRed, 92);
     EXPECT_EQ(effects.annularBlue, 240);
     EXPECT_EQ(effects.annularAdditive, 1);
-    EXPECT_EQ(get_dlg_item_int(d, 10106), 92);
-    EXPECT_TRUE(is_dlg_button_checked(d, 10162));
+    EXPECT_EQ(get_dlg_item_int(d, annular_ids::kRedEdit), 92);
+    EXPECT_TRUE(is_dlg_button_checked(d, annular_ids::kAdditiveBox));
     // The edge swatch shows the preset's colour.
     const Rect& r = operations.opSwatchRect;
     EXPECT_EQ(at(d, (r.left + r.right) / 2, (r.top + r.bottom) / 2), rgb_pixel(92, 92, 240));
 
     // Refraction's presets fill all twelve curves as the preset does.
     d = choose(3113);
-    ASSERT_TRUE(hl::press(d, 10044));  // "Rainbow"
+    ASSERT_TRUE(hl::press(d, refraction_ids::kRainbow));
     std::vector<int16_t> pressed(effects.refractionCurves[kRadHue], effects.refractionCurves[kRadHue] + 201);
     ASSERT_EQ(refraction_load_preset(1), 0);
     EXPECT_EQ(pressed, std::vector<int16_t>(effects.refractionCurves[kRadHue], effects.refractionCurves[kRadHue] + 201));
@@ -142,11 +143,11 @@ TEST_F(OpCommands, ProfileButtonsOpenTheProfileWindowOnTheirCurve) {
         uint32_t button;
         const char* title;
     };
-    const Case cases[] = {{3111, 10173, "Asterize Arm Profile"},
-                          {3112, 10173, "Annular Radial Profile"},
-                          {3113, 10019, "Circumferential Saturation Priority Profile"},
-                          {3113, 10023, "Radial Saturation Priority Profile"},
-                          {3113, 10020, "Radial Hue Profile"}};
+    const Case cases[] = {{3111, asterize_ids::kEditProfile, "Asterize Arm Profile"},
+                          {3112, annular_ids::kEditProfile, "Annular Radial Profile"},
+                          {3113, refraction_ids::kCircSatPriority, "Circumferential Saturation Priority Profile"},
+                          {3113, refraction_ids::kRadSatPriority, "Radial Saturation Priority Profile"},
+                          {3113, refraction_ids::kRadHueProfile, "Radial Hue Profile"}};
     for (const Case& c : cases) {
         const Hwnd d = choose(c.op);
         ASSERT_TRUE(hl::press(d, c.button)) << c.title;
@@ -157,7 +158,7 @@ TEST_F(OpCommands, ProfileButtonsOpenTheProfileWindowOnTheirCurve) {
     EXPECT_EQ(operations.profileCurve, effects.refractionCurves[kRadHue]);
     EXPECT_EQ(operations.profileMax, 360);
     const Hwnd d = choose(3113);
-    ASSERT_TRUE(hl::press(d, 10018));
+    ASSERT_TRUE(hl::press(d, refraction_ids::kCircHuePriority));
     EXPECT_EQ(operations.profileCurve, effects.refractionCurves[kCircHuePri]);
     EXPECT_EQ(operations.profileMax, 100);
 }
@@ -178,8 +179,8 @@ TEST_F(OpCommands, LoadAndSaveAreRefusedWhileBusy) {
         const Hwnd d = choose(op);
         core.runBusy = 1;
         hl::respond_to_message_box(1, 2);
-        ASSERT_TRUE(hl::press(d, 10190));
-        ASSERT_TRUE(hl::press(d, 10192));
+        ASSERT_TRUE(hl::press(d, load_save_ids::kLoad));
+        ASSERT_TRUE(hl::press(d, load_save_ids::kSave));
         core.runBusy = 0;
     }
     EXPECT_EQ(notes(), 4u);
@@ -188,7 +189,7 @@ TEST_F(OpCommands, LoadAndSaveAreRefusedWhileBusy) {
     // Not busy: no note (a file dialog, when one comes, is cancelled).
     const Hwnd d = choose(3112);
     hl::cancel_file_dialog();
-    ASSERT_TRUE(hl::press(d, 10190));
+    ASSERT_TRUE(hl::press(d, load_save_ids::kLoad));
     EXPECT_EQ(notes(), 4u);
 }
 
@@ -202,26 +203,26 @@ TEST_F(OpCommands, PickColorStartsFromTheSettingsAndTakesTheChoiceOrNothing) {
         started = q.initial;
         return ColorDialogAnswer{true, rgb(10, 20, 30), q.custom};
     });
-    ASSERT_TRUE(hl::press(d, 10052));
+    ASSERT_TRUE(hl::press(d, color_fill_ids::kPickColor));
     EXPECT_EQ(started, rgb(1, 2, 3));
     EXPECT_EQ(effects.colorFillRed, 10);
     EXPECT_EQ(effects.colorFillGreen, 20);
     EXPECT_EQ(effects.colorFillBlue, 30);
-    EXPECT_EQ(get_dlg_item_int(d, 10114), 20);
-    EXPECT_EQ(pos(d, 10120), 30);
+    EXPECT_EQ(get_dlg_item_int(d, color_fill_ids::kGreenEdit), 20);
+    EXPECT_EQ(pos(d, color_fill_ids::kBlueBar), 30);
     const Rect& r = operations.opSwatchRect;
     EXPECT_EQ(at(d, (r.left + r.right) / 2, (r.top + r.bottom) / 2), rgb_pixel(10, 20, 30));
 
     hl::cancel_color_dialog();
-    ASSERT_TRUE(hl::press(d, 10052));
+    ASSERT_TRUE(hl::press(d, color_fill_ids::kPickColor));
     EXPECT_EQ(effects.colorFillRed, 10) << "a cancelled chooser changes nothing";
 
     d = choose(3174);
     hl::respond_to_color_dialog(rgb(40, 50, 60));
-    ASSERT_TRUE(hl::press(d, 10062));
+    ASSERT_TRUE(hl::press(d, balance_ids::kPickColor));
     EXPECT_EQ(effects.balanceRed, 40);
     EXPECT_EQ(effects.balanceBlue, 60);
-    EXPECT_EQ(get_dlg_item_int(d, 10030), 60);
+    EXPECT_EQ(get_dlg_item_int(d, balance_ids::kBlueEdit), 60);
 
     // Colorize picks in red, green and blue and keeps hue, saturation and value.
     effects.colorizeHue = 240, effects.colorizeSaturation = 255, effects.colorizeLightness = 100;
@@ -230,12 +231,12 @@ TEST_F(OpCommands, PickColorStartsFromTheSettingsAndTakesTheChoiceOrNothing) {
         started = q.initial;
         return ColorDialogAnswer{true, rgb(0, 200, 0), q.custom};
     });
-    ASSERT_TRUE(hl::press(d, 10052));
+    ASSERT_TRUE(hl::press(d, colorize_ids::kPickColor));
     EXPECT_EQ(started, rgb(0, 0, 100));
     EXPECT_EQ(effects.colorizeHue, 120);
     EXPECT_EQ(effects.colorizeSaturation, 255);
     EXPECT_EQ(effects.colorizeLightness, 200);
-    EXPECT_EQ(get_dlg_item_int(d, 10016), 120);
+    EXPECT_EQ(get_dlg_item_int(d, colorize_ids::kHueEdit), 120);
 }
 
 TEST_F(OpCommands, BalanceToBlackWhiteAndGrayClearForceDynamicRange) {
@@ -244,19 +245,19 @@ TEST_F(OpCommands, BalanceToBlackWhiteAndGrayClearForceDynamicRange) {
         uint32_t button;
         int32_t level;
     };
-    const Case cases[] = {{10052, 0}, {10054, 255}, {10056, 20}};
+    const Case cases[] = {{balance_ids::kToBlack, 0}, {balance_ids::kToWhite, 255}, {balance_ids::kToGray, 20}};
     for (const Case& c : cases) {
         effects.balanceRed = 7, effects.balanceGreen = 8, effects.balanceBlue = 9;
         effects.balanceForceRange = 1;
         const Hwnd d = choose(3174);
-        ASSERT_TRUE(is_dlg_button_checked(d, 10042));
+        ASSERT_TRUE(is_dlg_button_checked(d, balance_ids::kForceRangeBox));
         ASSERT_TRUE(hl::press(d, c.button));
         EXPECT_EQ(effects.balanceRed, c.level) << c.button;
         EXPECT_EQ(effects.balanceGreen, c.level);
         EXPECT_EQ(effects.balanceBlue, c.level);
         EXPECT_EQ(effects.balanceForceRange, 0);
-        EXPECT_FALSE(is_dlg_button_checked(d, 10042));
-        EXPECT_EQ(get_dlg_item_int(d, 10016), c.level);
+        EXPECT_FALSE(is_dlg_button_checked(d, balance_ids::kForceRangeBox));
+        EXPECT_EQ(get_dlg_item_int(d, balance_ids::kRedEdit), c.level);
     }
 }
 
@@ -267,10 +268,10 @@ TEST_F(OpCommands, CheckingMakeThisTheKeyColorTakesTheSampleAsTheKey) {
     effects.sampleMakeKey = 1;
     const Hwnd d = choose(3177);
     const auto key = areas.keyColor;
-    ASSERT_TRUE(hl::press(d, 10042));
+    ASSERT_TRUE(hl::press(d, color_sample_ids::kMakeKeyBox));
     EXPECT_EQ(effects.sampleMakeKey, 0);
     EXPECT_EQ(areas.keyColor, key) << "unchecking changes nothing else";
-    ASSERT_TRUE(hl::press(d, 10042));
+    ASSERT_TRUE(hl::press(d, color_sample_ids::kMakeKeyBox));
     EXPECT_EQ(effects.sampleMakeKey, 1);
     EXPECT_EQ(areas.keyColor, (std::array<int16_t, 3>{11, 22, 33}));
     EXPECT_EQ(areas.keyRangeRgb, (std::array<int32_t, 3>{1, 2, 3}));
@@ -294,7 +295,7 @@ TEST_F(OpCommands, HistogramGraphShowsBarsCurvesAndMarkers) {
 
     // Contrast 50: markers at 64 and 191, drawn white over the black.
     const int32_t x64 = g.left + W * 64 / 255, x191 = g.left + W * 191 / 255;
-    ASSERT_TRUE(hl::scroll(d, 10044, SB_THUMBPOSITION, 50));
+    ASSERT_TRUE(hl::scroll(d, histogram_ids::kContrastBar, SB_THUMBPOSITION, 50));
     EXPECT_EQ(operations.histogramLowMark, 64);
     EXPECT_EQ(operations.histogramHighMark, 191);
     EXPECT_EQ(at(d, x64, midY), rgb_pixel(255, 255, 255));
@@ -303,7 +304,7 @@ TEST_F(OpCommands, HistogramGraphShowsBarsCurvesAndMarkers) {
     invalidate_rect(d, nullptr, true);
     hl::run_until_idle();
     EXPECT_EQ(at(d, x64, midY), rgb_pixel(255, 255, 255));
-    ASSERT_TRUE(hl::scroll(d, 10044, SB_THUMBPOSITION, 0));
+    ASSERT_TRUE(hl::scroll(d, histogram_ids::kContrastBar, SB_THUMBPOSITION, 0));
     EXPECT_EQ(operations.histogramLowMark, 0);
     EXPECT_EQ(operations.histogramHighMark, 255);
     EXPECT_EQ(at(d, x64, midY), 0u);
@@ -318,8 +319,8 @@ TEST_F(OpCommands, HistogramGraphShowsBarsCurvesAndMarkers) {
         return strip;
     };
     const std::vector<uint32_t> margin = right_margin();
-    ASSERT_TRUE(hl::scroll(d, 10044, SB_THUMBPOSITION, 100));
-    ASSERT_TRUE(hl::scroll(d, 10029, SB_THUMBPOSITION, -51));
+    ASSERT_TRUE(hl::scroll(d, histogram_ids::kContrastBar, SB_THUMBPOSITION, 100));
+    ASSERT_TRUE(hl::scroll(d, histogram_ids::kBrightnessBar, SB_THUMBPOSITION, -51));
     EXPECT_EQ(operations.histogramLowMark, 257);
     EXPECT_EQ(right_margin(), margin);
     invalidate_rect(d, nullptr, true);
@@ -327,14 +328,14 @@ TEST_F(OpCommands, HistogramGraphShowsBarsCurvesAndMarkers) {
     EXPECT_EQ(right_margin(), margin);
 
     // "Independent R,G,B" draws the three curves: red on top along the bottom.
-    ASSERT_TRUE(hl::press(d, 10062));
+    ASSERT_TRUE(hl::press(d, histogram_ids::kIndependentBox));
     EXPECT_EQ(effects.histogramIndependent, 1);
     EXPECT_EQ(at(d, g.left + W / 4, g.bottom), rgb_pixel(255, 63, 63));
 }
 
 TEST_F(OpCommands, ShowMapOpensTheColourMapWindowOnTheHistogramMaps) {
     const Hwnd d = choose(3175);
-    ASSERT_TRUE(hl::press(d, 10012));
+    ASSERT_TRUE(hl::press(d, histogram_ids::kShowMap));
     ASSERT_NE(operations.curveWindow, 0u);
     EXPECT_EQ(get_window_text(operations.curveWindow), "Color Map");
     EXPECT_EQ(operations.mapRed, core.rmap);
@@ -347,21 +348,21 @@ TEST_F(OpCommands, ResetMapThenApplyKeepsTheIdentityAndContrastStretchesBetweenT
     for (int i = 0; i < 256; ++i) core.rmap[i] = core.gmap[i] = core.bmap[i] = int16_t(255 - i);
     effects.histogramBrightness = 30;
     operations.histogramLowMark = 5;
-    ASSERT_TRUE(hl::press(d, 10014));  // "Reset Map"
+    ASSERT_TRUE(hl::press(d, histogram_ids::kResetMap));
     EXPECT_EQ(map(core.rmap), identity());
     EXPECT_EQ(map(core.bmap), identity());
     EXPECT_EQ(effects.histogramBrightness, 0);
-    EXPECT_EQ(pos(d, 10029), 0) << "the controls show it";
+    EXPECT_EQ(pos(d, histogram_ids::kBrightnessBar), 0) << "the controls show it";
     EXPECT_EQ(operations.histogramLowMark, 0);
     EXPECT_EQ(operations.histogramHighMark, 255);
-    ASSERT_TRUE(hl::press(d, 10032));  // "Apply"
+    ASSERT_TRUE(hl::press(d, histogram_ids::kApply));
     EXPECT_EQ(map(core.gmap), identity());
 
-    type_and_leave(d, 10046, "50");
+    type_and_leave(d, histogram_ids::kContrastEdit, "50");
     ASSERT_EQ(effects.histogramContrast, 50);
     ASSERT_EQ(operations.histogramLowMark, 64);
     ASSERT_EQ(operations.histogramHighMark, 191);
-    ASSERT_TRUE(hl::press(d, 10032));
+    ASSERT_TRUE(hl::press(d, histogram_ids::kApply));
     for (int i = 0; i < 256; ++i) {
         const int want = i <= 64 ? 0 : i >= 191 ? 255 : (i - 64) * 255 / 127;
         ASSERT_EQ(core.rmap[i], want) << i;
@@ -389,7 +390,7 @@ TEST_F(OpCommands, MarkersFollowContrastSetBehindTheControls) {
     EXPECT_EQ(operations.histogramHighMark, 191);
     EXPECT_TRUE(marked(d, 64));
     EXPECT_TRUE(marked(d, 191));
-    ASSERT_TRUE(hl::press(d, 10032));  // "Apply" stretches the range shown
+    ASSERT_TRUE(hl::press(d, histogram_ids::kApply));  // stretches the range shown
     EXPECT_EQ(core.rmap[64], 0);
     EXPECT_EQ(core.rmap[128], 128);
     EXPECT_EQ(core.rmap[191], 255);
@@ -421,7 +422,7 @@ TEST_F(OpCommands, EqualizeOnFlatTwoColourAndEmptySelections) {
     // A flat image: every map steps from 0 to 255 at its one level.
     gather(std::vector<std::array<uint8_t, 3>>(6, {90, 90, 90}));
     effects.histogramIndependent = 0;
-    ASSERT_TRUE(hl::press(d, 10016));
+    ASSERT_TRUE(hl::press(d, histogram_ids::kEqualize));
     for (int i = 0; i < 256; ++i) ASSERT_EQ(core.rmap[i], i < 90 ? 0 : 255) << i;
     EXPECT_EQ(map(core.gmap), map(core.rmap));
     EXPECT_EQ(map(core.bmap), map(core.rmap));
@@ -429,7 +430,7 @@ TEST_F(OpCommands, EqualizeOnFlatTwoColourAndEmptySelections) {
     // Two colours in equal parts, pure red and pure blue, each channel on its own.
     gather({{255, 0, 0}, {0, 0, 255}, {255, 0, 0}, {0, 0, 255}});
     effects.histogramIndependent = 1;
-    ASSERT_TRUE(hl::press(d, 10016));
+    ASSERT_TRUE(hl::press(d, histogram_ids::kEqualize));
     EXPECT_EQ(core.rmap[0], 127);
     EXPECT_EQ(core.rmap[254], 127);
     EXPECT_EQ(core.rmap[255], 255);
@@ -437,25 +438,25 @@ TEST_F(OpCommands, EqualizeOnFlatTwoColourAndEmptySelections) {
     EXPECT_EQ(map(core.bmap), map(core.rmap));
     // Together the three maps are equal and end at 255: two thirds of the counts lie at level 0.
     effects.histogramIndependent = 0;
-    ASSERT_TRUE(hl::press(d, 10016));
+    ASSERT_TRUE(hl::press(d, histogram_ids::kEqualize));
     EXPECT_EQ(core.rmap[0], 170);
     EXPECT_EQ(core.rmap[255], 255);
     EXPECT_EQ(map(core.gmap), map(core.rmap));
     EXPECT_EQ(map(core.bmap), map(core.rmap));
 
     // An empty selection gathers no counts: the maps stay as they are, either way.
-    ASSERT_TRUE(hl::press(d, 10014));
+    ASSERT_TRUE(hl::press(d, histogram_ids::kResetMap));
     gather({{1, 2, 3}, {4, 5, 6}}, 0);
     for (int16_t independent : {0, 1}) {
         effects.histogramIndependent = independent;
-        ASSERT_TRUE(hl::press(d, 10016));
+        ASSERT_TRUE(hl::press(d, histogram_ids::kEqualize));
         EXPECT_EQ(map(core.rmap), identity());
         EXPECT_EQ(map(core.gmap), identity());
         EXPECT_EQ(map(core.bmap), identity());
     }
     // One channel without counts keeps its map while another is equalized.
     set_bins(core.rhis, {{10, 100}});
-    ASSERT_TRUE(hl::press(d, 10016));
+    ASSERT_TRUE(hl::press(d, histogram_ids::kEqualize));
     EXPECT_EQ(core.rmap[9], 0);
     EXPECT_EQ(core.rmap[10], 255);
     EXPECT_EQ(map(core.gmap), identity());
@@ -476,7 +477,7 @@ protected:
     std::vector<uint32_t> view_pixels(int v) const { return hl::surface(display.viewWnds[size_t(v)]).pixels; }
     static std::string item(Hwnd d, int32_t i) {
         std::string text;
-        send_dlg_item_message(d, 388, CB_GETLBTEXT, uint64_t(i), out_param(&text));
+        send_dlg_item_message(d, perspective_ids::kTargetList, CB_GETLBTEXT, uint64_t(i), out_param(&text));
         return text;
     }
     Image* first = nullptr;
@@ -488,15 +489,15 @@ TEST_F(PerspectiveControls, FillingListsTheViewsAndKeepsTheTargetWindow) {
     effects.perspectiveGrab = 5;
     operations.perspectiveHold = 0;
     const Hwnd d = choose(3134);
-    EXPECT_EQ(send_dlg_item_message(d, 388, CB_GETCOUNT), 2);
+    EXPECT_EQ(send_dlg_item_message(d, perspective_ids::kTargetList, CB_GETCOUNT), 2);
     EXPECT_EQ(item(d, 0), get_window_text(display.viewWnds[0]));
     EXPECT_EQ(item(d, 1), get_window_text(display.viewWnds[1]));
     EXPECT_EQ(effects.perspectiveTargetView, 1);
-    EXPECT_EQ(send_dlg_item_message(d, 388, CB_GETCURSEL), 1);
-    EXPECT_TRUE(is_dlg_button_checked(d, 10069)) << "Grab of Z position";
-    EXPECT_FALSE(is_dlg_button_checked(d, 10019));
-    EXPECT_FALSE(is_dlg_button_checked(d, 10091));
-    EXPECT_EQ(get_dlg_item_int(d, 10075), 240);
+    EXPECT_EQ(send_dlg_item_message(d, perspective_ids::kTargetList, CB_GETCURSEL), 1);
+    EXPECT_TRUE(is_dlg_button_checked(d, perspective_ids::kPosZGrab)) << "Grab of Z position";
+    EXPECT_FALSE(is_dlg_button_checked(d, perspective_ids::kRotXGrab));
+    EXPECT_FALSE(is_dlg_button_checked(d, perspective_ids::kHoldBox));
+    EXPECT_EQ(get_dlg_item_int(d, perspective_ids::kZoomHEdit), 240);
     EXPECT_EQ(effects.perspectiveTargetHalfW, 25) << "the preview was set up on the second view";
 
     // A target window that is no view any more: the first view.
@@ -510,18 +511,18 @@ TEST_F(PerspectiveControls, ShowDrawsTheOutlineOverTheChosenViewAndTakesItAway) 
     effects.perspectiveShow = 0;
     const Hwnd d = choose(3134);
     const std::vector<uint32_t> clean0 = view_pixels(0), clean1 = view_pixels(1);
-    ASSERT_TRUE(hl::press(d, 10088));
+    ASSERT_TRUE(hl::press(d, perspective_ids::kShowBox));
     EXPECT_EQ(effects.perspectiveShow, 1);
     EXPECT_NE(view_pixels(0), clean0) << "outlined";
     EXPECT_EQ(view_pixels(1), clean1);
 
-    ASSERT_TRUE(hl::choose_item(d, 388, 1));
+    ASSERT_TRUE(hl::choose_item(d, perspective_ids::kTargetList, 1));
     EXPECT_EQ(effects.perspectiveTargetView, 1);
     EXPECT_EQ(effects.perspectiveTargetWnd, display.viewWnds[1]);
     EXPECT_EQ(view_pixels(0), clean0) << "the old view is clean again";
     EXPECT_NE(view_pixels(1), clean1);
 
-    ASSERT_TRUE(hl::press(d, 10088));
+    ASSERT_TRUE(hl::press(d, perspective_ids::kShowBox));
     EXPECT_EQ(effects.perspectiveShow, 0);
     EXPECT_EQ(view_pixels(1), clean1);
     EXPECT_EQ(effects.perspectiveOutlineGone, 1);
@@ -532,36 +533,36 @@ TEST_F(PerspectiveControls, ArrowsStepWithoutLimitAndHoldKeepsTheZoomsTogether) 
     effects.perspectiveShow = 1;
     const Hwnd d = choose(3134);
     const std::vector<uint32_t> outlined = view_pixels(0);
-    ASSERT_TRUE(hl::scroll(d, 10014, SB_LINEUP));
-    ASSERT_TRUE(hl::scroll(d, 10014, SB_LINEUP));
+    ASSERT_TRUE(hl::scroll(d, perspective_ids::kRotXArrows, SB_LINEUP));
+    ASSERT_TRUE(hl::scroll(d, perspective_ids::kRotXArrows, SB_LINEUP));
     EXPECT_EQ(effects.perspectiveRotX, 361);
-    EXPECT_EQ(get_dlg_item_int(d, 10016), 361);
+    EXPECT_EQ(get_dlg_item_int(d, perspective_ids::kRotXEdit), 361);
     EXPECT_NE(view_pixels(0), outlined) << "the outline follows";
-    ASSERT_TRUE(hl::scroll(d, 10064, SB_LINEDOWN));
+    ASSERT_TRUE(hl::scroll(d, perspective_ids::kPosZArrows, SB_LINEDOWN));
     EXPECT_EQ(effects.perspectivePosZ, 479);
-    ASSERT_TRUE(hl::scroll(d, 10064, SB_PAGEDOWN));
+    ASSERT_TRUE(hl::scroll(d, perspective_ids::kPosZArrows, SB_PAGEDOWN));
     EXPECT_EQ(effects.perspectivePosZ, 479) << "only the arrows step";
 
     ASSERT_EQ(operations.perspectiveHold, 1);
-    ASSERT_TRUE(hl::scroll(d, 10074, SB_LINEUP));
+    ASSERT_TRUE(hl::scroll(d, perspective_ids::kZoomHArrows, SB_LINEUP));
     EXPECT_EQ(effects.perspectiveZoomH, 241);
     EXPECT_EQ(effects.perspectiveZoomV, 241);
-    EXPECT_EQ(get_dlg_item_int(d, 10081), 241);
-    ASSERT_TRUE(hl::scroll(d, 10078, SB_LINEDOWN));
+    EXPECT_EQ(get_dlg_item_int(d, perspective_ids::kZoomVEdit), 241);
+    ASSERT_TRUE(hl::scroll(d, perspective_ids::kZoomVArrows, SB_LINEDOWN));
     EXPECT_EQ(effects.perspectiveZoomH, 240);
-    EXPECT_EQ(get_dlg_item_int(d, 10075), 240);
+    EXPECT_EQ(get_dlg_item_int(d, perspective_ids::kZoomHEdit), 240);
 
-    ASSERT_TRUE(hl::press(d, 10091));  // Hold off
+    ASSERT_TRUE(hl::press(d, perspective_ids::kHoldBox));  // Hold off
     EXPECT_EQ(operations.perspectiveHold, 0);
-    ASSERT_TRUE(hl::scroll(d, 10074, SB_LINEUP));
+    ASSERT_TRUE(hl::scroll(d, perspective_ids::kZoomHArrows, SB_LINEUP));
     EXPECT_EQ(effects.perspectiveZoomV, 240);
-    ASSERT_TRUE(hl::press(d, 10091));  // on again: V takes H
+    ASSERT_TRUE(hl::press(d, perspective_ids::kHoldBox));  // on again: V takes H
     EXPECT_EQ(effects.perspectiveZoomV, 241);
-    EXPECT_EQ(get_dlg_item_int(d, 10081), 241);
+    EXPECT_EQ(get_dlg_item_int(d, perspective_ids::kZoomVEdit), 241);
 
     // A typed zoom is taken as it is, Hold or not, and the outline follows.
     const std::vector<uint32_t> before = view_pixels(0);
-    type_and_leave(d, 10075, "100");
+    type_and_leave(d, perspective_ids::kZoomHEdit, "100");
     EXPECT_EQ(effects.perspectiveZoomH, 100);
     EXPECT_EQ(effects.perspectiveZoomV, 241);
     EXPECT_NE(view_pixels(0), before);
@@ -570,16 +571,17 @@ TEST_F(PerspectiveControls, ArrowsStepWithoutLimitAndHoldKeepsTheZoomsTogether) 
 TEST_F(PerspectiveControls, GrabButtonsChooseWhatADragChanges) {
     effects.perspectiveGrab = 0;
     const Hwnd d = choose(3134);
+    using namespace perspective_ids;
     struct Case {
         uint32_t button;
         int16_t grab;
     };
-    const Case cases[] = {{10049, 3}, {10084, 7}, {10023, 1}, {10034, 2}, {10019, 0}};
+    const Case cases[] = {{kPosXGrab, 3}, {kZoomVGrab, 7}, {kRotYGrab, 1}, {kRotZGrab, 2}, {kRotXGrab, 0}};
     for (const Case& c : cases) {
         ASSERT_TRUE(hl::press(d, c.button));
         EXPECT_EQ(effects.perspectiveGrab, c.grab) << c.button;
         int checked = 0;
-        for (uint32_t id : {10019, 10023, 10034, 10049, 10059, 10069, 10079, 10084})
+        for (uint32_t id : {kRotXGrab, kRotYGrab, kRotZGrab, kPosXGrab, kPosYGrab, kPosZGrab, kZoomHGrab, kZoomVGrab})
             checked += is_dlg_button_checked(d, id) ? 1 : 0;
         EXPECT_EQ(checked, 1);
         EXPECT_TRUE(is_dlg_button_checked(d, c.button));
@@ -592,27 +594,27 @@ TEST_F(OpCommands, SizeBoxesShowTheSizesAndFollowTheSliders) {
     effects.resizeOldWidth = 320, effects.resizeOldHeight = 200;
     effects.enlargeWidthPercent = 200, effects.enlargeHeightPercent = 150;
     Hwnd d = choose(3163);
-    EXPECT_EQ(get_dlg_item_int(d, 10017), 320);
-    EXPECT_EQ(get_dlg_item_int(d, 10025), 200);
-    EXPECT_EQ(get_dlg_item_int(d, 10019), 640);
-    EXPECT_EQ(get_dlg_item_int(d, 10023), 300);
+    EXPECT_EQ(get_dlg_item_int(d, resize_ids::kOldWidth), 320);
+    EXPECT_EQ(get_dlg_item_int(d, resize_ids::kOldHeight), 200);
+    EXPECT_EQ(get_dlg_item_int(d, resize_ids::kNewWidth), 640);
+    EXPECT_EQ(get_dlg_item_int(d, resize_ids::kNewHeight), 300);
     EXPECT_EQ(effects.enlargeNewWidth, 640);
 
-    ASSERT_TRUE(hl::scroll(d, 10014, SB_LINERIGHT));
+    ASSERT_TRUE(hl::scroll(d, resize_ids::kWidthBar, SB_LINERIGHT));
     EXPECT_EQ(effects.enlargeNewWidth, 643);
-    EXPECT_EQ(get_dlg_item_int(d, 10019), 643);
+    EXPECT_EQ(get_dlg_item_int(d, resize_ids::kNewWidth), 643);
     // A typed percent leaves the boxes until the next step.
-    type_and_leave(d, 10016, "500");
+    type_and_leave(d, resize_ids::kWidthEdit, "500");
     EXPECT_EQ(effects.enlargeWidthPercent, 500);
-    EXPECT_EQ(get_dlg_item_int(d, 10019), 643);
+    EXPECT_EQ(get_dlg_item_int(d, resize_ids::kNewWidth), 643);
 
     effects.reduceWidthPercent = 50, effects.reduceHeightPercent = 25;
     d = choose(3164);
-    EXPECT_EQ(get_dlg_item_int(d, 10019), 160);
-    EXPECT_EQ(get_dlg_item_int(d, 10023), 50);
-    ASSERT_TRUE(hl::scroll(d, 10022, SB_PAGERIGHT));
+    EXPECT_EQ(get_dlg_item_int(d, resize_ids::kNewWidth), 160);
+    EXPECT_EQ(get_dlg_item_int(d, resize_ids::kNewHeight), 50);
+    ASSERT_TRUE(hl::scroll(d, resize_ids::kHeightBar, SB_PAGERIGHT));
     EXPECT_EQ(effects.reduceNewHeight, 70);
-    EXPECT_EQ(get_dlg_item_int(d, 10023), 70);
+    EXPECT_EQ(get_dlg_item_int(d, resize_ids::kNewHeight), 70);
 }
 
 TEST_F(OpCommands, TypedSizesSetTheReferenceAndThePercent) {
@@ -620,37 +622,37 @@ TEST_F(OpCommands, TypedSizesSetTheReferenceAndThePercent) {
     effects.enlargeWidthPercent = 200;
     Hwnd d = choose(3163);
     // Old Width 0 becomes 1: the percent is the new width times 100.
-    type_and_leave(d, 10017, "0");
+    type_and_leave(d, resize_ids::kOldWidth, "0");
     EXPECT_EQ(effects.resizeOldWidth, 1);
     EXPECT_EQ(effects.enlargeNewWidth, 640);
     EXPECT_EQ(effects.enlargeWidthPercent, 64000);
-    EXPECT_EQ(get_dlg_item_int(d, 10016), 64000);
-    EXPECT_EQ(pos(d, 10014), 1000) << "the slider shows its end";
+    EXPECT_EQ(get_dlg_item_int(d, resize_ids::kWidthEdit), 64000);
+    EXPECT_EQ(pos(d, resize_ids::kWidthBar), 1000) << "the slider shows its end";
 
-    type_and_leave(d, 10017, "100");
-    type_and_leave(d, 10019, "150");
+    type_and_leave(d, resize_ids::kOldWidth, "100");
+    type_and_leave(d, resize_ids::kNewWidth, "150");
     EXPECT_EQ(effects.enlargeWidthPercent, 150);
-    EXPECT_EQ(pos(d, 10014), 150);
-    type_and_leave(d, 10019, "50");
+    EXPECT_EQ(pos(d, resize_ids::kWidthBar), 150);
+    type_and_leave(d, resize_ids::kNewWidth, "50");
     EXPECT_EQ(effects.enlargeWidthPercent, 50) << "below the slider's range too";
-    type_and_leave(d, 10023, "300");
+    type_and_leave(d, resize_ids::kNewHeight, "300");
     EXPECT_EQ(effects.enlargeNewHeight, 300);
     EXPECT_EQ(effects.enlargeHeightPercent, 150);
-    EXPECT_EQ(get_dlg_item_int(d, 10024), 150);
-    type_and_leave(d, 10019, "70000");
+    EXPECT_EQ(get_dlg_item_int(d, resize_ids::kHeightEdit), 150);
+    type_and_leave(d, resize_ids::kNewWidth, "70000");
     EXPECT_EQ(effects.enlargeNewWidth, 0) << "beyond 16 bits reads as 0";
 
     // Reduce: an Old box alone changes nothing until its New box is left.
     effects.resizeOldWidth = 320, effects.reduceWidthPercent = 50;
     d = choose(3164);
-    type_and_leave(d, 10017, "400");
+    type_and_leave(d, resize_ids::kOldWidth, "400");
     EXPECT_EQ(effects.resizeOldWidth, 320);
     EXPECT_EQ(effects.reduceWidthPercent, 50);
-    type_and_leave(d, 10019, "100");
+    type_and_leave(d, resize_ids::kNewWidth, "100");
     EXPECT_EQ(effects.resizeOldWidth, 400);
     EXPECT_EQ(effects.reduceNewWidth, 100);
     EXPECT_EQ(effects.reduceWidthPercent, 25);
-    EXPECT_EQ(pos(d, 10014), 25);
+    EXPECT_EQ(pos(d, resize_ids::kWidthBar), 25);
 }
 
 }  // namespace

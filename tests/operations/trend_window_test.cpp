@@ -20,6 +20,7 @@
 #include "operations/trends.h"
 #include "platform/headless/test_api.h"
 #include "platform/window.h"
+#include "resources/dialogs_operations.h"
 #include "tests/app/app_fixture.h"
 
 namespace hl = plat::headless;
@@ -104,7 +105,7 @@ TEST_F(TrendWindow, ATrendButtonOfTheOperationControlsOpensItsWindow) {
     hl::run_until_idle();
     ASSERT_NE(operations.opDialog, 0u);
     effects.asterizeRed = 64;
-    ASSERT_TRUE(hl::press(operations.opDialog, 10108));
+    ASSERT_TRUE(hl::press(operations.opDialog, asterize_ids::kRedTrend));
     hl::run_until_idle();
     const Trend* t = trend_find(&effects.asterizeRed);
     ASSERT_NE(t, nullptr);
