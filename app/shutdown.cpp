@@ -21,6 +21,7 @@
 #include "effects/level_tables.h"
 #include "effects/refraction_profiles.h"
 #include "film/film_render.h"
+#include "film/film_store.h"
 #include "film/film_window.h"
 #include "film/sequence_lists.h"
 #include "operations/controls_window.h"

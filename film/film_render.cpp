@@ -1,7 +1,6 @@
 #include "film/film_render.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "core/image.h"
@@ -26,22 +25,12 @@ int32_t at_least_1(int32_t v) { return v < 1 ? 1 : v; }
 
 plat::Hbrush stock(int32_t which) { return plat::Hbrush(plat::get_stock_object(which)); }
 
-// The thumbnails' colour table: the view renderer's, but mode 3 keeps the palette's own values,
-// which the dithering measures its error against, and mode 1's default palette is built in the
-// shared palette buffers when the program has them.
+// The thumbnails' colour table is the view renderer's with mode 3's palette values exact, which
+// the dithering measures its error against; mode 1 also leaves the default palette in the shared
+// palette buffers when the program has them.
 void write_color_table(int16_t mode, uint8_t* table) {
-    if (mode != 1) {
-        render_color_table(mode, table, true);
-        return;
-    }
-    std::array<uint8_t, 256> ownRed{}, ownGreen{}, ownBlue{};
-    const bool shared = core.palrr && core.palgg && core.palbb;
-    uint8_t* red = shared ? core.palrr : ownRed.data();
-    uint8_t* green = shared ? core.palgg : ownGreen.data();
-    uint8_t* blue = shared ? core.palbb : ownBlue.data();
-    palette_fill_default(red, green, blue);
-    for (int i = 0; i < 256; ++i)
-        table[i * 4] = blue[i], table[i * 4 + 1] = green[i], table[i * 4 + 2] = red[i], table[i * 4 + 3] = 0;
+    render_color_table(mode, table, true);
+    if (mode == 1 && core.palrr && core.palgg && core.palbb) palette_fill_default(core.palrr, core.palgg, core.palbb);
 }
 
 // 64 grey in the thumbnails: serpentine like the other grey modes, the error taken from the
@@ -321,15 +310,6 @@ int16_t film_window_paint() {
     plat::delete_object(blue);
     plat::end_paint(film.filmWindow, ps);
     plat::validate_rect(film.filmWindow, &strip);
-    return 0;
-}
-
-int16_t film_free_frame_bitmaps() {
-    if (!film.filmFrameBitmaps) return 0;
-    for (int32_t i = 0; i < film.filmThumbSlots; ++i)
-        if (film.filmFrameBitmaps[i]) plat::delete_object(film.filmFrameBitmaps[i]);
-    film.filmFrameBitmaps = static_cast<plat::Hbitmap*>(mem_free(film.filmFrameBitmaps));
-    film.filmThumbSlots = 0;
     return 0;
 }
 

@@ -19,7 +19,5 @@ MemHandle film_render_strip(MemHandle dib);
 int16_t film_window_paint();
 // Fills the film window's client area grey.
 void film_paint_background();
-// At exit: deletes every thumbnail bitmap and frees their array. Answers 0.
-int16_t film_free_frame_bitmaps();
 // At exit: frees the render's working rows and the kept memory context. Answers 0.
 int16_t film_free_render();

@@ -10,7 +10,6 @@
 #include "core/progress.h"
 #include "core/state.h"
 #include "core/system_box.h"
-#include "film/film_render.h"
 #include "film/state.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
@@ -86,6 +85,15 @@ void film_install_frames(Image** frames, int32_t count) {
 int16_t film_free() {
     film.filmFrames = film_free_frame_array(film.filmFrames, film.filmStoreCount);
     film.filmStoreCount = 0;
+    return 0;
+}
+
+int16_t film_free_frame_bitmaps() {
+    if (!film.filmFrameBitmaps) return 0;
+    for (int32_t i = 0; i < film.filmThumbSlots; ++i)
+        if (film.filmFrameBitmaps[i]) plat::delete_object(film.filmFrameBitmaps[i]);
+    film.filmFrameBitmaps = static_cast<plat::Hbitmap*>(mem_free(film.filmFrameBitmaps));
+    film.filmThumbSlots = 0;
     return 0;
 }
 

@@ -25,6 +25,9 @@ void film_install_frames(Image** frames, int32_t count);
 int16_t film_free();
 // Frees every frame image; the array, the frame count and the frame size stay. Answers 0.
 int16_t film_eject();
+// Deletes every thumbnail bitmap and frees their array (at exit, and before a new store's
+// array). Answers 0.
+int16_t film_free_frame_bitmaps();
 
 // Frame i of the store, null when it is empty or i lies outside the store.
 Image* film_frame(int32_t i);
