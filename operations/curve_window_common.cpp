@@ -75,19 +75,6 @@ void draw_plot(const CurveWindow& kind, Hdc dc) {
         if (const int16_t* v = *p.values) draw_polyline(kind, dc, v, 0, kind.last, p.color);
 }
 
-// The paint validates (and erases) first: the buttons and the frame then draw through cycles of
-// their own, which a paint still open would clip to nothing.
-void paint_window(const CurveWindow& kind, Hwnd window) {
-    PaintStruct ps;
-    begin_paint(window, ps);
-    end_paint(window, ps);
-    if (operations.curveButtonsMade)
-        buttons_draw_window(window);
-    else
-        make_buttons(kind, window);
-    paint_curve_window(kind);
-}
-
 // Repaints indices lo..hi of the edited curve: the old line in black, the grid it crossed, the
 // new line in its colour. Other curves' lines it covered stay covered.
 void repaint_span(const CurveWindow& kind, Hwnd window, const int16_t* old, int32_t lo, int32_t hi) {
@@ -185,6 +172,20 @@ bool reshape_curve(int16_t* v, int32_t last, int16_t id, int32_t lo, int32_t hi)
     }
 }
 
+void paint_curve_window_message(Hwnd window, bool buttonsMade, const std::function<void()>& makeButtons,
+                                const std::function<void()>& paintFrame) {
+    // Validated first: the buttons and the frame then draw through cycles of their own, which a
+    // paint still open would clip to nothing.
+    PaintStruct ps;
+    begin_paint(window, ps);
+    end_paint(window, ps);
+    if (buttonsMade)
+        buttons_draw_window(window);
+    else
+        makeButtons();
+    paintFrame();
+}
+
 void paint_curve_window(const CurveWindow& kind) {
     const Hwnd window = curve_window_of(kind.className);
     if (!window) return;
@@ -233,7 +234,8 @@ int64_t curve_window_proc(const CurveWindow& kind, Hwnd window, uint32_t message
             return 0;
         case WM_PAINT:
             if (!current) break;
-            paint_window(kind, window);
+            paint_curve_window_message(window, operations.curveButtonsMade != 0, [&] { make_buttons(kind, window); },
+                                       [&] { paint_curve_window(kind); });
             return 0;
         case WM_CLOSE:
             if (current) close_curve_window();

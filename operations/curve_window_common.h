@@ -1,9 +1,10 @@
 // What the profile and colour map windows share: they are the one curve window in turn, edit
 // curves of signed 16-bit values with the same buttons and strokes of the mouse, and differ
-// only in what a CurveWindow describes.
+// only in what a CurveWindow describes. The trend windows paint as they do.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "platform/types.h"
@@ -64,6 +65,10 @@ int16_t open_curve_window(const CurveWindow& kind, const char* title);
 int16_t close_curve_window();
 // The editing buttons on v[0..last] within lo..hi; false for any other id.
 bool reshape_curve(int16_t* v, int32_t last, int16_t id, int32_t lo, int32_t hi);
+// The WM_PAINT of a curve or trend window: validates (and erases) the window, draws its buttons
+// (or makes them while they are not made), then paints the frame.
+void paint_curve_window_message(plat::Hwnd window, bool buttonsMade, const std::function<void()>& makeButtons,
+                                const std::function<void()>& paintFrame);
 // The bevelled frame, then the graph, when the kind's window is open.
 void paint_curve_window(const CurveWindow& kind);
 // Repaints the graph when the kind's window is open and has been painted.

@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "core/window_fit.h"
 #include "operations/curve_frame.h"
+#include "operations/curve_window_common.h"
 #include "operations/state.h"
 #include "operations/trends.h"
 #include "platform/font.h"
@@ -188,19 +189,6 @@ void paint_frame(Hdc dc, Trend& t, int32_t W, int32_t B) {
     draw_graph(dc, t);
 }
 
-// The paint validates (and erases) first: the buttons' drawing validates the whole window, so a
-// frame drawn after them inside the paint was clipped to nothing.
-void paint_window(Hwnd window, int32_t index, Trend& t) {
-    PaintStruct ps;
-    begin_paint(window, ps);
-    end_paint(window, ps);
-    if (t.buttonsMade)
-        buttons_draw_window(window);
-    else
-        make_buttons(window, t);
-    paint_trend_frame(index);
-}
-
 // The trend at index whose window is open and painted, else null.
 Trend* drawable(int32_t index) {
     Trend* t = trend_at(index);
@@ -307,6 +295,8 @@ int16_t open_trend_window(int32_t* setting, const char* name, int32_t minimum, i
         if (op.size() > 100) op.resize(100);
         title = "Trend - " + op + ": " + setting_name;
     }
+    // Ending a trend closes its window through this file.
+    trends_set_window_closer(close_trend_window);
     const int32_t k = trend_index_of_setting(setting);
     const WindowPlace& p = core.posTrend;
     const Hwnd made = create_window("trendClass", title, kTrendStyle, p.x + 2 * k, p.y + 2 * k, p.width, p.height, core.mainWindow);
@@ -474,7 +464,8 @@ int64_t TRENDPROC(Hwnd window, uint32_t message, uint64_t wParam, int64_t lParam
             return 0;
         case WM_PAINT:
             if (!t) break;
-            paint_window(window, index, *t);
+            paint_curve_window_message(window, t->buttonsMade != 0, [&] { make_buttons(window, *t); },
+                                       [&] { paint_trend_frame(index); });
             return 0;
         case WM_CLOSE: close_trend_window(window); return 0;
         case WM_GETMINMAXINFO:

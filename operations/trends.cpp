@@ -16,11 +16,12 @@
 #include "effects/state.h"
 #include "operations/controls_window.h"
 #include "operations/state.h"
-#include "operations/trend_window.h"
 #include "platform/window.h"
 #include "resources/command_ids.h"
 
 namespace {
+
+void (*closeWindow)(plat::Hwnd) = nullptr;  // from the trend windows, which open every one
 
 constexpr int32_t kFirstListSize = 20;
 constexpr int32_t kSpare = 4;  // entries behind the last frame, allocated and never written
@@ -304,11 +305,13 @@ int16_t trend_delete(int32_t* setting) {
     const int32_t index = trend_index_of_setting(setting);
     if (index < 0) return 0;
     Trend* t = operations.trends[index];
-    if (t->window) close_trend_window(t->window);
+    if (t->window && closeWindow) closeWindow(t->window);
     unlist(index);
     free_trend(t);
     return 0;
 }
+
+void trends_set_window_closer(void (*close)(plat::Hwnd window)) { closeWindow = close; }
 
 int16_t trends_free_all() {
     OperationsState& o = operations;

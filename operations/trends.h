@@ -46,6 +46,8 @@ void trend_resample(const int16_t* from, int32_t fromCount, int16_t* to, int32_t
 int16_t trend_write(std::FILE* file, const int32_t* setting, const char* key);
 // Ends the setting's trend (closing its window); the setting keeps its value. Answers 0.
 int16_t trend_delete(int32_t* setting);
+// The trend windows sit above the trends and register how trend_delete closes an open one.
+void trends_set_window_closer(void (*close)(plat::Hwnd window));
 // Destroys every trend window and frees every trend and the paste buffer. Answers 0.
 int16_t trends_free_all();
 // Whether a trend list exists (a trend was made since start-up or the last trends_free_all).
