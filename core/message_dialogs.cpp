@@ -7,20 +7,21 @@
 #include "core/system_box.h"
 #include "platform/dialog.h"
 #include "platform/help.h"
+#include "resources/dialogs_core.h"
 
 namespace {
-constexpr uint32_t kHeadingId = 105;
-constexpr uint32_t kTextId = 106;
-constexpr uint32_t kExtraId = 107;
-constexpr uint32_t kHelpId = 799;
+using message_box_ids::kExtra;
+using message_box_ids::kHeading;
+using message_box_ids::kHelp;
+using message_box_ids::kText;
 
 // Both boxes: the texts on opening, Help on the heading's keyword (the box stays), OK ends.
 int64_t message_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam, bool extra) {
     switch (message) {
         case plat::WM_INITDIALOG:
-            plat::set_dlg_item_text(dialog, kHeadingId, core.messageHeading);
-            plat::set_dlg_item_text(dialog, kTextId, core.messageText);
-            if (extra) plat::set_dlg_item_text(dialog, kExtraId, core.messageExtra);
+            plat::set_dlg_item_text(dialog, kHeading, core.messageHeading);
+            plat::set_dlg_item_text(dialog, kText, core.messageText);
+            if (extra) plat::set_dlg_item_text(dialog, kExtra, core.messageExtra);
             // OK, not Help (the first tab stop), has the focus, so Return closes the box.
             plat::set_dlg_item_focus(dialog, plat::IDOK);
             return 0;
@@ -30,7 +31,7 @@ int64_t message_proc(plat::Hwnd dialog, uint32_t message, uint64_t wParam, bool 
                 case plat::IDCANCEL:
                     plat::end_dialog(dialog, plat::IDOK);
                     return 1;
-                case kHelpId:
+                case kHelp:
                     plat::help_topic(core.messageHeading);
                     return 1;
                 default:

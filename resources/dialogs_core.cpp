@@ -7,15 +7,16 @@ using namespace plat;
 using namespace dialog_style;
 
 DialogTemplate message_box_template(const char* name, bool extraLine) {
+    using namespace message_box_ids;
     DialogTemplate t{name, "Note !", 281, 74, kModal, {}, 8, {}};
     t.items = {
         icon(kNoId, "9912", 10, 9),
-        ltext(105, "", 36, 7, 85, 8),
-        ltext(106, "", 36, extraLine ? 22 : 28, 210, 8),
-        push_button(799, "&Help", 37, 53, 74, 14),
+        ltext(kHeading, "", 36, 7, 85, 8),
+        ltext(kText, "", 36, extraLine ? 22 : 28, 210, 8),
+        push_button(kHelp, "&Help", 37, 53, 74, 14),
         def_push_button(IDOK, "&OK", 164, 53, 77, 14),
     };
-    if (extraLine) t.items.insert(t.items.begin() + 3, ltext(107, "", 36, 40, 210, 8));
+    if (extraLine) t.items.insert(t.items.begin() + 3, ltext(kExtra, "", 36, 40, 210, 8));
     return t;
 }
 

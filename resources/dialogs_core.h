@@ -10,6 +10,12 @@
 std::vector<plat::DialogTemplate> core_dialog_templates();
 void register_core_dialogs();
 
+// The numbered message boxes ("MessRC", and "MessRC2" with its extra line).
+namespace message_box_ids {
+constexpr uint32_t kHeading = 105, kText = 106, kExtra = 107;
+constexpr uint32_t kHelp = 799;
+}  // namespace message_box_ids
+
 // System Information ("MemDlg").
 namespace memory_ids {
 constexpr uint32_t kProcessor = 10014;

@@ -24,6 +24,7 @@
 #include "platform/menu.h"
 #include "platform/presenter.h"
 #include "resources/command_ids.h"
+#include "resources/dialogs_core.h"
 
 using namespace plat;
 namespace hl = plat::headless;
@@ -268,7 +269,7 @@ TEST_F(MainWindowTest, ReturnClosesANumberedMessage) {
             focused = get_dlg_focus_id(d);
             ControlInfo ok, help;
             control_info(get_dlg_item(d, IDOK), ok);
-            control_info(get_dlg_item(d, 799), help);
+            control_info(get_dlg_item(d, message_box_ids::kHelp), help);
             okDrawnDefault = ok.isDefault;
             helpDrawnDefault = help.isDefault;
             input_key(VK_RETURN, true, '\r');
@@ -300,9 +301,9 @@ TEST_F(MainWindowTest, TheAboutBoxOpensFromTheHelpMenuAndCloses) {
 TEST_F(MainWindowTest, ANumberedMessageShowsItsHeadingAndTextAndItsHelpAsksForTheHeading) {
     std::string heading, text;
     hl::respond_to_dialog("MessRC", [&](Hwnd d) {
-        heading = get_dlg_item_text(d, 105);
-        text = get_dlg_item_text(d, 106);
-        hl::press(d, 799);
+        heading = get_dlg_item_text(d, message_box_ids::kHeading);
+        text = get_dlg_item_text(d, message_box_ids::kText);
+        hl::press(d, message_box_ids::kHelp);
         EXPECT_TRUE(is_window(d));  // Help leaves the box open
         hl::press(d, IDOK);
     });
@@ -314,7 +315,7 @@ TEST_F(MainWindowTest, ANumberedMessageShowsItsHeadingAndTextAndItsHelpAsksForTh
 
     std::string extra;
     hl::respond_to_dialog("MessRC2", [&](Hwnd d) {
-        extra = get_dlg_item_text(d, 107);
+        extra = get_dlg_item_text(d, message_box_ids::kExtra);
         hl::press(d, IDOK);
     });
     message_box_file(6, 0, "dir/pic.bmp");
