@@ -100,6 +100,48 @@ public:
         }
     }
 
+    // The same bytes written over the whole mask, 0 off the runs, when every row meets the runs in
+    // one interval (top falls then rises, bottom rises then falls): a row is then three memsets
+    // instead of a compare per byte. False, with nothing written, for other runs.
+    bool fill_rows(uint8_t* mask) const {
+        const size_t W = size_t(width_);
+        if (last_ < first_) {
+            std::memset(mask, 0, W * size_t(height_));
+            return true;
+        }
+        const int32_t* top = top_.data();
+        const int32_t* bottom = bottom_.data();
+        int32_t x = first_;
+        while (x < last_ && top[x + 1] <= top[x]) ++x;
+        const int32_t topLowest = x;
+        while (x < last_ && top[x + 1] >= top[x]) ++x;
+        if (x != last_) return false;
+        x = first_;
+        while (x < last_ && bottom[x + 1] >= bottom[x]) ++x;
+        const int32_t bottomHighest = x;
+        while (x < last_ && bottom[x + 1] <= bottom[x]) ++x;
+        if (x != last_) return false;
+        for (int32_t y = 0; y < height_; ++y) {
+            uint8_t* row = mask + int64_t(y) * width_;
+            // The columns with top <= y, then those with bottom >= y, each one interval.
+            const int32_t* l1 = std::partition_point(top + first_, top + topLowest + 1, [y](int32_t v) { return v > y; });
+            const int32_t* r1 = std::partition_point(top + topLowest, top + last_ + 1, [y](int32_t v) { return v <= y; });
+            const int32_t* l2 =
+                std::partition_point(bottom + first_, bottom + bottomHighest + 1, [y](int32_t v) { return v < y; });
+            const int32_t* r2 =
+                std::partition_point(bottom + bottomHighest, bottom + last_ + 1, [y](int32_t v) { return v >= y; });
+            const int64_t from = std::max(l1 - top, l2 - bottom), to = std::min(r1 - top, r2 - bottom) - 1;
+            if (l1 > top + topLowest || l2 > bottom + bottomHighest || from > to) {
+                std::memset(row, 0, W);
+                continue;
+            }
+            std::memset(row, 0, size_t(from));
+            std::memset(row + from, 255, size_t(to - from + 1));
+            std::memset(row + to + 1, 0, W - size_t(to + 1));
+        }
+        return true;
+    }
+
 private:
     int32_t width_, height_;
     std::vector<int32_t> top_, bottom_;
@@ -207,12 +249,13 @@ int16_t mask_fill_rect(Image* image) {
 
 int16_t mask_fill_ellipse(Image* image) {
     if (frame_begin(image) != 0) return 1;
-    clear_mask(image);
     const int64_t a = std::min<int64_t>(areas.areaRadiusX, kRadiusLimit);
     const int64_t b = std::min<int64_t>(areas.areaRadiusY, kRadiusLimit);
-    if (a > 0 && b > 0) {
-        ColumnRuns runs(image->width, image->height);
+    ColumnRuns runs(image->width, image->height);
+    if (a > 0 && b > 0)
         ellipse_columns(runs, image->width, areas.areaCenterX, areas.areaCenterY, a_squared(a, b, true), b, 0, 0);
+    if (!runs.fill_rows(areas.maskPixels)) {
+        clear_mask(image);
         runs.write(areas.maskPixels);
     }
     frame_end(image);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "areas/area_tools.h"
 #include "areas/mask.h"
+#include "areas/radial_fade.h"
 #include "areas/state.h"
 #include "core/dialog_controls.h"
 #include "core/hooks.h"
@@ -98,37 +98,6 @@ bool rectangular_profile(uint8_t* mask, int32_t W, int32_t H, int32_t l, int32_t
     return ok;
 }
 
-void radial_profile(uint8_t* mask, int32_t W, int32_t l, int32_t t, int32_t r, int32_t b) {
-    const AreaRect& a = areas.areaRect;
-    const int64_t cx = areas.areaCenterX, cy = areas.areaCenterY;
-    const double rx = double(nz(std::max(std::abs(a.x2 - cx), std::abs(cx - a.x1))));
-    const double ry = double(nz(std::max(std::abs(a.y2 - cy), std::abs(cy - a.y1))));
-    const int64_t G = 1000 + 1000 * (int64_t(areas.TranGrow) - 100) / 100;
-    const int64_t E = G + G * areas.TranEdge / (-100);
-    const int64_t level = areas.TranLevel;
-    std::vector<double> across(size_t(r - l + 1));
-    for (int32_t x = l; x <= r; ++x) {
-        const double dx = double(x - cx) / rx;
-        across[size_t(x - l)] = dx * dx;
-    }
-    for (int32_t y = t; y <= b; ++y) {
-        uint8_t* row = mask + int64_t(y) * W;
-        const double dy = double(y - cy) / ry;
-        const double dy2 = dy * dy;
-        for (int32_t x = l; x <= r; ++x) {
-            if (row[x] == 0) continue;
-            const double distance = 1000.0 * std::sqrt(across[size_t(x - l)] + dy2);
-            const int64_t d = distance >= 4e18 ? int64_t(4e18) : int64_t(distance);
-            if (d > G)
-                row[x] = 0;
-            else if (d <= E)
-                row[x] = uint8_t(level);
-            else
-                row[x] = uint8_t((G - d) * level / nz(G - E));
-        }
-    }
-}
-
 // Halves the bytes on the selection's border (never to 0).
 void soft_edges(uint8_t* mask, int32_t W, int32_t H, int32_t l, int32_t t, int32_t r, int32_t b) {
     for (int32_t y = t; y <= b; ++y) {
@@ -169,7 +138,7 @@ int16_t mask_shape_transparency(Image* image) {
             }
         } else if (grow < 100 || level < 255 || edge > 1) {
             if (areas.AreaMode == kToolEllipse)
-                radial_profile(mask, W, l, t, r, b);
+                mask_radial_fade(mask, W, l, t, r, b);
             else
                 rectangular_profile(mask, W, H, l, t, r, b);
         }

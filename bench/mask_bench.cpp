@@ -11,6 +11,7 @@
 #include "areas/rasterise.h"
 #include "areas/state.h"
 #include "areas/transparency.h"
+#include "bench/ratio.h"
 #include "core/image.h"
 
 namespace {
@@ -67,3 +68,6 @@ void BM_EllipseFill(benchmark::State& state) {
 }
 BENCHMARK(BM_EllipseFill)->Unit(benchmark::kMillisecond);
 }  // namespace
+
+ZOLT_BENCH_RATIO(BM_EllipseWithEdgeFadeAndGrow, BM_MemsetMask);
+ZOLT_BENCH_RATIO(BM_EllipseFill, BM_MemsetMask);

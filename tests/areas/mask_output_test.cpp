@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "areas/area_tools.h"
 #include "areas/mask.h"
+#include "areas/radial_fade.h"
 #include "areas/rasterise.h"
 #include "areas/state.h"
 #include "areas/transparency.h"
@@ -168,6 +172,62 @@ TEST_F(MaskOutput, RadialFadesOfOtherMasksKeepTheirBytes) {
         areas.TranLevel = c.f.level, areas.TranEdge = c.f.edge, areas.TranGrow = c.f.grow;
         ASSERT_EQ(mask_shape_transparency(im), 0);
         EXPECT_EQ(mask_hash(), c.hash) << std::hex << "0x" << mask_hash();
+    }
+}
+
+// The fade of one byte as its contract gives it, in double precision throughout.
+uint8_t faded(uint8_t m, int32_t x, int32_t y) {
+    if (m == 0) return 0;
+    const AreaRect& a = areas.areaRect;
+    const int64_t cx = areas.areaCenterX, cy = areas.areaCenterY;
+    const auto nz = [](int64_t v) { return v == 0 ? 1 : v; };
+    const double rx = double(nz(std::max(std::abs(a.x2 - cx), std::abs(cx - a.x1))));
+    const double ry = double(nz(std::max(std::abs(a.y2 - cy), std::abs(cy - a.y1))));
+    const int64_t G = 1000 + 1000 * (int64_t(areas.TranGrow) - 100) / 100;
+    const int64_t E = G + G * areas.TranEdge / (-100);
+    const double dx = double(x - cx) / rx, dy = double(y - cy) / ry;
+    const double across = dx * dx, dy2 = dy * dy;
+    const double distance = 1000.0 * std::sqrt(across + dy2);
+    const int64_t d = distance >= 4e18 ? int64_t(4e18) : int64_t(distance);
+    if (d > G) return 0;
+    if (d <= E) return uint8_t(areas.TranLevel);
+    return uint8_t((G - d) * areas.TranLevel / nz(G - E));
+}
+
+// The faster paths (single precision with exact fallbacks near whole numbers, listed values,
+// mirrored rows and sides) against the contract byte by byte, over random selections, settings
+// in and beyond the dialog's ranges, and masks with scattered zeros; bytes outside the
+// rectangle must not change.
+TEST_F(MaskOutput, TheRadialFadeIsItsContractByteForByte) {
+    std::mt19937 random(20261229);
+    const auto pick = [&](int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random); };
+    const int32_t grows[] = {100, 90, 50, 0, 130, 450, 100000, -10};
+    const int32_t levels[] = {255, 128, 1, 0, 300, -7};
+    for (int32_t round = 0; round < 300; ++round) {
+        const bool large = round % 25 == 0;
+        const int32_t w = large ? pick(300, 700) : pick(1, 90), h = large ? pick(200, 500) : pick(1, 70);
+        const Geometry g{w, h, pick(-w / 2, w + w / 2), pick(-h / 2, h + h / 2), pick(0, w), pick(0, h)};
+        select(g);
+        areas.TranLevel = round % 3 == 0 ? levels[pick(0, 5)] : pick(0, 255);
+        areas.TranEdge = round % 4 == 0 ? pick(-30, 150) : pick(0, 100);
+        areas.TranGrow = round % 2 == 0 ? grows[pick(0, 7)] : pick(0, 100);
+        std::vector<uint8_t> before(size_t(w) * size_t(h));
+        for (uint8_t& b : before) b = pick(0, 3) == 0 ? 0 : uint8_t(pick(1, 255));
+        const AreaRect r = areas.areaRect;
+        std::vector<uint8_t> after = before;
+        mask_radial_fade(after.data(), w, r.x1, r.y1, r.x2, r.y2);
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const size_t i = size_t(y) * size_t(w) + size_t(x);
+                const bool inside = x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2;
+                const uint8_t want = inside ? faded(before[i], x, y) : before[i];
+                if (after[i] != want && ++wrong <= 3)
+                    ADD_FAILURE() << w << "x" << h << " about (" << g.cx << ", " << g.cy << ") radii " << g.rx << ", "
+                                  << g.ry << " level " << areas.TranLevel << " edge " << areas.TranEdge << " grow "
+                                  << areas.TranGrow << ": byte (" << x << ", " << y << ") is " << int(after[i])
+                                  << ", not " << int(want);
+            }
     }
 }
 
