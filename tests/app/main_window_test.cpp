@@ -25,6 +25,7 @@
 #include "platform/presenter.h"
 #include "resources/command_ids.h"
 #include "resources/dialogs_core.h"
+#include "resources/dialogs_film.h"
 
 using namespace plat;
 namespace hl = plat::headless;
@@ -190,11 +191,11 @@ TEST_F(MainWindowTest, SequenceControlsGiveBackEveryCounterWhenTheStripCannotFol
     film.totalFrames = 7, film.beginFrame = 2, film.finishFrame = 6, film.currentFrame = 4;
     film.filmInUse = 1;  // a render holds the frames
     hl::respond_to_dialog("SeqBox", [](Hwnd d) {
-        hl::type_into(d, 1101, "20");
-        hl::type_into(d, 1102, "15");
-        hl::type_into(d, 1103, "18");
-        hl::type_into(d, 1104, "19");
-        hl::focus(d, 1102);
+        hl::type_into(d, sequence_controls_ids::kTotalEdit, "20");
+        hl::type_into(d, sequence_controls_ids::kBeginEdit, "15");
+        hl::type_into(d, sequence_controls_ids::kFinishEdit, "18");
+        hl::type_into(d, sequence_controls_ids::kCurrentEdit, "19");
+        hl::focus(d, sequence_controls_ids::kBeginEdit);
         hl::press(d, IDOK);
     });
     hl::respond_to_message_box(IDOK);  // the busy note

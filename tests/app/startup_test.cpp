@@ -30,6 +30,7 @@
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/menu.h"
+#include "resources/dialogs_images.h"
 
 using namespace plat;
 namespace hl = plat::headless;
@@ -242,8 +243,8 @@ TEST_F(StartupTest, CancellingTheExitAtTheAskSaveStepKeepsEverything) {
 
     std::string question;
     hl::respond_to_dialog("AskSave", [&](Hwnd d) {
-        question = get_dlg_item_text(d, 10012);
-        hl::press(d, 10028);  // "Cancel, do not close"
+        question = get_dlg_item_text(d, ask_save_ids::kAskQuestion);
+        hl::press(d, ask_save_ids::kAskKeep);  // "Cancel, do not close"
     });
     ASSERT_TRUE(hl::choose_menu(core.mainWindow, 9898));
     ASSERT_EQ(hl::dialogs_shown().size(), 1u);
@@ -260,7 +261,7 @@ TEST_F(StartupTest, CancellingTheExitAtTheAskSaveStepKeepsEverything) {
     EXPECT_EQ(memPlacesInUse, blocks);
 
     // Closing the main window is the same Exit; this time the image goes without saving.
-    hl::respond_to_dialog("AskSave", [](Hwnd d) { hl::press(d, 10029); });  // "Close Without saving"
+    hl::respond_to_dialog("AskSave", [](Hwnd d) { hl::press(d, ask_save_ids::kAskDiscard); });
     ASSERT_TRUE(hl::close(core.mainWindow));
     EXPECT_TRUE(hl::quit_seen());
     EXPECT_EQ(core.imageCount, 0);
@@ -284,7 +285,7 @@ TEST_F(StartupTest, AnExitArrivingWhileTheExitAsksToSaveIsIgnored) {
         [&](Hwnd d) {
             ++asked;
             hl::run_until_idle();
-            hl::press(d, 10029);
+            hl::press(d, ask_save_ids::kAskDiscard);
         },
         hl::kAlways);
     ASSERT_TRUE(post_message(core.mainWindow, WM_COMMAND, 9898, 0));
@@ -316,7 +317,7 @@ TEST_F(StartupTest, ClosesStartedFromTheAskSaveBoxAreRefused) {
         [&](Hwnd d) {
             if (++asked == 1) nestedCloseAll = image_list_close_all();
             EXPECT_EQ(core.imageCount, 1);
-            hl::press(d, 10029);
+            hl::press(d, ask_save_ids::kAskDiscard);
         },
         hl::kAlways);
     EXPECT_EQ(image_list_close_all(), 0);

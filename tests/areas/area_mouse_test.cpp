@@ -9,6 +9,7 @@
 #include "areas/mask.h"
 #include "core/messages.h"
 #include "display/coords.h"
+#include "resources/dialogs_areas.h"
 #include "tests/areas/area_view_fixture.h"
 #include "tests/areas/points.h"
 
@@ -292,7 +293,7 @@ TEST_F(AreaMouse, AFinishedSelectionHasItsMaskBuiltForTheView) {
 }
 
 TEST_F(AreaMouse, AClickToolIsArmedByThePressAndCompletedByTheRelease) {
-    hl::respond_to_dialog("NUMRECT", [](Hwnd d) { hl::press(d, 9490); });
+    hl::respond_to_dialog("NUMRECT", [](Hwnd d) { hl::press(d, numeric_rect_ids::kCancel); });
     for (int16_t tool : {kToolEntire, kToolRedo, kToolNumRect}) {
         use(tool);
         hl::press(view, {30, 30});
@@ -358,10 +359,10 @@ TEST_F(AreaMouse, NumRectAppliesTheTypedRectangleAndCancelNothing) {
     use(kToolNumRect);
     hl::respond_to_dialog("NUMRECT", [](Hwnd d) {
         EXPECT_EQ(areas.numRectShown, 1) << "the preview is up while the dialog is";
-        hl::type_into(d, 10206, "30");
-        hl::type_into(d, 10208, "90");
-        hl::type_into(d, 10210, "40");
-        hl::type_into(d, 10212, "70");
+        hl::type_into(d, numeric_rect_ids::kLeft, "30");
+        hl::type_into(d, numeric_rect_ids::kRight, "90");
+        hl::type_into(d, numeric_rect_ids::kTop, "40");
+        hl::type_into(d, numeric_rect_ids::kBottom, "70");
         hl::press(d, IDOK);
     });
     hl::click(view, {5, 5});
@@ -372,7 +373,7 @@ TEST_F(AreaMouse, NumRectAppliesTheTypedRectangleAndCancelNothing) {
     EXPECT_EQ(mask_at(91, 55), 0);
 
     areas.storedAreaMode = 0;
-    hl::respond_to_dialog("NUMRECT", [](Hwnd d) { hl::press(d, 9490); });
+    hl::respond_to_dialog("NUMRECT", [](Hwnd d) { hl::press(d, numeric_rect_ids::kCancel); });
     hl::click(view, {5, 5});
     EXPECT_EQ(areas.storedAreaMode, 0) << "Cancel runs nothing";
 }

@@ -15,6 +15,7 @@
 #include "effects/state.h"
 #include "platform/gdi.h"
 #include "platform/metrics.h"
+#include "resources/dialogs_images.h"
 #include "tests/app/app_fixture.h"
 #include "tests/display/view_test_support.h"
 
@@ -277,12 +278,12 @@ TEST_F(Views, TitlesCountTheViewsOfAnImageAndCloseOfOneOfSeveralAsksNothing) {
     EXPECT_TRUE(hl::dialogs_shown().empty());
 
     // The last view of the changed image asks: Cancel keeps it, Close Without saving frees it.
-    hl::respond_to_dialog("AskSave", [](Hwnd d) { hl::press(d, 10028); });
+    hl::respond_to_dialog("AskSave", [](Hwnd d) { hl::press(d, ask_save_ids::kAskKeep); });
     ASSERT_TRUE(hl::close(display.viewWnds[1]));
     ASSERT_EQ(hl::dialogs_shown().size(), 1u);
     EXPECT_EQ(display.viewCount, 2);
     EXPECT_EQ(image_list_find(clip), 0);
-    hl::respond_to_dialog("AskSave", [](Hwnd d) { hl::press(d, 10029); });
+    hl::respond_to_dialog("AskSave", [](Hwnd d) { hl::press(d, ask_save_ids::kAskDiscard); });
     ASSERT_TRUE(hl::close(display.viewWnds[1]));
     EXPECT_EQ(display.viewCount, 1);
     EXPECT_EQ(core.imageCount, 1);
