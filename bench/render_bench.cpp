@@ -11,6 +11,7 @@
 #include "core/image.h"
 #include "core/memory.h"
 #include "display/render.h"
+#include "display/scan_lines.h"
 
 namespace {
 constexpr int32_t kWidth = kBenchWidth;
@@ -72,4 +73,15 @@ void BM_Render(benchmark::State& state) {
     app_state_reset();
 }
 BENCHMARK(BM_Render)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The threaded modes at a few thread counts, to see where threads stop paying on this machine.
+void BM_RenderThreads(benchmark::State& state) {
+    scan_lines_set_threads(int32_t(state.range(1)));
+    BM_Render(state);
+    scan_lines_set_threads(0);
+}
+BENCHMARK(BM_RenderThreads)
+    ->ArgsProduct({{6, 7}, {1, 2, 4, 8, 15}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 }  // namespace

@@ -58,12 +58,11 @@ void colour_row(const uint8_t* src, uint8_t* out, int32_t width, Rows& rows, con
 inline int16_t unbiased(uintptr_t carry) { return int16_t(int32_t(carry) - kCarryBias); }
 
 template <bool Right>
-void grey_chain_row(const uint8_t* src, uint8_t* out, int32_t width, int16_t* row, const GreyChain& t) {
+void grey_chain_row(const uint8_t* grey, uint8_t* out, int32_t width, int16_t* row, const GreyChain& t) {
     uintptr_t carry = kCarryBias;
     for (int32_t i = 0; i < width; ++i) {
         const int32_t x = Right ? i : width - 1 - i;
-        const uint8_t* p = src + int64_t(x) * 4;
-        const uintptr_t k = chain_key(chain_step(2 * luma(p[0], p[1], p[2]), row[x]), carry);
+        const uintptr_t k = chain_key(chain_step(2 * grey[x], row[x]), carry);
         carry = t.carry[k];
         row[x] = unbiased(carry);
         out[x] = t.index[k];
@@ -180,6 +179,18 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
     lines.before = [&](int32_t y, int32_t done) {
         if (y % 8 == 0) progress_update(done);
     };
+    // Forms 4 and 5: the greys of a few rows ahead of the chain.
+    constexpr int32_t kGreySlots = 16;
+    std::vector<uint8_t> greys;
+    if (form == 4 || form == 5) {
+        greys.resize(size_t(kGreySlots) * size_t(width));
+        lines.slots = kGreySlots;
+        lines.prepare = [&](int32_t y, int32_t slot) {
+            const uint8_t* src = pixels + int64_t(y) * width * 4;
+            uint8_t* grey = greys.data() + size_t(slot) * size_t(width);
+            for (int32_t x = 0; x < width; ++x) grey[x] = uint8_t(luma(src[x * 4], src[x * 4 + 1], src[x * 4 + 2]));
+        };
+    }
     lines.part = [&](int32_t y, int32_t, int32_t, int32_t&) {
         const uint8_t* src = pixels + int64_t(y) * width * 4;
         const bool right = (y & 1) == 0;
@@ -214,7 +225,8 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
             break;
         default: {
             const GreyChain& t = form == 5 ? monoChain : grey16Chain;
-            right ? grey_chain_row<true>(src, o, width, rows.r, t) : grey_chain_row<false>(src, o, width, rows.r, t);
+            const uint8_t* grey = greys.data() + size_t(y % kGreySlots) * size_t(width);
+            right ? grey_chain_row<true>(grey, o, width, rows.r, t) : grey_chain_row<false>(grey, o, width, rows.r, t);
             break;
         }
         }

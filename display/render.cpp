@@ -274,12 +274,17 @@ void line_grey64(const Line& l, int16_t* row, int32_t x0, int32_t x1, int32_t& c
 // zero, so every error stays within +-255, the span the chain tables cover.
 inline int16_t unbiased(uintptr_t carry) { return int16_t(int32_t(carry) - kCarryBias); }
 
+// The greys a grey chain reads, fetched apart from it (on other threads when there are some).
+void greys_of_line(const Line& l, uint8_t* grey) {
+    for (int32_t x = 0; x < l.width; ++x) grey[x] = uint8_t(grey_of(l, pixel(l, x)));
+}
+
 template <bool Right>
-void chain_grey(const Line& l, int16_t* row, const GreyChain& t, uint8_t* index) {
+void chain_grey(const uint8_t* grey, int32_t width, int16_t* row, const GreyChain& t, uint8_t* index) {
     uintptr_t carry = kCarryBias;
-    for (int32_t i = 0; i < l.width; ++i) {
-        const int32_t x = column<Right>(l, i);
-        const uintptr_t k = chain_key(chain_step(2 * grey_of(l, pixel(l, x)), row[x]), carry);
+    for (int32_t i = 0; i < width; ++i) {
+        const int32_t x = Right ? i : width - 1 - i;
+        const uintptr_t k = chain_key(chain_step(2 * grey[x], row[x]), carry);
         carry = t.carry[k];
         row[x] = unbiased(carry);
         index[x] = t.index[k];
@@ -741,6 +746,10 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
     Carries carries;  // mode 6 carries from line to line
     // The indices of a serial line before they are packed.
     std::vector<uint8_t> index(mode >= 3 && mode <= 5 ? size_t(width) : 0);
+    // Modes 4 and 5: the greys of a few lines ahead of the chain.
+    constexpr int32_t kGreySlots = 16;
+    const bool greyChain = mode == 4 || mode == 5;
+    std::vector<uint8_t> greys(greyChain ? size_t(kGreySlots) * size_t(width) : 0);
 
     ScanLines lines;
     lines.lines = std::max(scanLast - scanFirst + 1, 0);
@@ -783,7 +792,9 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
         case 4:
         case 5: {
             const GreyChain& t = mode == 4 ? grey16Chain : monoChain;
-            right ? chain_grey<true>(line, rr, t, index.data()) : chain_grey<false>(line, rr, t, index.data());
+            const uint8_t* grey = greys.data() + size_t(j % kGreySlots) * size_t(width);
+            right ? chain_grey<true>(grey, width, rr, t, index.data())
+                  : chain_grey<false>(grey, width, rr, t, index.data());
             mode == 4 ? pack_nibbles(index.data(), width, line.out) : pack_bits(index.data(), width, line.out);
             break;
         }
@@ -791,6 +802,15 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
         case 7: chain_grey64(line, rr, x0, x1, carry); break;
         }
     };
+    if (greyChain) {
+        lines.slots = kGreySlots;
+        lines.prepare = [&](int32_t j, int32_t slot) {
+            const int32_t s = scanFirst + j;
+            const int64_t row = rows[size_t(height - 1 - s)];
+            const Line line{pixels + row * imageWidth * 4, columns.data(), width, alpha, nullptr};
+            greys_of_line(line, greys.data() + size_t(slot) * size_t(width));
+        };
+    }
     if (mode == 6 && scan_lines_threads() > 1 && int64_t(lines.lines) * width >= (int64_t(1) << 15)) {
         auto line_of = [&](int32_t j) {
             const int32_t s = scanFirst + j;

@@ -15,7 +15,10 @@ namespace {
 constexpr int64_t kMinPixelsForThreads = int64_t(1) << 15;
 // Columns a wavefront line finishes before the next line may follow: few enough hand-overs a
 // line that they cost little, enough blocks a line that every core finds one.
-constexpr int32_t kWaveColumns = 256;
+constexpr int32_t kWaveColumns = 512;
+// A wavefront stalls every line behind one whose thread is preempted; on a busy machine more
+// than four threads were measured slower than four (and than one at fifteen).
+constexpr int32_t kWaveThreads = 4;
 
 std::atomic<int32_t> threadSetting{0};
 
@@ -40,6 +43,36 @@ void wait_for(const Reached& r, int32_t value) {
     for (int32_t seen; (seen = r.x.load(std::memory_order_acquire)) < value;) r.x.wait(seen, std::memory_order_acquire);
 }
 
+// Threads fetching ahead of one chain: one keeps up with it, a second covers for a preempted one.
+constexpr int32_t kPrepareThreads = 2;
+
+void run_prepared(const ScanLines& s, int32_t helpers) {
+    const int32_t slots = s.slots;
+    std::vector<Reached> ready(static_cast<size_t>(slots));  // 1 + the line each buffer holds
+    Reached chained;                            // lines the chain has finished
+    std::atomic<int32_t> next{0};
+    auto help = [&] {
+        for (int32_t j; (j = next.fetch_add(1)) < s.lines;) {
+            wait_for(chained, j - slots + 1);  // the buffer's last line is done with
+            s.prepare(j, j % slots);
+            ready[size_t(j % slots)].x.store(j + 1, std::memory_order_release);
+            ready[size_t(j % slots)].x.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(size_t(helpers));
+    for (int32_t i = 0; i < helpers; ++i) pool.emplace_back(help);
+    for (int32_t j = 0; j < s.lines; ++j) {
+        s.before(j, j);
+        wait_for(ready[size_t(j % slots)], j + 1);
+        int32_t carry = 0;
+        s.part(j, 0, s.width, carry);
+        chained.x.store(j + 1, std::memory_order_release);
+        chained.x.notify_all();
+    }
+    for (std::thread& t : pool) t.join();
+}
+
 }  // namespace
 
 void scan_lines_set_threads(int32_t threads) { threadSetting = std::max(threads, 0); }
@@ -52,11 +85,19 @@ int32_t scan_lines_threads() {
 void run_scan_lines(const ScanLines& s) {
     int32_t threads = scan_lines_threads();
     if (s.order == LineOrder::Serial || int64_t(s.lines) * s.width < kMinPixelsForThreads) threads = 1;
+    if (s.order == LineOrder::Wavefront) threads = std::min(threads, kWaveThreads);
     threads = std::min(threads, std::max(s.lines, 1));
 
+    const bool prepared = s.prepare && s.slots > 0;
+    if (prepared && s.order == LineOrder::Serial && int64_t(s.lines) * s.width >= kMinPixelsForThreads &&
+        scan_lines_threads() > 1) {
+        run_prepared(s, std::min(kPrepareThreads, scan_lines_threads() - 1));
+        return;
+    }
     if (threads == 1) {
         for (int32_t j = 0; j < s.lines; ++j) {
             s.before(j, j);
+            if (prepared) s.prepare(j, j % s.slots);
             int32_t carry = 0;
             s.part(j, 0, s.width, carry);
         }

@@ -27,6 +27,11 @@ struct ScanLines {
     // Called on the calling thread only, once for every line in order, before it runs the line
     // or after another thread took it, with the lines finished so far (j itself on one thread).
     std::function<void(int32_t j, int32_t done)> before;
+    // Serial lines only, optional: the work of line j that reads no other line (fetching and
+    // weighing its pixels), into buffer j % slots; other threads run it a few lines ahead of
+    // the chain, and part reads the buffer. Without threads it runs just before part.
+    std::function<void(int32_t j, int32_t slot)> prepare;
+    int32_t slots = 0;
 };
 
 void run_scan_lines(const ScanLines& lines);
