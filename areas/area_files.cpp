@@ -1,13 +1,10 @@
 #include "areas/area_files.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <utility>
 
 #include "areas/area_tools.h"
-#include "areas/curves.h"
 #include "areas/mask.h"
 #include "areas/point_list.h"
 #include "areas/state.h"
@@ -163,10 +160,6 @@ std::string text_word(const std::string& line) {
     }
     return word;
 }
-
-int64_t scaled(int64_t value, int64_t to, int32_t from) { return value * to / nonzero_long(from); }
-
-int32_t held(int64_t v, int64_t low, int64_t high) { return int32_t(std::clamp(v, low, high)); }
 
 int16_t file_command(bool save) {
     std::string& remembered = core.arfl;
@@ -367,41 +360,7 @@ int16_t area_file_read() {
 }
 
 int16_t area_apply_loaded_selection(int32_t width, int32_t height, int32_t view) {
-    std::swap(areas.AreaMode, areas.storedAreaMode);
-    const int16_t tool = areas.AreaMode;
-    if (tool == kToolPolyArc) polyarc_build_outline(1);
-    if (tool == kToolSpline) spline_build_outline(1);
-    AreaRect& r = areas.areaRect;
-    if (is_outline_tool(tool) || tool == kToolIShape || is_curve_tool(tool)) {
-        // The points stand in the image pixels they were saved in.
-        const PointList& list = areas.outline;
-        r = list.count > 0 ? AreaRect{list.x[0], list.y[0], list.x[0], list.y[0]} : AreaRect{};
-        for (int32_t i = 0; i < list.count; ++i) {
-            if (list.x[i] < r.x1) r.x1 = list.x[i];
-            else if (list.x[i] > r.x2) r.x2 = list.x[i];
-            if (list.y[i] < r.y1) r.y1 = list.y[i];
-            else if (list.y[i] > r.y2) r.y2 = list.y[i];
-        }
-        areas.areaCenterX = int32_t((int64_t(r.x1) + r.x2) / 2);
-        areas.areaCenterY = int32_t((int64_t(r.y1) + r.y2) / 2);
-        mask_radii_from_rect();
-    } else {
-        constexpr int64_t kLow = std::numeric_limits<int32_t>::min(), kHigh = std::numeric_limits<int32_t>::max();
-        if (width != areas.storedAreaWidth || height != areas.storedAreaHeight) {
-            areas.areaCenterX = held(scaled(areas.areaCenterX, width, areas.storedAreaWidth), kLow, kHigh);
-            areas.areaRadiusX = held(scaled(areas.areaRadiusX, width, areas.storedAreaWidth), kLow, kHigh);
-            areas.areaCenterY = held(scaled(areas.areaCenterY, height, areas.storedAreaHeight), kLow, kHigh);
-            areas.areaRadiusY = held(scaled(areas.areaRadiusY, height, areas.storedAreaHeight), kLow, kHigh);
-        }
-        r = {held(int64_t(areas.areaCenterX) - areas.areaRadiusX, kLow, kHigh),
-             held(int64_t(areas.areaCenterY) - areas.areaRadiusY, kLow, kHigh),
-             held(int64_t(areas.areaCenterX) + areas.areaRadiusX, kLow, kHigh),
-             held(int64_t(areas.areaCenterY) + areas.areaRadiusY, kLow, kHigh)};
-    }
-    r.x1 = clamp_long(r.x1, 0, width - 1), r.x2 = clamp_long(r.x2, 0, width - 1);
-    r.y1 = clamp_long(r.y1, 0, height - 1), r.y2 = clamp_long(r.y2, 0, height - 1);
-    mask_view_rect_from_rect(view);
-    return 0;
+    return mask_apply_loaded_selection(width, height, view);
 }
 
 int16_t area_file_load_command() { return file_command(false); }

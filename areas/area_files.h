@@ -29,9 +29,8 @@ int16_t area_file_write();
 // message shown (71 cannot be opened, 42 not an area selection file or a value out of range);
 // after a failure nothing has changed.
 int16_t area_file_read();
-// Called by the mask build for a pending selection: the loaded tool becomes AreaMode for this
-// build (the user's waits in storedAreaMode), the curve outlines are rebuilt, and areaRect with
-// its centre, radii and view rectangle come from the loaded data. Answers 0.
+// The loaded selection fitted to an image at once, as the next mask build would fit it
+// (mask_apply_loaded_selection). Answers 0.
 int16_t area_apply_loaded_selection(int32_t width, int32_t height, int32_t view);
 
 // The lines the writer writes, without their line ends.

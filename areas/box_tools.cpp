@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "areas/area_mouse.h"
 #include "areas/area_tools.h"
 #include "areas/rubber.h"
 #include "areas/state.h"
+#include "areas/tool_shared.h"
 #include "core/messages.h"
 #include "core/state.h"
 #include "platform/window.h"

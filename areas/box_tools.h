@@ -6,7 +6,7 @@
 
 #include "platform/types.h"
 
-// The mouse engine's events for tools 3..6 (see area_mouse.h).
+// The mouse engine's events for tools 3..6 (see tool_shared.h).
 void box_tool_mouse(plat::Hwnd window, int16_t view, int16_t event, int32_t x, int32_t y);
 
 // Grows the half extents to the smallest box of the window client's proportions holding them

@@ -6,9 +6,9 @@
 #include <limits>
 #include <vector>
 
-#include "areas/area_files.h"
 #include "areas/area_tools.h"
 #include "areas/color_key.h"
+#include "areas/curves.h"
 #include "areas/flood_fill.h"
 #include "areas/font_tool.h"
 #include "areas/rasterise.h"
@@ -275,6 +275,41 @@ int16_t mask_redo(int32_t width, int32_t height, int32_t view) {
     return answer;
 }
 
+int16_t mask_apply_loaded_selection(int32_t width, int32_t height, int32_t view) {
+    std::swap(areas.AreaMode, areas.storedAreaMode);
+    const int16_t tool = areas.AreaMode;
+    if (tool == kToolPolyArc) polyarc_build_outline(1);
+    if (tool == kToolSpline) spline_build_outline(1);
+    AreaRect& r = areas.areaRect;
+    if (is_outline_tool(tool) || tool == kToolIShape || is_curve_tool(tool)) {
+        // The points stand in the image pixels they were saved in.
+        const PointList& list = areas.outline;
+        r = list.count > 0 ? AreaRect{list.x[0], list.y[0], list.x[0], list.y[0]} : AreaRect{};
+        for (int32_t i = 0; i < list.count; ++i) {
+            if (list.x[i] < r.x1) r.x1 = list.x[i];
+            else if (list.x[i] > r.x2) r.x2 = list.x[i];
+            if (list.y[i] < r.y1) r.y1 = list.y[i];
+            else if (list.y[i] > r.y2) r.y2 = list.y[i];
+        }
+        areas.areaCenterX = int32_t((int64_t(r.x1) + r.x2) / 2);
+        areas.areaCenterY = int32_t((int64_t(r.y1) + r.y2) / 2);
+        mask_radii_from_rect();
+    } else {
+        if (width != areas.storedAreaWidth || height != areas.storedAreaHeight) {
+            areas.areaCenterX = rescale(areas.areaCenterX, width, areas.storedAreaWidth);
+            areas.areaRadiusX = rescale(areas.areaRadiusX, width, areas.storedAreaWidth);
+            areas.areaCenterY = rescale(areas.areaCenterY, height, areas.storedAreaHeight);
+            areas.areaRadiusY = rescale(areas.areaRadiusY, height, areas.storedAreaHeight);
+        }
+        const int64_t cx = areas.areaCenterX, cy = areas.areaCenterY;
+        r = {saturate(cx - areas.areaRadiusX), saturate(cy - areas.areaRadiusY), saturate(cx + areas.areaRadiusX),
+             saturate(cy + areas.areaRadiusY)};
+    }
+    clamp_rect(width, height);
+    mask_view_rect_from_rect(view);
+    return 0;
+}
+
 int16_t mask_bounds_from_mask(Image* image, int32_t view) {
     const int32_t W = image->width, H = image->height;
     if (!areas.maskHandle || areas.maskWidth != W || areas.maskHeight != H) return 1;
@@ -324,7 +359,7 @@ int16_t mask_build(plat::Hwnd, int16_t view) {
     const int32_t W = image->width, H = image->height;
     areas.targetViewIndex = view;
     if (pending) {
-        area_apply_loaded_selection(W, H, view);
+        mask_apply_loaded_selection(W, H, view);
         exchanged = true;
     } else {
         areas.storedAreaMode = areas.AreaMode;

@@ -28,6 +28,11 @@ int16_t mask_make(int32_t width, int32_t height, uint8_t fill);
 // The last mask again for an image of width x height, its geometry scaled to it; message 28 when
 // there is none.
 int16_t mask_redo(int32_t width, int32_t height, int32_t view);
+// For a pending selection (read from an area selection file): the loaded tool becomes AreaMode
+// (the user's waits in storedAreaMode), the curve outlines are rebuilt, and areaRect with its
+// centre, radii and view rectangle come from the loaded data, rescaled from the stored image
+// size to width x height and held to it. Answers 0.
+int16_t mask_apply_loaded_selection(int32_t width, int32_t height, int32_t view);
 // The selection's bounds from the non-zero bytes of the mask (all 0 gives (0, 0, 0, 0)); the
 // mask is left locked. 1, with nothing changed, when it cannot be locked or is not the image's size.
 int16_t mask_bounds_from_mask(Image* image, int32_t view);
