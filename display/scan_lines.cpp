@@ -52,8 +52,11 @@ void run_prepared(const ScanLines& s, int32_t helpers) {
     Reached chained;                            // lines the chain has finished
     std::atomic<int32_t> next{0};
     auto help = [&] {
-        for (int32_t j; (j = next.fetch_add(1)) < s.lines;) {
-            wait_for(chained, j - slots + 1);  // the buffer's last line is done with
+        for (int32_t j = next.load(); j < s.lines; j = next.load()) {
+            // A line is taken only once its buffer's last line is done with, so a taken line is
+            // being fetched, never waiting.
+            wait_for(chained, j - slots + 1);
+            if (!next.compare_exchange_strong(j, j + 1)) continue;
             s.prepare(j, j % slots);
             ready[size_t(j % slots)].x.store(j + 1, std::memory_order_release);
             ready[size_t(j % slots)].x.notify_all();
@@ -64,7 +67,14 @@ void run_prepared(const ScanLines& s, int32_t helpers) {
     for (int32_t i = 0; i < helpers; ++i) pool.emplace_back(help);
     for (int32_t j = 0; j < s.lines; ++j) {
         s.before(j, j);
-        wait_for(ready[size_t(j % slots)], j + 1);
+        // A line no helper has taken yet (they start late, or are preempted) is fetched here
+        // rather than waited for.
+        int32_t untaken = j;
+        if (next.compare_exchange_strong(untaken, j + 1)) {
+            s.prepare(j, j % slots);
+        } else {
+            wait_for(ready[size_t(j % slots)], j + 1);
+        }
         int32_t carry = 0;
         s.part(j, 0, s.width, carry);
         chained.x.store(j + 1, std::memory_order_release);
