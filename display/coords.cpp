@@ -31,6 +31,10 @@ bool axis_of(int32_t v, bool horizontal, Axis& axis) {
 
 int64_t nz(int64_t d) { return d == 0 ? 1 : d; }
 
+// A view whose client is its image's size shows one image pixel a screen pixel; the column of
+// the render beyond the client repeats the image's last.
+bool one_to_one(const Axis& a) { return !a.zoomed && a.window == a.image + 1; }
+
 // Far positions (a drag well outside the window) must not wrap.
 int32_t saturate(int64_t value) {
     return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -38,6 +42,7 @@ int32_t saturate(int64_t value) {
 
 // 64-bit products: an image thousands of pixels wide times a far position overflows 32 bits.
 int32_t to_image(int64_t p, const Axis& a) {
+    if (one_to_one(a)) return saturate(p);
     if (a.zoomed) return saturate(a.z1 + p * (a.z2 - a.z1) / a.window);
     if (a.window > a.image) return saturate(p * a.image / a.window);
     // A view with no client extent has nothing under it.
@@ -46,6 +51,7 @@ int32_t to_image(int64_t p, const Axis& a) {
 }
 
 int32_t to_view(int64_t p, const Axis& a) {
+    if (one_to_one(a)) return saturate(p);
     if (a.zoomed) return saturate((p - a.z1) * a.window / nz(a.z2 - a.z1));
     if (a.window > a.image) return saturate((p * a.window + a.image / 2) / nz(a.image));
     return saturate(p * (a.window - 1) / nz(a.image - 1));

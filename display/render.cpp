@@ -681,8 +681,9 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
         columns = make_map(width, display.zoomx1[v], int64_t(display.zoomx2[v]) - display.zoomx1[v], image->width);
         rows = make_map(height, display.zoomy1[v], int64_t(display.zoomy2[v]) - display.zoomy1[v], image->height);
     } else {
-        columns = make_map(width, 0, image->width, image->width);
-        rows = make_map(height, 0, image->height, image->height);
+        // A client of the image's size shows it pixel for pixel (the last render column repeats).
+        columns = make_map(width, 0, width == image->width + 1 ? width : image->width, image->width);
+        rows = make_map(height, 0, height == image->height + 1 ? height : image->height, image->height);
     }
     // Streamed stores pay only where the DIB is far larger than the cache.
     const bool stream = int64_t(width) * height * 3 >= (int64_t(8) << 20);

@@ -142,7 +142,8 @@ void window_sizes_command(Hwnd dialog, uint32_t id, uint32_t code) {
             break;
         case kMatchImage:
             if (const Image* image = chosen_view_image()) {
-                window_set_render_size(chosen_view_window(), image->width, image->height);
+                // The client takes the image's size, so every pixel shows (the render is one wider).
+                window_set_render_size(chosen_view_window(), image->width + 1, image->height + 1);
                 show_view_size(dialog);
             }
             break;

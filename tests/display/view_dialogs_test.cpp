@@ -239,9 +239,9 @@ TEST_F(ViewDialogsTest, MatchButtonsAndCheckBoxesActAtOnce) {
     });
     EXPECT_EQ(emptyAfterMatch.x, 120);
     EXPECT_EQ(emptyAfterMatch.y, 80);
-    EXPECT_EQ(matched.x, 300);
-    EXPECT_EQ(matched.y, 150);
-    EXPECT_EQ(matchedY, "150");
+    EXPECT_EQ(matched.x, 301);  // the client is the image's size: every pixel shows
+    EXPECT_EQ(matched.y, 151);
+    EXPECT_EQ(matchedY, "151");
     EXPECT_EQ(fitted.x, 200);
     EXPECT_EQ(fitted.y, 100);
     EXPECT_EQ(fittedY, "100");

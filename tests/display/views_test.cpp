@@ -567,6 +567,41 @@ TEST_F(Views, ABandRenderedAgainChangesOnlyItsRows) {
     EXPECT_EQ(view_repaint_from_cache(core.mainWindow), 1);
 }
 
+// A view whose client is its image's size shows every pixel of it at one screen pixel each, the
+// last column and row too, and the view and image coordinates agree pixel for pixel.
+TEST_F(Views, AViewSizedToItsImageShowsEveryPixelOnce) {
+    display.displayMode = 0;
+    for (const Point size : {Point{61, 23}, Point{130, 90}, Point{201, 151}}) {
+        SCOPED_TRACE(size.x);
+        Image* image = make_image(size.x, size.y, "exact");
+        ASSERT_EQ(lock_image(image), 0);
+        for (int64_t i = 0; i < int64_t(size.x) * size.y * 4; ++i) image->pixels[i] = uint8_t(i * 37 + i / 7);
+        unlock_image(image);
+        image_list_add_and_show(image);
+        const Hwnd view = display.viewWnds[size_t(display.viewCount - 1)];
+        set_client(view, size.x, size.y);
+        hl::run_until_idle();
+        ASSERT_EQ(get_client_rect(view).width(), size.x);
+        ASSERT_EQ(get_client_rect(view).height(), size.y);
+        ASSERT_EQ(lock_image(image), 0);
+        for (int32_t y = 0; y < size.y; ++y)
+            for (int32_t x = 0; x < size.x; ++x) {
+                const uint8_t* p = image_pixel(image, x, y);
+                ASSERT_EQ(hl::pixel(view, x, y), surface_pixel(p[0], p[1], p[2])) << x << "," << y;
+            }
+        unlock_image(image);
+        const int32_t v = display.viewCount - 1;
+        for (int32_t x = 0; x < size.x; ++x) {
+            EXPECT_EQ(view_to_image_x(x, v), x);
+            EXPECT_EQ(image_to_view_x(x, v), x);
+        }
+        for (int32_t y = 0; y < size.y; ++y) {
+            EXPECT_EQ(view_to_image_y(y, v), y);
+            EXPECT_EQ(image_to_view_y(y, v), y);
+        }
+    }
+}
+
 TEST_F(Views, PaletteModesPaintThroughTheDibsColourTable) {
     // 256 grey shows grey g as entry g (pure red is grey 85): exact through the palette and
     // the index header.
