@@ -15,10 +15,10 @@
 #include "app/app_reset.h"
 #include "areas/state.h"
 #include "core/image.h"
+#include "core/parallel_rows.h"
 #include "core/state.h"
 #include "effects/card_placement.h"
 #include "effects/neighbourhood.h"
-#include "effects/parallel_rows.h"
 #include "effects/state.h"
 
 namespace {

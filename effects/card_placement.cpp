@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "core/parallel_rows.h"
 #include "core/progress.h"
 #include "core/text.h"
 #include "display/state.h"
 #include "effects/area_access.h"
 #include "effects/outline_preview.h"
-#include "effects/parallel_rows.h"
 
 using namespace area_access;
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "core/messages.h"
+#include "core/parallel_rows.h"
 #include "core/progress.h"
 #include "core/text.h"
 #include "effects/area_access.h"
-#include "effects/parallel_rows.h"
 
 using namespace area_access;
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "effects/parallel_rows.h"
+#include "core/parallel_rows.h"
 
 int16_t parallel_point_rows(uint8_t* pixels, const int32_t* rows, const uint8_t* mask, int32_t x1, int32_t y1,
                             int32_t x2, int32_t y2, PointWorker worker, bool everyPixel,

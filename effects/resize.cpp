@@ -7,11 +7,11 @@
 #include "areas/state.h"
 #include "core/image.h"
 #include "core/messages.h"
+#include "core/parallel_rows.h"
 #include "core/progress.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "effects/geometry_run.h"
-#include "effects/parallel_rows.h"
 #include "effects/state.h"
 
 namespace {

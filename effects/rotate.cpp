@@ -11,11 +11,11 @@
 
 #include "areas/state.h"
 #include "core/image.h"
+#include "core/parallel_rows.h"
 #include "core/progress.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "effects/geometry_run.h"
-#include "effects/parallel_rows.h"
 #include "effects/state.h"
 
 RotateWork rotateWork;

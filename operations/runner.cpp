@@ -11,6 +11,7 @@
 #include "core/log.h"
 #include "core/memory.h"
 #include "core/messages.h"
+#include "core/parallel_rows.h"
 #include "core/progress.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -20,7 +21,7 @@
 #include "display/paint.h"
 #include "display/state.h"
 #include "display/views.h"
-#include "effects/parallel_rows.h"
+#include "effects/point_rows.h"
 #include "effects/state.h"
 #include "operations/catalogue.h"
 #include "operations/dispatch.h"
@@ -175,10 +176,19 @@ int16_t drive_pixels(int16_t view, Walk walk, bool snapshotAlways) {
         }
     };
     const int64_t area = int64_t(count) * (r.y2 - r.y1 + 1);
+    const auto progress = [](int32_t done) { return progress_update(done); };
+    // 2 walks the rows on this thread: when they are not shared, or when parallel_point_rows had
+    // no memory for its copy (nothing changed then).
+    int16_t shared = 2;
     if (saved && w.rowsIndependent && area >= (walk == Walk::colour ? kColourPixelsForThreads : kPointPixelsForThreads)) {
-        if (parallel_rows(r.y1, r.y2, row, [](int32_t done) { return progress_update(done); }) != 0)
-            return cancel(hold, true);
-    } else {
+        // Point rows are worked in copies put in from this thread, so a paint during the run never
+        // reads a row half written.
+        shared = walk == Walk::colour ? parallel_rows(r.y1, r.y2, row, progress)
+                                      : parallel_point_rows(pixels, rows, mask, r.x1, r.y1, r.x2, r.y2, w.point,
+                                                            walk == Walk::pointAll, progress);
+        if (shared == 1) return cancel(hold, true);
+    }
+    if (shared == 2) {
         for (int32_t y = r.y1; y <= r.y2; ++y) {
             if (progress_update(y - r.y1) != 0) return cancel(hold, saved);
             row(y);

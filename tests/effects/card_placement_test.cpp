@@ -8,10 +8,10 @@
 
 #include "areas/area_mouse.h"
 #include "core/hooks.h"
+#include "core/parallel_rows.h"
 #include "display/state.h"
 #include "effects/card_placement.h"
 #include "effects/outline_preview.h"
-#include "effects/parallel_rows.h"
 #include "operations/runner.h"
 #include "platform/headless/test_api.h"
 #include "resources/command_ids.h"

@@ -3,9 +3,9 @@
 // Variance with a clipped window, the Elevations map colours and the mask weight.
 #include <gtest/gtest.h>
 
+#include "core/parallel_rows.h"
 #include "display/render_tables.h"
 #include "effects/neighbourhood.h"
-#include "effects/parallel_rows.h"
 #include "tests/effects/engine_fixture.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -17,10 +18,10 @@
 #include "core/log.h"
 #include "core/memory.h"
 #include "core/messages.h"
+#include "core/parallel_rows.h"
 #include "core/progress.h"
 #include "core/undo.h"
 #include "display/views.h"
-#include "effects/parallel_rows.h"
 #include "effects/state.h"
 #include "film/sequence_run.h"
 #include "film/state.h"
@@ -303,6 +304,53 @@ TEST_F(Runner, CancelPartWayPutsTheRegionBackAtAnyThreadCount) {
             EXPECT_EQ(bytes_of(large), before) << threads << " threads";
             EXPECT_EQ(large->pixels, nullptr);
             EXPECT_EQ(core.runBusy, 0);
+        }
+    }
+    parallel_rows_set_threads(0);
+}
+
+// A point run on several threads puts only whole rows into the picture: whenever messages are
+// dispatched during it (a paint may render the picture afresh), every row is as it was or as it
+// ends.
+TEST_F(Runner, APointRunOnThreadsShowsNoRowHalfDone) {
+    const int32_t v = add_picture(kLargeSide, kLargeSide, "large", 0);
+    ASSERT_GE(v, 0);
+    Image* large = display.viewimgs[size_t(v)];
+    const std::vector<uint8_t> before = bytes_of(large);
+    areas.AreaMode = kToolEntire;
+    const size_t rowBytes = size_t(kLargeSide) * 4;
+    for (const ThreadedRun& c : kThreadedRuns) {
+        if (c.op != cmd::kOpMotionBlur && c.op != cmd::kOpDome) continue;
+        SCOPED_TRACE(c.what);
+        c.settings();
+        core.currentOp = int16_t(c.op);
+        parallel_rows_set_threads(1);
+        ASSERT_EQ(run_operation(display.viewWnds[size_t(v)], int16_t(v)), 0);
+        const std::vector<uint8_t> after = bytes_of(large);
+        lock_image(large);
+        undo_latest(large);
+        unlock_image(large);
+        for (int32_t threads : {2, kAllCores}) {
+            parallel_rows_set_threads(threads);
+            int looks = 0, halfRows = 0;
+            hl::on_idle([&] {
+                if (!large->pixels) return;
+                ++looks;
+                for (size_t y = 0; y < size_t(kLargeSide); ++y) {
+                    const uint8_t* row = large->pixels + y * rowBytes;
+                    if (std::memcmp(row, &before[y * rowBytes], rowBytes) != 0 &&
+                        std::memcmp(row, &after[y * rowBytes], rowBytes) != 0)
+                        ++halfRows;
+                }
+            });
+            ASSERT_EQ(run_operation(display.viewWnds[size_t(v)], int16_t(v)), 0) << threads << " threads";
+            hl::on_idle({});
+            EXPECT_GT(looks, 0);
+            EXPECT_EQ(halfRows, 0) << threads << " threads";
+            EXPECT_EQ(bytes_of(large), after) << threads << " threads";
+            lock_image(large);
+            undo_latest(large);
+            unlock_image(large);
         }
     }
     parallel_rows_set_threads(0);
