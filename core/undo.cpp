@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "core/memory.h"
 #include "core/messages.h"
+#include "core/parallel_rows.h"
 #include "core/progress.h"
 #include "core/state.h"
 #include "platform/controls.h"
@@ -27,6 +28,7 @@ using undo_chooser_ids::kChoiceList;
 using undo_levels_ids::kLevelsBar;
 using undo_levels_ids::kLevelsEdit;
 constexpr int32_t kMostLevels = 20;
+constexpr int64_t kPixelsForThreadedCopy = int64_t(1) << 18;
 
 // Slots the level-bound calls (Undo, De-Undo, undo_latest, undo_drop_redo) look at; never past
 // the history's end, which the levels may have been raised beyond since it was made.
@@ -225,8 +227,15 @@ int16_t undo_save(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Image* owner) 
         no_memory_for_undo();
         return 1;
     }
-    for (int32_t r = 0; r < h; ++r)
+    auto copy_row = [&](int32_t r) {
         std::memcpy(image_pixel(entry, 0, r), image_pixel(owner, x1, y1 + r), size_t(w) * 4);
+    };
+    // One thread's copy of a large region is most of the wait in a fast operation; a small one
+    // costs less than waking the workers.
+    if (int64_t(w) * h >= kPixelsForThreadedCopy)
+        parallel_rows(0, h - 1, copy_row, [](int32_t) -> int16_t { return 0; });
+    else
+        for (int32_t r = 0; r < h; ++r) copy_row(r);
     entry->parent = owner;
     entry->originX = x1;
     entry->originY = y1;

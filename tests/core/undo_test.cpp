@@ -1,13 +1,16 @@
 // The undo history: entries kept per level, undo and de-undo across levels and images, entries
 // dropped with their image or with lowered levels, the snapshot of a cancelled change at 0
 // levels, and the levels dialog.
+#include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/image.h"
 #include "core/memory.h"
 #include "core/messages.h"
+#include "core/parallel_rows.h"
 #include "core/state.h"
 #include "core/undo.h"
 #include "display/image_list.h"
@@ -273,6 +276,32 @@ TEST_F(UndoHistory, ASaveThatCannotBeHadLeavesTheHistoryAsItWas) {
     unlock_image(a);
     EXPECT_EQ(core.snapshotWidth, 2);
     EXPECT_EQ(core.snapshotHeight, 2);
+}
+
+// A region large enough to be copied on several threads is saved byte for byte at any count.
+TEST_F(UndoHistory, ALargeSaveHoldsTheRegionAtEveryThreadCount) {
+    constexpr int32_t kW = 1100, kH = 700;
+    Image* a = alloc_image(kW, kH, "itst");
+    a->name = "A";
+    for (int64_t i = 0; i < int64_t(kW) * kH * 4; ++i) a->pixels[i] = uint8_t(i * 7 + i / 4099);
+    unlock_image(a);
+    ASSERT_EQ(image_list_add_and_show(a), 0);
+    const int32_t x1 = 37, y1 = 11, x2 = 1090, y2 = 690;
+    for (int32_t threads : {1, 2, int32_t(std::thread::hardware_concurrency())}) {
+        parallel_rows_set_threads(threads);
+        lock_image(a);
+        ASSERT_EQ(undo_save(x1, y1, x2, y2, a), 0) << threads;
+        const Image* e = core.newestUndoEntry;
+        ASSERT_EQ(e->width, x2 - x1 + 1);
+        ASSERT_EQ(e->height, y2 - y1 + 1);
+        bool same = true;
+        for (int32_t y = y1; y <= y2 && same; ++y)
+            same = std::memcmp(image_pixel(e, 0, y - y1), image_pixel(a, x1, y), size_t(e->width) * 4) == 0;
+        EXPECT_TRUE(same) << threads << " threads";
+        unlock_image(core.newestUndoEntry);
+        unlock_image(a);
+    }
+    parallel_rows_set_threads(0);
 }
 
 TEST_F(UndoHistory, AViewClosedWhileTheSwapPumpsMessagesIsRefused) {
