@@ -36,7 +36,8 @@ Image* geometry_new_image(int64_t width, int64_t height, const char* tracked) {
     // The allocator tells of a size past the image limit itself; a size past any int32 cannot
     // reach it.
     const bool fits = width >= 1 && height >= 1 && width <= INT32_MAX && height <= INT32_MAX;
-    Image* image = fits ? alloc_image(int32_t(width), int32_t(height), tracked) : nullptr;
+    // Every engine that asks writes every byte of it, so it is not filled first.
+    Image* image = fits ? alloc_image_unfilled(int32_t(width), int32_t(height), tracked) : nullptr;
     if (image && lock_image(image) != 0) image = free_image(image);
     if (!image) message_box(kMessageNoResultMemory);
     return image;

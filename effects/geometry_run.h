@@ -11,8 +11,9 @@ struct Image;
 int16_t geometry_refuse_no_change(int32_t view);
 // areas.areaViewRect from areas.areaRect, corner by corner, in view v.
 void geometry_set_view_rect(int32_t view);
-// A locked width x height image under the tracked name, or null after message 70 (nothing is
-// left allocated then); a size past the image limit is refused by the allocator's message first.
+// A locked width x height image under the tracked name, its pixels unfilled for the engine to
+// write every byte, or null after message 70 (nothing is left allocated then); a size past the
+// image limit is refused by the allocator's message first.
 Image* geometry_new_image(int64_t width, int64_t height, const char* tracked);
 // Unlocks and frees an image the engine still owns.
 void geometry_drop_new_image(Image* image);
