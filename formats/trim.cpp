@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <numeric>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "core/image.h"
 #include "core/memory.h"
@@ -90,49 +94,25 @@ inline void put_value(BitWriter& bits, int32_t v, const Tiers& t) {
     bits.put(uint32_t(v - t.t3), 8);
 }
 
-// Bits most significant first from the bytes a block may use, a span taken from the reader once.
-// Bits past its end read as 0; consumed() counts the whole bytes taken, as reading a byte
-// whenever bits run short would.
-class BitReader {
-public:
-    explicit BitReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-    // The next bits, at least 32 of them, most significant first.
-    uint64_t peek32() {
-        if (bits_ < 32) refill();
-        return acc_;
-    }
-    void skip(int32_t width) {
-        acc_ <<= width;
-        bits_ -= width;
-        used_ += uint32_t(width);
-    }
-    size_t consumed() const { return (size_t(used_) + 7) / 8; }
-
-private:
-    void refill() {
-        if (pos_ + 8 <= bytes_.size()) [[likely]] {
-            uint64_t word;
-            std::memcpy(&word, &bytes_[pos_], 8);
+// Bits most significant first from the bytes a block may use, a span taken from the reader once;
+// bits past its end read as 0. at counts the bits taken; the whole bytes they touch are those a
+// reader taking a byte whenever bits run short would take.
+struct BitSpan {
+    std::span<const uint8_t> bytes;
+    uint64_t at = 0;
+    // The next 57 bits or more, at the top of the word.
+    uint64_t window() const {
+        const size_t byte = size_t(at >> 3);
+        uint64_t word = 0;
+        if (byte + 8 <= bytes.size()) [[likely]] {
+            std::memcpy(&word, &bytes[byte], 8);
             if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-            // The bits below the whole bytes counted are the stream's next ones, so a later
-            // refill that puts them there again changes nothing.
-            acc_ |= word >> bits_;
-            const int32_t take = (63 - bits_) >> 3;
-            pos_ += size_t(take), bits_ += 8 * take;
-            return;
+        } else {
+            for (size_t k = 0; k < 8; ++k) word = word << 8 | (byte + k < bytes.size() ? bytes[byte + k] : 0);
         }
-        while (bits_ <= 56) {
-            const uint8_t byte = pos_ < bytes_.size() ? bytes_[pos_] : 0;
-            ++pos_;
-            acc_ |= uint64_t(byte) << (56 - bits_);
-            bits_ += 8;
-        }
+        return word << (at & 7);
     }
-    std::span<const uint8_t> bytes_;
-    size_t pos_ = 0;
-    uint64_t acc_ = 0;
-    int32_t bits_ = 0;
-    uint32_t used_ = 0;
+    size_t consumed() const { return size_t((at + 7) / 8); }
 };
 
 // The header's tier widths; false for a header the format does not have. Fill and raw are not
@@ -154,6 +134,62 @@ bool tiers_of_header(plat::ByteReader& in, uint8_t first, Tiers& tiers) {
     if ((second & 15) != 8 || c < b || c > 7) return false;
     tiers = Tiers::of(a, b, c, 8);
     return true;
+}
+
+// The value whose code starts at the top of bits (at least 29 of them), tier by tier, and its
+// code's length; past 255 where the stream holds a value no encoder writes.
+int32_t slow_value(uint64_t bits, const Tiers& t, int32_t& length) {
+    const auto& p = t.width;
+    length = 0;
+    auto take = [&](int32_t width) {
+        const int32_t v = int32_t((bits << length) >> (64 - width));
+        length += width;
+        return v;
+    };
+    int32_t v = take(p[0]);
+    if (v != (1 << p[0]) - 1) return v;
+    v = take(p[1]);
+    if (p[1] == 8 || v != (1 << p[1]) - 1) return t.t1 + v;
+    v = take(p[2]);
+    if (p[2] == 8 || v != (1 << p[2]) - 1) return t.t2 + v;
+    return t.t3 + take(p[3]);
+}
+
+// For each kPeekBits-bit pattern the values it holds whole (at most three, none past 255) in
+// bytes 0..2, the bits they take in bits 24..27 and their count in bits 28..29; 0 where the first
+// value is longer than the pattern or past 255, for slow_value.
+constexpr int32_t kPeekBits = 12;
+using ValueTable = std::array<uint32_t, 1 << kPeekBits>;
+
+ValueTable make_value_table(const Tiers& t) {
+    ValueTable table{};
+    for (uint32_t pattern = 0; pattern < table.size(); ++pattern) {
+        // Zeros follow the pattern: a value that reads into them is longer than it and left out.
+        const uint64_t bits = uint64_t(pattern) << (64 - kPeekBits);
+        uint32_t entry = 0, count = 0;
+        int32_t used = 0;
+        while (count < 3) {
+            int32_t length = 0;
+            const int32_t v = slow_value(bits << used, t, length);
+            if (used + length > kPeekBits || v > 255) break;
+            entry |= uint32_t(v) << (8 * count);
+            used += length, ++count;
+        }
+        table[pattern] = count ? entry | uint32_t(used) << 24 | count << 28 : 0;
+    }
+    return table;
+}
+
+// Tables of the tier widths a header can name (P1 <= P2 <= P3 <= 7), each made the first time a
+// block asks for it.
+constexpr int32_t kTableSlots = 8 * 8 * 8;
+const ValueTable& value_table(const Tiers& t) {
+    static std::array<std::once_flag, kTableSlots> made;
+    static std::array<std::unique_ptr<ValueTable>, kTableSlots> tables;
+    const auto& p = t.width;
+    const size_t slot = size_t(p[0] * 64 + (p[1] & 7) * 8 + (p[2] & 7));
+    std::call_once(made[slot], [&] { tables[slot] = std::make_unique<ValueTable>(make_value_table(t)); });
+    return *tables[slot];
 }
 
 // Codes one channel into out (without the pad byte); answers its length.
@@ -248,19 +284,33 @@ void reconstruct_rows(uint8_t* first, const uint8_t* up, int32_t rows, int32_t w
             if (t - r >= 0 && t - r < width) step(r, t - r);
 }
 
-// Turns a channel's ranks into values in place, from the top row down.
-void reconstruct_channel(uint8_t* out, int32_t width, int32_t height, const std::array<uint8_t, 256>& error) {
+// How many rows of a channel hold their ranks, for a thread that works the values out behind the
+// decoding; kStopped when the decoding stopped on a fault.
+constexpr int32_t kStopped = -1;
+using RowsReady = std::atomic<int32_t>;
+
+// Turns a channel's ranks into values in place, from the top row down; with ready, each group of
+// rows once their ranks are in place.
+void reconstruct_channel(uint8_t* out, int32_t width, int32_t height, const std::array<uint8_t, 256>& error,
+                         RowsReady* ready = nullptr) {
     for (int32_t y = 0; y < height; y += kGroup) {
+        const int32_t rows = std::min(kGroup, height - y);
+        if (ready) {
+            int32_t have = ready->load(std::memory_order_acquire);
+            while (have != kStopped && have < y + rows) {
+                ready->wait(have, std::memory_order_acquire);
+                have = ready->load(std::memory_order_acquire);
+            }
+            if (have == kStopped) return;
+        }
         uint8_t* a = out + int64_t(y) * width;
-        reconstruct_rows(a, y > 0 ? a - width : nullptr, std::min(kGroup, height - y), width, error);
+        reconstruct_rows(a, y > 0 ? a - width : nullptr, rows, width, error);
     }
 }
 
-// Decodes one channel stream into out: the blocks first, each tile's ranks put at its pixels, then
-// the values in place from the top row down.
-// error: the error of each rank, as a byte added with wrap-around.
-TrimFault trim_decode_channel(plat::ByteReader& in, int32_t width, int32_t height, uint8_t* out, int32_t& step,
-                              std::array<uint8_t, 256>& error) {
+// Reads a channel stream's code block, after the pad byte before it; error: the error of each
+// rank, as a byte added with wrap-around.
+TrimFault trim_decode_codes(plat::ByteReader& in, std::array<uint8_t, 256>& error) {
     if (in.pos() % 2 != 0) in.skip(1);
     std::array<uint8_t, 256> codeBlock{};
     if (const TrimFault f = trim_decode_block(in, codeBlock.data(), 256); f != TrimFault::none) return f;
@@ -269,19 +319,57 @@ TrimFault trim_decode_channel(plat::ByteReader& in, int32_t width, int32_t heigh
         code = uint32_t(int32_t(code) + unfold(codeBlock[k])) & 0xFF;
         error[k] = uint8_t(unfold(code));
     }
+    return TrimFault::none;
+}
 
+// Decodes the tiles of a channel stream, each tile's ranks put at its pixels of out; with ready,
+// tells it of each row of tiles done (or that the decoding stopped).
+TrimFault trim_decode_tiles(plat::ByteReader& in, int32_t width, int32_t height, uint8_t* out, int32_t& step,
+                            RowsReady* ready) {
     std::array<uint8_t, kTile * kTile> ranks{};
     for (int32_t top = 0; top < height; top += kTile) {
         const int32_t rows = std::min(kTile, height - top);
         for (int32_t left = 0; left < width; left += kTile) {
             const int32_t columns = std::min(kTile, width - left);
-            if (const TrimFault f = trim_decode_block(in, ranks.data(), columns * rows); f != TrimFault::none) return f;
+            if (const TrimFault f = trim_decode_block(in, ranks.data(), columns * rows); f != TrimFault::none) {
+                if (ready) ready->store(kStopped, std::memory_order_release), ready->notify_one();
+                return f;
+            }
             for (int32_t r = 0; r < rows; ++r)
                 std::memcpy(out + int64_t(top + r) * width + left, ranks.data() + r * columns, size_t(columns));
         }
+        if (ready) ready->store(top + rows, std::memory_order_release), ready->notify_one();
         progress_update(++step);
     }
     return TrimFault::none;
+}
+
+// Puts rows [y0, y1) of the decoded planes (done of them) into the picture.
+void put_rows(Image* image, const uint8_t* buffer, int64_t plane, int32_t done, bool mono, int32_t y0, int32_t y1) {
+    const int32_t width = image->width;
+    for (int32_t y = y0; y < y1; ++y) {
+        uint8_t* p = image->pixels + int64_t(image->rowTable[y]) * 4;
+        const int64_t at = int64_t(y) * width;
+        if (done == 3) {
+            const uint8_t *r = buffer + at, *g = r + plane, *b = g + plane;
+            for (int32_t x = 0; x < width; ++x, p += 4) {
+                const uint32_t v = uint32_t(r[x]) | uint32_t(g[x]) << 8 | uint32_t(b[x]) << 16 | 0xFF000000u;
+                std::memcpy(p, &v, 4);
+            }
+        } else if (mono && done == 1) {
+            const uint8_t* v = buffer + at;
+            for (int32_t x = 0; x < width; ++x, p += 4) {
+                const uint32_t g = uint32_t(v[x]) * 0x010101u | 0xFF000000u;
+                std::memcpy(p, &g, 4);
+            }
+        } else {
+            // A fault leaves the channels decoded before it.
+            for (int32_t c = 0; c < done; ++c) {
+                const uint8_t* v = buffer + plane * c + at;
+                for (int32_t x = 0; x < width; ++x) p[x * 4 + c] = v[x];
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -366,29 +454,38 @@ TrimFault trim_decode_block(plat::ByteReader& in, uint8_t* values, int32_t n) {
     }
     Tiers t;
     if (!tiers_of_header(in, first, t)) return in.overrun() ? TrimFault::shortData : TrimFault::badHeader;
-    const auto& p = t.width;
-    const uint32_t ones1 = (1u << p[0]) - 1, ones2 = (1u << p[1]) - 1, ones3 = (1u << p[2]) - 1;
+    const ValueTable& table = value_table(t);
     plat::ByteReader ahead = in;
-    BitReader bits(ahead.rest());
-    auto take = [&](int32_t width) {
-        const uint32_t v = uint32_t(bits.peek32() >> (64 - width));
-        bits.skip(width);
-        return v;
-    };
-    for (int32_t i = 0; i < n; ++i) {
-        uint32_t v = take(p[0]);
-        if (v == ones1) {
-            v = take(p[1]);
-            if (p[1] == 8 || v != ones2) {
-                v += uint32_t(t.t1);
-            } else {
-                v = take(p[2]);
-                if (p[2] == 8 || v != ones3) v += uint32_t(t.t2);
-                else v = uint32_t(t.t3) + take(p[3]);
+    BitSpan bits{ahead.rest()};
+    int32_t i = 0;
+    // Four look-ups of at most 12 bits each from one window of 57; each writes four bytes, so
+    // the loop stops while they stay inside the values.
+    while (i + 13 <= n) {
+        uint64_t window = bits.window();
+        for (int32_t k = 0; k < 4; ++k) {
+            const uint32_t e = table[size_t(window >> (64 - kPeekBits))];
+            if (e >> 28) [[likely]] {
+                std::memcpy(values + i, &e, 4);
+                i += int32_t(e >> 28);
+                const int32_t length = int32_t(e >> 24) & 15;
+                window <<= length;
+                bits.at += uint64_t(length);
+                continue;
             }
+            int32_t length = 0;
+            const int32_t v = slow_value(bits.window(), t, length);
+            if (v > 255) return TrimFault::badValue;
+            values[i++] = uint8_t(v);
+            bits.at += uint64_t(length);
+            break;
         }
+    }
+    for (; i < n; ++i) {
+        int32_t length = 0;
+        const int32_t v = slow_value(bits.window(), t, length);
         if (v > 255) return TrimFault::badValue;
         values[i] = uint8_t(v);
+        bits.at += uint64_t(length);
     }
     in.skip(bits.consumed());
     return in.overrun() ? TrimFault::shortData : TrimFault::none;
@@ -450,49 +547,49 @@ TrimFault trim_decode(Image* image, std::span<const uint8_t> data, int16_t mono)
     plat::ByteReader in(data);
     int32_t step = 0;
     TrimFault fault = TrimFault::none;
-    // A channel's values are worked out from its ranks on a thread of its own while the stream
-    // of the next is read here; each writes only its own plane, so the pixels are those of one
-    // thread.
+    // A channel's values are worked out from its ranks on a thread of its own a few rows behind
+    // its decoding here; each thread writes only its own plane and the rows it was told are
+    // ready, so the pixels are those of one thread.
     std::array<std::array<uint8_t, 256>, 3> errors{};
+    std::array<RowsReady, 3> ready{};
     std::array<std::thread, 3> workers;
     int32_t done = 0;
     for (; done < channels; ++done) {
         uint8_t* out = buffer + plane * done;
-        fault = trim_decode_channel(in, width, height, out, step, errors[size_t(done)]);
-        if (fault != TrimFault::none) break;
         const std::array<uint8_t, 256>* error = &errors[size_t(done)];
-        auto work = [=] { reconstruct_channel(out, width, height, *error); };
+        fault = trim_decode_codes(in, errors[size_t(done)]);
+        if (fault != TrimFault::none) break;
+        RowsReady* rows = &ready[size_t(done)];
         if (trimThreads) {
             try {
-                workers[size_t(done)] = std::thread(work);
-                continue;
+                workers[size_t(done)] = std::thread([=] { reconstruct_channel(out, width, height, *error, rows); });
             } catch (const std::system_error&) {
             }
         }
-        work();
+        const bool behind = workers[size_t(done)].joinable();
+        fault = trim_decode_tiles(in, width, height, out, step, behind ? rows : nullptr);
+        if (fault != TrimFault::none) break;
+        if (!behind) reconstruct_channel(out, width, height, *error);
     }
     for (std::thread& t : workers)
         if (t.joinable()) t.join();
-    for (int32_t y = 0; y < height; ++y) {
-        uint8_t* p = image->pixels + int64_t(image->rowTable[y]) * 4;
-        const int64_t at = int64_t(y) * width;
-        if (done == 3) {
-            const uint8_t *r = buffer + at, *g = r + plane, *b = g + plane;
-            for (int32_t x = 0; x < width; ++x, p += 4) {
-                const uint32_t v = uint32_t(r[x]) | uint32_t(g[x]) << 8 | uint32_t(b[x]) << 16 | 0xFF000000u;
-                std::memcpy(p, &v, 4);
-            }
-        } else if (mono && done == 1) {
-            const uint8_t* v = buffer + at;
-            for (int32_t x = 0; x < width; ++x, p += 4) p[0] = p[1] = p[2] = v[x], p[3] = 255;
-        } else {
-            // A fault leaves the channels decoded before it.
-            for (int32_t c = 0; c < done; ++c) {
-                const uint8_t* v = buffer + plane * c + at;
-                for (int32_t x = 0; x < width; ++x) p[x * 4 + c] = v[x];
-            }
+    // The rows go into the picture in bands on threads of their own, each writing only its rows.
+    const int32_t bands = trimThreads && int64_t(width) * height >= (int64_t(1) << 18)
+                              ? int32_t(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8))
+                              : 1;
+    std::vector<std::thread> putters;
+    int32_t from = 0;
+    for (int32_t k = 1; k < bands; ++k) {
+        const int32_t to = int32_t(int64_t(height) * k / bands);
+        try {
+            putters.emplace_back([=] { put_rows(image, buffer, plane, done, mono != 0, from, to); });
+            from = to;
+        } catch (const std::system_error&) {
+            break;
         }
     }
+    put_rows(image, buffer, plane, done, mono != 0, from, height);
+    for (std::thread& t : putters) t.join();
     progress_end();
     mem_free_numbered(buffer);
     return fault;

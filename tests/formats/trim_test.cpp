@@ -321,6 +321,9 @@ TEST_F(Trim, RoundTripsAreLossless) {
         {"1 x 1", 1, 1, [](int32_t, int32_t, uint32_t) { return Rgb{9, 200, 31}; }},
         {"one column", 1, 40, [](int32_t, int32_t y, uint32_t n) { return Rgb{uint8_t(y), uint8_t(n), 7}; }},
         {"one row", 45, 1, [](int32_t x, int32_t, uint32_t n) { return Rgb{uint8_t(x), 3, uint8_t(n)}; }},
+        // Big enough to be put into the picture in bands on threads.
+        {"shades with a little noise", 640, 420,
+         [](int32_t x, int32_t y, uint32_t n) { return Rgb{uint8_t(x / 3 + n % 5), uint8_t(y / 2 + n % 3), uint8_t((x + y) / 5 + n % 7)}; }},
         {"odd sides with flat areas and noise", 17, 33,
          [](int32_t x, int32_t y, uint32_t n) {
              return x < 8 ? Rgb{40, 40, 40} : y > 20 ? Rgb{uint8_t(n), uint8_t(n * 7), uint8_t(x)} : Rgb{uint8_t(x * 9), 10, 250};
