@@ -15,6 +15,9 @@ struct Image;
 Image* read_iff(std::FILE* file, const char* path);
 // The same on bytes in memory.
 Image* read_iff_bytes(std::span<const uint8_t> bytes, const char* path);
+// Whether an ILBM body's plane rows are turned into pixels on worker threads (the start) or on
+// the calling thread; the pixels are the same. For tests that compare the two.
+void iff_set_threads(bool on);
 
 // Writes the image as a 24-plane ILBM (asTrim 0) or as a TRIM form (asTrim 1) to path. Answers 0
 // when written, 1 after its own note or message.

@@ -2,6 +2,10 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+#include <atomic>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -42,6 +46,83 @@ const std::array<uint64_t, 256> spread = [] {
         for (int i = 0; i < 8; ++i) t[size_t(b)] |= uint64_t((b >> (7 - i)) & 1) << (8 * i);
     return t;
 }();
+
+bool ilbmThreads = true;
+
+// Turns the 24 colour plane rows of one picture row (rowBytes apart) into its pixels, opaque.
+void planes_to_pixels(const uint8_t* planes, size_t rowBytes, int32_t width, uint8_t* px) {
+    for (int32_t j = 0; j * 8 < width; ++j) {
+        uint64_t bits[3] = {};
+        for (int32_t c = 0; c < 3; ++c)
+            for (int32_t k = 0; k < 8; ++k) bits[c] |= spread[planes[size_t(c * 8 + k) * rowBytes + size_t(j)]] << k;
+        const int32_t count = std::min(8, width - j * 8);
+#if defined(__SSE2__)
+        if (count == 8) {
+            // Red and green, blue and opaque alpha interleaved: eight pixels in two stores.
+            const __m128i rg = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(bits[0])), _mm_cvtsi64_si128(int64_t(bits[1])));
+            const __m128i ba = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(bits[2])), _mm_set1_epi8(-1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(px + j * 32), _mm_unpacklo_epi16(rg, ba));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(px + j * 32 + 16), _mm_unpackhi_epi16(rg, ba));
+            continue;
+        }
+#endif
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t v = uint32_t(bits[0] >> (8 * i) & 0xFF) | uint32_t(bits[1] >> (8 * i) & 0xFF) << 8 |
+                               uint32_t(bits[2] >> (8 * i) & 0xFF) << 16 | 0xFF000000u;
+            std::memcpy(px + (j * 8 + i) * 4, &v, 4);
+        }
+    }
+}
+
+// Plane rows of kRing picture rows, decoded on the calling thread and turned into pixels by
+// workers that each take every workers-th band of kBand rows. Each row's pixels come from its
+// own planes alone, so they are those of one thread.
+constexpr int32_t kBand = 16;
+constexpr int32_t kRing = 16 * kBand;
+constexpr int32_t kMaxWorkers = 4;
+struct PlaneRing {
+    uint8_t* rows = nullptr;  // kRing slots of planeCount plane rows
+    size_t slotBytes = 0, rowBytes = 0;
+    Image* image = nullptr;
+    int32_t workers = 0;
+    // Rows decoded, with kFinal once no more will be.
+    static constexpr int32_t kFinal = 1 << 30;
+    std::atomic<int32_t> ready{0};
+    std::array<std::atomic<int32_t>, kMaxWorkers> converted{};  // rows below this of the worker's bands are done
+
+    uint8_t* slot(int32_t y) const { return rows + size_t(y % kRing) * slotBytes; }
+    void work(int32_t w) {
+        for (int32_t top = w * kBand; top < image->height; top += workers * kBand) {
+            const int32_t end = std::min(top + kBand, image->height);
+            int32_t v = ready.load(std::memory_order_acquire);
+            while ((v & ~kFinal) < end && !(v & kFinal)) {
+                ready.wait(v, std::memory_order_acquire);
+                v = ready.load(std::memory_order_acquire);
+            }
+            const int32_t have = v & ~kFinal;
+            for (int32_t y = top; y < std::min(end, have); ++y)
+                planes_to_pixels(slot(y), rowBytes, image->width, image_pixel(image, 0, y));
+            converted[size_t(w)].store(end, std::memory_order_release);
+            converted[size_t(w)].notify_all();
+            if (have < end) return;
+        }
+    }
+    // Before row y's planes go into its slot: the row kRing above it is done.
+    void wait_for_slot(int32_t y) {
+        const int32_t old = y - kRing;
+        if (old < 0) return;
+        std::atomic<int32_t>& done = converted[size_t((old / kBand) % workers)];
+        int32_t v = done.load(std::memory_order_acquire);
+        while (v <= old) {
+            done.wait(v, std::memory_order_acquire);
+            v = done.load(std::memory_order_acquire);
+        }
+    }
+    void publish(int32_t rowsDecoded, bool last) {
+        ready.store(rowsDecoded | (last ? kFinal : 0), std::memory_order_release);
+        ready.notify_all();
+    }
+};
 
 // The bytes [start, end) of the stream, read in pieces through a buffer. Nothing outside them is
 // read; asking past the end answers 0 and sets the overrun flag.
@@ -268,11 +349,38 @@ bool Reading::read_body(int64_t start, uint32_t size) {
     if (!buffer) return note("Not enough memory for IFF read.");
     ChunkInput in(file, buffer, capacity, start, start + size);
     const int32_t width = image->width;
+    const size_t slotBytes = size_t(planeCount) * rowBytes;
+    // Workers only for pictures worth their start.
+    const int32_t workers = ilbmThreads && int64_t(width) * image->height >= (int64_t(1) << 18)
+                                ? int32_t(std::clamp<unsigned>(std::thread::hardware_concurrency() / 2, 1, kMaxWorkers))
+                                : 0;
+    PlaneRing ring;
+    std::vector<std::thread> threads;
+    if (workers > 0) {
+        ring.rows = static_cast<uint8_t*>(mem_alloc_numbered(int64_t(kRing) * int64_t(slotBytes), 12001));
+        ring.slotBytes = slotBytes, ring.rowBytes = rowBytes, ring.image = image, ring.workers = workers;
+        for (int32_t w = 0; ring.rows && w < workers; ++w) {
+            try {
+                threads.emplace_back([&ring, w] { ring.work(w); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        if (ring.rows && int32_t(threads.size()) < workers) {
+            // Bands of a worker that did not start would never be done: the rest start none.
+            ring.publish(0, true);
+            for (std::thread& t : threads) t.join();
+            threads.clear();
+        }
+    }
+    const bool behind = !threads.empty();
     // Rows past the picture's height would not be stored: the rest of the chunk is left unread.
     int32_t y = 0;
     for (; y < image->height && in.remaining() > 0; ++y) {
+        if (behind) ring.wait_for_slot(y);
+        uint8_t* rowPlanes = behind ? ring.slot(y) : planes;
         for (int32_t p = 0; p < planeCount; ++p) {
-            uint8_t* row = planes + size_t(p) * rowBytes;
+            uint8_t* row = rowPlanes + size_t(p) * rowBytes;
             if (bmhd.compression != 1) {
                 in.read(row, rowBytes);
                 continue;
@@ -283,30 +391,18 @@ bool Reading::read_body(int64_t start, uint32_t size) {
             if (used > 0) in.consume(used);
             else iff_read_byterun1_row(in, row, rowBytes);
         }
-        uint8_t* px = image_pixel(image, 0, y);
-        for (int32_t j = 0; j * 8 < width; ++j) {
-            uint64_t bits[3] = {};
-            for (int32_t c = 0; c < 3; ++c)
-                for (int32_t k = 0; k < 8; ++k) bits[c] |= spread[planes[size_t(c * 8 + k) * rowBytes + size_t(j)]] << k;
-            const int32_t count = std::min(8, width - j * 8);
-#if defined(__SSE2__)
-            if (count == 8) {
-                // Red and green, blue and opaque alpha interleaved: eight pixels in two stores.
-                const __m128i rg = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(bits[0])), _mm_cvtsi64_si128(int64_t(bits[1])));
-                const __m128i ba = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(bits[2])), _mm_set1_epi8(-1));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(px + j * 32), _mm_unpacklo_epi16(rg, ba));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(px + j * 32 + 16), _mm_unpackhi_epi16(rg, ba));
-                continue;
-            }
-#endif
-            for (int32_t i = 0; i < count; ++i) {
-                const uint32_t v = uint32_t(bits[0] >> (8 * i) & 0xFF) | uint32_t(bits[1] >> (8 * i) & 0xFF) << 8 |
-                                   uint32_t(bits[2] >> (8 * i) & 0xFF) << 16 | 0xFF000000u;
-                std::memcpy(px + (j * 8 + i) * 4, &v, 4);
-            }
+        if (behind) {
+            if ((y + 1) % kBand == 0) ring.publish(y + 1, false);
+        } else {
+            planes_to_pixels(planes, rowBytes, width, image_pixel(image, 0, y));
         }
         progress_update(y);
     }
+    if (behind) {
+        ring.publish(y, true);
+        for (std::thread& t : threads) t.join();
+    }
+    if (ring.rows) mem_free_numbered(ring.rows);
     rowsWritten = std::max(rowsWritten, y);
     mem_free_numbered(buffer);
     return in.short_read() ? truncated() : true;
@@ -422,6 +518,8 @@ Image* read_iff(std::FILE* file, const char* path) {
     formats.fileByteOrder = 1;
     return r.finish(r.walk());
 }
+
+void iff_set_threads(bool on) { ilbmThreads = on; }
 
 Image* read_iff_bytes(std::span<const uint8_t> bytes, const char* path) {
     static const uint8_t none = 0;

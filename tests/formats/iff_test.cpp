@@ -361,6 +361,42 @@ TEST_F(Iff, LongBodiesAcrossReadPieces) {
     EXPECT_TRUE(told().empty());
 }
 
+// Plane rows turned into pixels on worker threads give the pixels of one thread: a run-length
+// body of more rows than the workers' ring holds, and a raw body that ends inside a band.
+TEST_F(Iff, BodiesOnWorkerThreadsMatchOneThread) {
+    const int32_t w = 301, h = 900;
+    const std::vector<Rgb> in = varied(w, h);
+    const std::string path = dir + "/threads.iff";
+    ASSERT_EQ(write_iff(picture(w, h, in), path.c_str(), 0), 0);
+    const Bytes raw = raw_planes(w, h, in);
+    const int32_t rowsKept = 517;
+    struct Case {
+        const char* what;
+        Bytes file;
+        int32_t rows;  // rows the body reaches; the rest are black
+    };
+    const std::vector<Case> cases = {
+        {"run-length", read_file(path), h},
+        {"raw, cut inside a band",
+         form("ILBM", {bmhd({.width = uint16_t(w), .height = uint16_t(h), .compression = 0}),
+                       chunk("BODY", Bytes(raw.begin(), raw.begin() + long(raw.size() / h * rowsKept)))}),
+         rowsKept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Rgb> want = in;
+        std::fill(want.begin() + long(size_t(c.rows) * w), want.end(), Rgb{0, 0, 0});
+        Image* threaded = read(c.file);
+        iff_set_threads(false);
+        Image* single = read(c.file);
+        iff_set_threads(true);
+        ASSERT_NE(threaded, nullptr);
+        ASSERT_NE(single, nullptr);
+        EXPECT_EQ(pixels(threaded), want);
+        EXPECT_EQ(pixels(single), want);
+    }
+}
+
 // A ByteRun1 BODY with no-op controls, a literal run past the row's end and a repeat past it.
 TEST_F(Iff, ByteRun1BodyEdges) {
     // 8 pixels: rows of 2 bytes. Red bit 0 row: a no-op, then 3 literal bytes of which the third
