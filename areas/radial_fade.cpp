@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "areas/state.h"
+#include "core/parallel_rows.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -159,51 +160,59 @@ void mask_radial_fade(uint8_t* mask, int32_t width, int32_t l, int32_t t, int32_
         acrossF[size_t(i)] = float(across[size_t(i)]);
     }
     const int64_t span = int64_t(r) - l + 1;
-    std::vector<uint8_t> values(static_cast<size_t>(n)), line(static_cast<size_t>(span));
-    std::vector<int32_t> d(static_cast<size_t>(n));
     const uint8_t plateau = uint8_t(fade.level);
 
-    for (int64_t y = t; y <= b; ++y) {
-        const int64_t mirror = 2 * cy - y;
-        if (y > cy && mirror >= t) continue;  // done with its mirror
-        const double dy = double(y - cy) / ry;
-        const double dy2 = dy * dy;
-        const int64_t nIn = first_beyond(across.data(), dy2, 0, n, inner);
-        const int64_t nOut = first_beyond(across.data(), dy2, nIn, n, G);
-        if (single) {
-            fade_band_below_4000(fade, acrossF.data() + nIn, across.data() + nIn, dy2, nOut - nIn, values.data() + nIn);
-        } else if (listed) {
-            distances(across.data() + nIn, dy2, nOut - nIn, d.data());
-            // Raw pointers: a byte store may alias a vector's own pointer, which would be reloaded.
-            const int32_t* dAt = d.data();
-            const uint8_t* byD = fadeOf.data();
-            const int64_t first = inner + 1;
-            uint8_t* band = values.data() + nIn;
-            for (int64_t i = 0, count = nOut - nIn; i < count; ++i) band[i] = byD[dAt[i] - first];
-        } else {
-            for (int64_t i = nIn; i < nOut; ++i) values[size_t(i)] = fade.at(distance_of(across[size_t(i)], dy2));
-        }
-        std::memset(values.data(), plateau, size_t(nIn));
+    // Each row writes itself and its mirror only, so the bytes are the same on any number of
+    // threads; the rows go in chunks, each with its own scratch.
+    constexpr int64_t kChunk = 16;
+    const auto chunk = [&](int32_t c) {
+        std::vector<uint8_t> values(static_cast<size_t>(n)), line(static_cast<size_t>(span));
+        std::vector<int32_t> d(static_cast<size_t>(n));
+        for (int64_t y = t + c * kChunk; y <= std::min<int64_t>(b, t + c * kChunk + kChunk - 1); ++y) {
+            const int64_t mirror = 2 * cy - y;
+            if (y > cy && mirror >= t) continue;  // done with its mirror
+            const double dy = double(y - cy) / ry;
+            const double dy2 = dy * dy;
+            const int64_t nIn = first_beyond(across.data(), dy2, 0, n, inner);
+            const int64_t nOut = first_beyond(across.data(), dy2, nIn, n, G);
+            if (single) {
+                fade_band_below_4000(fade, acrossF.data() + nIn, across.data() + nIn, dy2, nOut - nIn,
+                                     values.data() + nIn);
+            } else if (listed) {
+                distances(across.data() + nIn, dy2, nOut - nIn, d.data());
+                // Raw pointers: a byte store may alias a vector's own pointer, which would be reloaded.
+                const int32_t* dAt = d.data();
+                const uint8_t* byD = fadeOf.data();
+                const int64_t first = inner + 1;
+                uint8_t* band = values.data() + nIn;
+                for (int64_t i = 0, count = nOut - nIn; i < count; ++i) band[i] = byD[dAt[i] - first];
+            } else {
+                for (int64_t i = nIn; i < nOut; ++i) values[size_t(i)] = fade.at(distance_of(across[size_t(i)], dy2));
+            }
+            std::memset(values.data(), plateau, size_t(nIn));
 
-        // The line from values: columns right of the centre count i up from 0, those left of it
-        // count i down to 0 at the column nearest the centre.
-        const int64_t rightFrom = std::max<int64_t>(l, cx);
-        const int64_t rightCount = std::min<int64_t>(nOut, int64_t(r) - rightFrom + 1);
-        if (rightCount > 0) std::memcpy(line.data() + (rightFrom - l), values.data(), size_t(rightCount));
-        const int64_t leftTo = std::min<int64_t>(r, cx - 1), leftFirst = cx - leftTo - kLo;
-        const int64_t leftCount = std::min<int64_t>(nOut - leftFirst, leftTo - l + 1);
-        if (leftCount > 0) reverse_copy(line.data() + (leftTo - l) - (leftCount - 1), values.data() + leftFirst, leftCount);
-        // The columns with a value, kLo + i from the centre for i < nOut; 0 elsewhere.
-        const int64_t reach = kLo + nOut - 1;
-        const int64_t from = nOut == 0 ? int64_t(r) + 1 : std::max<int64_t>(l, cx - reach);
-        const int64_t to = nOut == 0 ? r : std::min<int64_t>(r, cx + reach);
-        auto apply = [&](int64_t row) {
-            uint8_t* bytes = mask + row * width;
-            std::memset(bytes + l, 0, size_t(from - l));
-            if (from <= to) keep_where_set(bytes + from, line.data() + (from - l), to - from + 1);
-            std::memset(bytes + to + 1, 0, size_t(r - to));
-        };
-        apply(y);
-        if (mirror > y && mirror <= b) apply(mirror);
-    }
+            // The line from values: columns right of the centre count i up from 0, those left of it
+            // count i down to 0 at the column nearest the centre.
+            const int64_t rightFrom = std::max<int64_t>(l, cx);
+            const int64_t rightCount = std::min<int64_t>(nOut, int64_t(r) - rightFrom + 1);
+            if (rightCount > 0) std::memcpy(line.data() + (rightFrom - l), values.data(), size_t(rightCount));
+            const int64_t leftTo = std::min<int64_t>(r, cx - 1), leftFirst = cx - leftTo - kLo;
+            const int64_t leftCount = std::min<int64_t>(nOut - leftFirst, leftTo - l + 1);
+            if (leftCount > 0)
+                reverse_copy(line.data() + (leftTo - l) - (leftCount - 1), values.data() + leftFirst, leftCount);
+            // The columns with a value, kLo + i from the centre for i < nOut; 0 elsewhere.
+            const int64_t reach = kLo + nOut - 1;
+            const int64_t from = nOut == 0 ? int64_t(r) + 1 : std::max<int64_t>(l, cx - reach);
+            const int64_t to = nOut == 0 ? r : std::min<int64_t>(r, cx + reach);
+            auto apply = [&](int64_t row) {
+                uint8_t* bytes = mask + row * width;
+                std::memset(bytes + l, 0, size_t(from - l));
+                if (from <= to) keep_where_set(bytes + from, line.data() + (from - l), to - from + 1);
+                std::memset(bytes + to + 1, 0, size_t(r - to));
+            };
+            apply(y);
+            if (mirror > y && mirror <= b) apply(mirror);
+        }
+    };
+    parallel_rows(0, int32_t((int64_t(b) - t) / kChunk), chunk, [](int32_t) { return int16_t(0); });
 }

@@ -9,6 +9,7 @@
 #include "areas/state.h"
 #include "core/image.h"
 #include "core/messages.h"
+#include "core/parallel_rows.h"
 #include "core/progress.h"
 #include "core/text.h"
 
@@ -121,24 +122,31 @@ public:
         const int32_t bottomHighest = x;
         while (x < last_ && bottom[x + 1] <= bottom[x]) ++x;
         if (x != last_) return false;
-        for (int32_t y = 0; y < height_; ++y) {
-            uint8_t* row = mask + int64_t(y) * width_;
-            // The columns with top <= y, then those with bottom >= y, each one interval.
-            const int32_t* l1 = std::partition_point(top + first_, top + topLowest + 1, [y](int32_t v) { return v > y; });
-            const int32_t* r1 = std::partition_point(top + topLowest, top + last_ + 1, [y](int32_t v) { return v <= y; });
-            const int32_t* l2 =
-                std::partition_point(bottom + first_, bottom + bottomHighest + 1, [y](int32_t v) { return v < y; });
-            const int32_t* r2 =
-                std::partition_point(bottom + bottomHighest, bottom + last_ + 1, [y](int32_t v) { return v >= y; });
-            const int64_t from = std::max(l1 - top, l2 - bottom), to = std::min(r1 - top, r2 - bottom) - 1;
-            if (l1 > top + topLowest || l2 > bottom + bottomHighest || from > to) {
-                std::memset(row, 0, W);
-                continue;
+        // Rows are written independently, so the bytes are the same on any number of threads.
+        constexpr int32_t kChunk = 64;
+        const auto rows = [&](int32_t c) {
+            for (int32_t y = c * kChunk; y < std::min(height_, c * kChunk + kChunk); ++y) {
+                uint8_t* row = mask + int64_t(y) * width_;
+                // The columns with top <= y, then those with bottom >= y, each one interval.
+                const int32_t* l1 =
+                    std::partition_point(top + first_, top + topLowest + 1, [y](int32_t v) { return v > y; });
+                const int32_t* r1 =
+                    std::partition_point(top + topLowest, top + last_ + 1, [y](int32_t v) { return v <= y; });
+                const int32_t* l2 =
+                    std::partition_point(bottom + first_, bottom + bottomHighest + 1, [y](int32_t v) { return v < y; });
+                const int32_t* r2 =
+                    std::partition_point(bottom + bottomHighest, bottom + last_ + 1, [y](int32_t v) { return v >= y; });
+                const int64_t from = std::max(l1 - top, l2 - bottom), to = std::min(r1 - top, r2 - bottom) - 1;
+                if (l1 > top + topLowest || l2 > bottom + bottomHighest || from > to) {
+                    std::memset(row, 0, W);
+                    continue;
+                }
+                std::memset(row, 0, size_t(from));
+                std::memset(row + from, 255, size_t(to - from + 1));
+                std::memset(row + to + 1, 0, W - size_t(to + 1));
             }
-            std::memset(row, 0, size_t(from));
-            std::memset(row + from, 255, size_t(to - from + 1));
-            std::memset(row + to + 1, 0, W - size_t(to + 1));
-        }
+        };
+        parallel_rows(0, (height_ - 1) / kChunk, rows, [](int32_t) { return int16_t(0); });
         return true;
     }
 

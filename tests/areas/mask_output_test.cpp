@@ -20,6 +20,7 @@
 #include "areas/transparency.h"
 #include "core/image.h"
 #include "core/memory.h"
+#include "core/parallel_rows.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -228,6 +229,37 @@ TEST_F(MaskOutput, TheRadialFadeIsItsContractByteForByte) {
                                   << areas.TranGrow << ": byte (" << x << ", " << y << ") is " << int(after[i])
                                   << ", not " << int(want);
             }
+    }
+}
+
+// Guards against rows shared among threads writing into each other's (a fade row writes its
+// mirror row too): fills and fades on one, two and all cores give the same bytes.
+TEST_F(MaskOutput, OneTwoAndAllThreadsGiveTheSameBytes) {
+    struct Case {
+        Geometry g;
+        Fade f;
+    };
+    const Case cases[] = {
+        {{1201, 901, 600, 450, 590, 440}, {255, 50, 90}},
+        {{777, 1013, 200, 700, 500, 400}, {200, 30, 70}},
+        {{640, 480, 320, -100, 300, 400}, {255, 100, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.g.w << "x" << c.g.h << " about (" << c.g.cx << ", " << c.g.cy << ")");
+        Image* im = image(c.g.w, c.g.h);
+        uint64_t hashes[3] = {};
+        const int32_t threads[3] = {1, 2, 0};
+        for (int k = 0; k < 3; ++k) {
+            parallel_rows_set_threads(threads[k]);
+            select(c.g);
+            areas.TranLevel = c.f.level, areas.TranEdge = c.f.edge, areas.TranGrow = c.f.grow;
+            ASSERT_EQ(mask_fill_ellipse(im), 0);
+            ASSERT_EQ(mask_shape_transparency(im), 0);
+            hashes[k] = mask_hash();
+        }
+        parallel_rows_set_threads(0);
+        EXPECT_EQ(hashes[1], hashes[0]) << "two threads";
+        EXPECT_EQ(hashes[2], hashes[0]) << "all cores";
     }
 }
 
