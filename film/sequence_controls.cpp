@@ -41,10 +41,20 @@ uint32_t focused_id(plat::Hwnd dialog) {
     return 0;
 }
 
-// A count typed into an edit, read in 32 bits and held to 0..65535. Text that is no number reads
-// as 0, and so does a number beyond 32 bits, as in the operation controls.
+// A count typed into an edit, held to 0..65535: a number of any length beyond that is held to
+// 65535. Text that is no number reads as 0, as in the operation controls.
 int32_t typed_count(plat::Hwnd dialog, uint32_t id) {
-    return int32_t(std::min(plat::get_dlg_item_uint(dialog, id), kMaxTypedCount));
+    bool ok = false;
+    const uint32_t value = plat::get_dlg_item_uint(dialog, id, &ok);
+    if (!ok) {
+        const std::string text = plat::get_dlg_item_text(dialog, id);
+        const size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+        const bool digits = first != std::string::npos &&
+                            std::all_of(text.begin() + ptrdiff_t(first), text.begin() + ptrdiff_t(last) + 1,
+                                        [](char c) { return c >= '0' && c <= '9'; });
+        return digits ? int32_t(kMaxTypedCount) : 0;
+    }
+    return int32_t(std::min(value, kMaxTypedCount));
 }
 
 void show_current(plat::Hwnd dialog) {
@@ -60,11 +70,9 @@ void take_output_path(plat::Hwnd dialog) {
 }
 
 void show_output_path(plat::Hwnd dialog) {
-    // The name is joined with the separator the directory already uses, so a typed or chosen path
-    // comes back as it was; "/" when it has none.
+    // Joined as the frames' paths are, with "/", so what is shown is where the frames go.
     std::string directory = core.opat;
-    const bool backslashed = directory.find('/') == std::string::npos && directory.find('\\') != std::string::npos;
-    if (!directory.empty() && directory.back() != '\\' && directory.back() != '/') directory += backslashed ? '\\' : '/';
+    if (!directory.empty() && directory.back() != '\\' && directory.back() != '/') directory += '/';
     plat::set_dlg_item_text(dialog, kPathEdit, directory + core.onam);
     plat::set_dlg_item_text(dialog, kExtensionEdit, core.oext);
 }
@@ -84,7 +92,7 @@ void commit_on_focus_change(plat::Hwnd dialog) {
     const auto now = int32_t(focused_id(dialog));
     if (focusRecord == -1 || now == focusRecord) return;
     if (focusRecord == int32_t(kCurrentEdit)) {
-        const auto typed = int32_t(std::clamp<int64_t>(plat::get_dlg_item_uint(dialog, kCurrentEdit), 1,
+        const auto typed = int32_t(std::clamp<int64_t>(typed_count(dialog, kCurrentEdit), 1,
                                                        std::max(film.totalFrames, 1)));
         if (typed != film.currentFrame) {
             film.currentFrame = typed;

@@ -7,6 +7,7 @@
 #include "core/dialog_run.h"
 #include "film/sequence_controls.h"
 #include "film/sequence_lists.h"
+#include "formats/file_commands.h"
 #include "film_test.h"
 #include "platform/common_dialogs.h"
 #include "platform/controls.h"
@@ -65,6 +66,7 @@ TEST_F(FilmTest, SequenceControlsHoldTypedCountsTo16Bits) {
         {"70000", "70000", "70000", "70000", 65535, 65535, 65535, 65535, 1, {}},
         {"65536", "1", "65536", "4", 65535, 1, 65535, 4, 1, {}},  // once a total of 0
         {"65535", "2", "9", "3", 65535, 2, 9, 3, 1, {}},
+        {"99999999999", "1", "4294967296", "5", 65535, 1, 65535, 5, 1, {}},  // beyond 32 bits: held too
         // Beyond the total once held: refused as before, the dialog stays until Cancel.
         {"20", "1", "20", "131072", 20, 1, 20, 19, 2, {"The current frame is larger than the total number."}},
     };
@@ -118,7 +120,8 @@ TEST_F(FilmTest, MaximumOperationsHoldsATypedCountTo16Bits) {
         const char* typed;
         int32_t wanted;
     };
-    for (const Case c : {Case{"70000", 65535}, Case{"65536", 65535}, Case{"0", 1}, Case{"12", 12}}) {
+    for (const Case c : {Case{"70000", 65535}, Case{"65536", 65535}, Case{"99999999999", 65535}, Case{"0", 1},
+                         Case{"12", 12}}) {
         SCOPED_TRACE(c.typed);
         hl::respond_to_dialog("SeqMax", [&](plat::Hwnd d) {
             hl::type_into(d, sequence_maximum_ids::kNumberEdit, c.typed);
@@ -132,10 +135,16 @@ TEST_F(FilmTest, MaximumOperationsHoldsATypedCountTo16Bits) {
 }
 
 // Guards against a typed "shots/out/frame" coming back as "shots/out\frame": the path edit shows
-// what was typed or chosen, the directory joined to the name with the directory's own separator.
+// what was typed or chosen, the directory joined to the name with "/" as the frames' paths are.
 TEST_F(FilmTest, SequenceControlsShowTheOutputPathAsTyped) {
     film.totalFrames = 7, film.currentFrame = 4, film.lastFrameCount = 7;
-    for (const char* typed : {"shots/out/frame", "/frame", "frame", "/a/b/c/frame", "c:\\out\\frame"}) {
+    struct Case {
+        const char *typed, *shown;
+    };
+    for (const Case c : {Case{"shots/out/frame", "shots/out/frame"}, Case{"/frame", "/frame"}, Case{"frame", "frame"},
+                         Case{"/a/b/c/frame", "/a/b/c/frame"}, Case{"a\\b/frame", "a\\b/frame"},
+                         Case{"c:\\out\\frame", "c:\\out/frame"}}) {
+        const char* typed = c.typed;
         SCOPED_TRACE(typed);
         hl::respond_to_dialog("SeqBox", [&](plat::Hwnd d) {
             hl::type_into(d, sequence_controls_ids::kPathEdit, typed);
@@ -149,7 +158,8 @@ TEST_F(FilmTest, SequenceControlsShowTheOutputPathAsTyped) {
             hl::press(d, sequence_controls_ids::kCancel);
         });
         run_main_dialog("SeqBox", SEQSET);
-        EXPECT_EQ(shown, typed);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(sequence_frame_path(1).substr(0, std::string(c.shown).size()), c.shown);  // where the frames go
     }
 
     // A chosen file comes back the same way, while the dialog is still open.
