@@ -1,10 +1,12 @@
 #include "core/parallel_rows.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -13,8 +15,16 @@ namespace {
 constexpr int32_t kMinRowsForThreads = 16;
 constexpr int32_t kMostThreads = 1024;
 std::atomic<int32_t> defaultThreads{0};
-// Set when the pool is joined at exit: a later call (from a static destroyed after it) runs alone.
+// Set when the pool is joined at exit (a later call, from a static destroyed after it, runs
+// alone), and in a forked child, which has none of the workers.
 std::atomic<bool> poolClosed{false};
+bool forkedChild = false;
+// A forked child's thread objects, kept so that its exit neither joins nor destroys them.
+std::vector<std::thread>* abandoned = nullptr;
+void after_fork_in_child() {
+    forkedChild = true;
+    poolClosed = true;
+}
 // On a pool worker always, on a calling thread while it shares rows: a call from there would
 // wait for workers that are busy with the call it is inside, so it runs on its own thread.
 thread_local bool sharing = false;
@@ -42,7 +52,12 @@ struct Job {
 // Workers that sleep between calls; one call holds them at a time.
 class Pool {
 public:
+    Pool() { pthread_atfork(nullptr, nullptr, after_fork_in_child); }
     ~Pool() {
+        if (forkedChild) {
+            abandoned = new std::vector<std::thread>(std::move(workers_));
+            return;
+        }
         {
             std::lock_guard<std::mutex> lock(mutex_);
             closing_ = true;
@@ -62,7 +77,7 @@ public:
             try {
                 while (workers_.size() < size_t(helpers))
                     workers_.emplace_back(&Pool::work, this, int32_t(workers_.size()), generation_);
-            } catch (const std::system_error&) {
+            } catch (const std::exception&) {
                 helpers = int32_t(workers_.size());
             }
             job_ = &job;
@@ -141,7 +156,6 @@ int16_t parallel_rows(int32_t first, int32_t last, const std::function<void(int3
     job.row = &row;
     job.next.store(first);
     sharing = true;
-    workers.start(job, threads - 1);
     // However this thread leaves, no worker is still in the job and the pool is free again.
     struct End {
         Job& job;
@@ -153,6 +167,7 @@ int16_t parallel_rows(int32_t first, int32_t last, const std::function<void(int3
             sharing = false;
         }
     } end{job, workers};
+    workers.start(job, threads - 1);
 
     // The calling thread takes rows too, and reports between them.
     int64_t reported = -1;

@@ -4,6 +4,9 @@
 // finish rather than wait for themselves.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -165,6 +168,23 @@ TEST(ParallelRows, ACallAfterACancelDoesEveryRow) {
                   0);
         for (size_t i = 0; i < hits.size(); ++i) EXPECT_EQ(hits[i].load(), 1) << i;
     }
+}
+
+// A forked child has none of the parent's workers: its calls run on its own thread and finish.
+TEST(ParallelRows, AForkedChildsCallsFinish) {
+    EXPECT_EQ(parallel_rows(0, 99, [](int32_t) {}, [](int32_t) -> int16_t { return 0; }, 4), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);  // a call waiting for workers that are not there
+        std::vector<int> hits(100, 0);
+        const int16_t answer = parallel_rows(
+            0, 99, [&](int32_t y) { hits[size_t(y)] += 1; }, [](int32_t) -> int16_t { return 0; }, 4);
+        _exit(answer == 0 && hits == std::vector<int>(100, 1) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace
