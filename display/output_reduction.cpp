@@ -72,6 +72,7 @@ void grey_chain_row(const uint8_t* grey, uint8_t* out, int32_t width, int16_t* r
 // Shown values of the 256-colour palette less kCarryBias, so value - shown is the biased carry.
 struct BiasedPalette {
     int32_t red[256], green[256], blue[256];
+    int32_t grey[766];  // what a grey of this channel sum shows (the default's greys are grey)
 };
 
 template <bool Right, bool Sixteen>
@@ -92,15 +93,15 @@ void colour_chain_row(const uint8_t* src, uint8_t* out, int32_t width, Rows& row
             cb = uintptr_t(uint32_t(vb - shown16.blue[key]));
             out[x] = uint8_t(color16Index[key]);
         } else {
-            const int32_t cube = t.cubeRed[kr] + t.cubeGreen[kg] + t.cubeBlue[kb];
-            const int32_t grey = greyIndexBySum[size_t(vr + vg + vb)];
-            // A select by mask, not a branch: whether a pixel is grey follows the picture.
-            const int32_t isGrey = -int32_t((((vr ^ vg) | (vg ^ vb)) & 224) == 0);
-            const size_t index = size_t(cube ^ ((cube ^ grey) & isGrey));
-            cr = uintptr_t(uint32_t(vr - pal.red[index]));
-            cg = uintptr_t(uint32_t(vg - pal.green[index]));
-            cb = uintptr_t(uint32_t(vb - pal.blue[index]));
-            out[x] = uint8_t(index);
+            const size_t cube = size_t(t.cubeRed[kr] + t.cubeGreen[kg] + t.cubeBlue[kb]);
+            const size_t sum = size_t(vr + vg + vb);
+            // Both looked up, one chosen by a select, not a branch; the test is off the carry's path.
+            const bool isGrey = (((vr ^ vg) | (vg ^ vb)) & 224) == 0;
+            const int32_t grey = pal.grey[sum];
+            cr = uintptr_t(uint32_t(vr - (isGrey ? grey : pal.red[cube])));
+            cg = uintptr_t(uint32_t(vg - (isGrey ? grey : pal.green[cube])));
+            cb = uintptr_t(uint32_t(vb - (isGrey ? grey : pal.blue[cube])));
+            out[x] = uint8_t(isGrey ? greyIndexBySum[sum] : cube);
         }
         rows.r[x] = unbiased(cr);
         rows.g[x] = unbiased(cg);
@@ -171,6 +172,8 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
             biased.green[i] = green[i] - kCarryBias;
             biased.blue[i] = blue[i] - kCarryBias;
         }
+    if (form == 1)
+        for (size_t sum = 0; sum < 766; ++sum) biased.grey[sum] = biased.red[greyIndexBySum[sum]];
     // Forms 0 and 2 have no error chain; the others run serpentine, each row needing all of the last.
     ScanLines lines;
     lines.lines = height;

@@ -355,6 +355,7 @@ void chain_16(const Line& l, const ErrorRows& rows, uint8_t* index) {
 // The default palette as words less kCarryBias, so value - shown is the biased carry.
 struct WidePalette {
     std::array<int32_t, 256> red, green, blue;
+    std::array<int32_t, 766> grey;  // what a grey of this channel sum shows (its entries are grey)
 };
 const WidePalette& wide_palette() {
     static const WidePalette w = [] {
@@ -365,6 +366,7 @@ const WidePalette& wide_palette() {
             q.green[i] = p.green[i] - kCarryBias;
             q.blue[i] = p.blue[i] - kCarryBias;
         }
+        for (size_t sum = 0; sum < 766; ++sum) q.grey[sum] = q.red[greyIndexBySum[sum]];
         return q;
     }();
     return w;
@@ -379,18 +381,19 @@ void chain_256(const Line& l, const ErrorRows& rows) {
         const int32_t x = column<Right>(l, i);
         const ChainKeys k = chain_keys<true>(l, rows, x, c);
         const int32_t vr = t.value[k.r], vg = t.value[k.g], vb = t.value[k.b];
-        const int32_t cube = t.cubeRed[k.r] + t.cubeGreen[k.g] + t.cubeBlue[k.b];
-        const int32_t grey = greyIndexBySum[size_t(vr + vg + vb)];
-        // A select by mask, not a branch: whether a pixel is grey follows the picture.
-        const int32_t isGrey = -int32_t((((vr ^ vg) | (vg ^ vb)) & 224) == 0);
-        const size_t index = size_t(cube ^ ((cube ^ grey) & isGrey));
-        c.r = uintptr_t(uint32_t(vr - pal.red[index]));
-        c.g = uintptr_t(uint32_t(vg - pal.green[index]));
-        c.b = uintptr_t(uint32_t(vb - pal.blue[index]));
+        const size_t cube = size_t(t.cubeRed[k.r] + t.cubeGreen[k.g] + t.cubeBlue[k.b]);
+        const size_t sum = size_t(vr + vg + vb);
+        // The grey and the cube colour are both looked up and one chosen by a select, not a
+        // branch (whether a pixel is grey follows the picture); the test is off the carry's path.
+        const bool isGrey = (((vr ^ vg) | (vg ^ vb)) & 224) == 0;
+        const int32_t grey = pal.grey[sum];
+        c.r = uintptr_t(uint32_t(vr - (isGrey ? grey : pal.red[cube])));
+        c.g = uintptr_t(uint32_t(vg - (isGrey ? grey : pal.green[cube])));
+        c.b = uintptr_t(uint32_t(vb - (isGrey ? grey : pal.blue[cube])));
         rows.r[x] = unbiased(c.r);
         rows.g[x] = unbiased(c.g);
         rows.b[x] = unbiased(c.b);
-        l.out[x] = uint8_t(index);
+        l.out[x] = uint8_t(isGrey ? greyIndexBySum[sum] : cube);
     }
 }
 
