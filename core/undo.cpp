@@ -38,11 +38,25 @@ int32_t kept_slots() { return std::min<int32_t>(std::max<int32_t>(core.undoWant,
 
 Image*& slot(int32_t s) { return core.undo[s]; }
 
+// While a hold is on, the entries of the history as it was are kept when dropped, so that the
+// history can be given back whole.
+struct Hold {
+    bool on = false;
+    std::vector<Image*> slots;  // the history at the start of the hold
+    std::vector<Image*> held;   // entries of it dropped since
+    bool kept(const Image* entry) const { return std::find(slots.begin(), slots.end(), entry) != slots.end(); }
+};
+Hold hold;
+
 void free_entry(Image* entry) {
     if (entry == core.newestUndoEntry) core.newestUndoEntry = nullptr;
     if (core.snapshotPixels && entry->pixels == core.snapshotPixels) {
         core.snapshotPixels = nullptr;
         core.snapshotRows = nullptr;
+    }
+    if (hold.on && hold.kept(entry)) {
+        hold.held.push_back(entry);
+        return;
     }
     free_image(entry);
 }
@@ -377,6 +391,14 @@ int16_t undo_drop_past_levels() {
 int16_t undo_forget_image(Image* image) {
     core.newestUndoEntry = nullptr;
     if (!image) return 0;
+    // A held entry of a freed image is not given back.
+    if (hold.on) {
+        for (Image*& entry : hold.slots)
+            if (entry && entry->parent == image) entry = nullptr;
+        for (Image*& entry : hold.held)
+            if (entry->parent == image) entry = free_image(entry);
+        std::erase(hold.held, nullptr);
+    }
     // Every slot, not only those within the levels: no entry may outlive its owner.
     for (int32_t s = 0; s < core.undoCapacity;) {
         if (slot(s) && slot(s)->parent == image)
@@ -387,7 +409,33 @@ int16_t undo_forget_image(Image* image) {
     return 0;
 }
 
+void undo_hold_begin() {
+    undo_hold_end(false);
+    hold.on = true;
+    hold.slots.assign(core.undo, core.undo + (core.undo ? core.undoCapacity : 0));
+}
+
+void undo_hold_end(bool restore) {
+    if (!hold.on) return;
+    hold.on = false;
+    if (restore && core.undo) {
+        // What the hold began with, in its order; what came since goes.
+        for (int32_t s = 0; s < core.undoCapacity; ++s) {
+            if (slot(s) && !hold.kept(slot(s))) free_entry(slot(s));
+            slot(s) = nullptr;
+        }
+        int32_t to = 0;
+        for (Image* entry : hold.slots)
+            if (entry && to < core.undoCapacity) slot(to++) = entry;
+        core.newestUndoEntry = nullptr;
+    } else {
+        for (Image* entry : hold.held) free_image(entry);
+    }
+    hold = {};
+}
+
 int16_t undo_free_all() {
+    undo_hold_end(false);
     if (!core.undo) return 0;
     for (int32_t s = 0; s < core.undoCapacity; ++s)
         if (slot(s)) free_entry(slot(s));

@@ -36,7 +36,13 @@ int16_t de_undo_choose();
 int16_t undo_drop_past_levels();
 // Frees every entry of an image about to be freed. Answers 0.
 int16_t undo_forget_image(Image* image);
-// At exit: frees every entry and the history. Answers 0.
+// A hold around one change that may not complete (a step of a sequence run): entries the change
+// drops are kept until the hold ends. Ending it with restore gives back the history exactly as
+// it was at the begin (the change's own entries freed); without, frees what was dropped. An
+// entry whose image is forgotten meanwhile is freed at once and not given back.
+void undo_hold_begin();
+void undo_hold_end(bool restore);
+// At exit: frees every entry and the history (ending any hold). Answers 0.
 int16_t undo_free_all();
 
 // The dialog procedures of "UndoChoose", "DeUndoChoose" and "UndoNum".

@@ -424,13 +424,13 @@ int16_t run_sequence_step() {
     Image* const stepImage = display.viewimgs[size_t(v)];
     core.newestUndoEntry = nullptr;  // so that an entry this run saves is told from any before it
     sequenceStepCalling = true;
+    // A step that does not complete has put its region back; the history is then given back as
+    // it was, the person's redo entries (which any change drops first) among it.
+    undo_hold_begin();
     const int16_t r = run_operation(display.viewWnds[size_t(v)], int16_t(v));
+    undo_hold_end(r != kDone);
     sequenceStepCalling = false;
     core.runBusy = 1;  // the sequence is still running
-    // A cancelled run has put its region back and left its entry undone at the front of the
-    // history, ahead of the person's; the frame takes back nothing of it, so it goes here. The
-    // driver dropped the image's undone entries before saving, so this is the only one.
-    if (r == kFailed && entry_of_step(stepImage) && core.newestUndoEntry->undone) undo_drop_redo(stepImage);
     // The frame takes back one undo step per count: a run that left no applied entry on its image
     // (a new image made, no memory for the undo) must not count, or the take-back would undo the
     // person's own earlier change.

@@ -581,13 +581,20 @@ TEST_F(Runner, RemoveOtherImagesKeepsThePersonsUnsavedPicturesAndClosesTheRest) 
 // left undone at the front, hid the person's entries behind it and pushed the oldest past the
 // levels.
 TEST_F(Runner, ACancelledSequenceStepLeavesThePersonsUndoHistoryAsItWas) {
-    core.undoWant = 2;
+    core.undoWant = 3;
     core.currentOp = int16_t(cmd::kOpBrightness);
     effects.brightnessAmount = 10;
     ASSERT_EQ(run_on_box({0, 0, 50, 50}), 0);
     ASSERT_EQ(run_on_box({60, 60, 100, 100}), 0);
-    Image* const mine[2] = {core.undo[0], core.undo[1]};
     const std::vector<uint8_t> edited = bytes();
+    // A third change, undone: the person can still redo it after the run.
+    ASSERT_EQ(run_on_box({20, 20, 30, 30}), 0);
+    const std::vector<uint8_t> redone = bytes();
+    ASSERT_EQ(undo_latest(image), 0);
+    ASSERT_EQ(bytes(), edited);
+    Image* const redo = core.undo[0];
+    ASSERT_EQ(redo->undone, 1);
+    Image* const mine[2] = {core.undo[1], core.undo[2]};
 
     effects.brightnessAmount = 40;
     areas.AreaMode = kToolEntire;
@@ -609,12 +616,19 @@ TEST_F(Runner, ACancelledSequenceStepLeavesThePersonsUndoHistoryAsItWas) {
     ASSERT_TRUE(cancelPressed);
 
     EXPECT_EQ(bytes(), edited);
-    EXPECT_EQ(core.undoWant, 2);
-    EXPECT_EQ(core.undo[0], mine[0]);
-    EXPECT_EQ(core.undo[1], mine[1]);
-    for (int32_t s = 2; s < core.undoCapacity; ++s) EXPECT_EQ(core.undo[s], nullptr) << s;
+    EXPECT_EQ(core.undoWant, 3);
+    ASSERT_EQ(core.undo[0], redo);
+    EXPECT_EQ(core.undo[1], mine[0]);
+    EXPECT_EQ(core.undo[2], mine[1]);
+    for (int32_t s = 3; s < core.undoCapacity; ++s) EXPECT_EQ(core.undo[s], nullptr) << s;
+    EXPECT_EQ(redo->undone, 1);
     EXPECT_EQ(mine[0]->undone, 0);
     EXPECT_EQ(mine[1]->undone, 0);
+    // The undone change is there to redo, and both earlier ones to undo.
+    ASSERT_EQ(undo_swap(image, redo, "Redo"), 0);
+    EXPECT_EQ(bytes(), redone);
+    ASSERT_EQ(undo_swap(image, redo, "Undo"), 0);
+    EXPECT_EQ(bytes(), edited);
     EXPECT_EQ(undo_latest(image), 0);
     EXPECT_EQ(undo_latest(image), 0);
     EXPECT_EQ(bytes(), original) << "both of the person's steps are still there to undo";
