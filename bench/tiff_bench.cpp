@@ -1,7 +1,7 @@
 // Decoding and encoding the same 4000 x 3000 LZW RGB file with our reader and writer and with
 // libtiff, in the same run (x_libtiff: ours over libtiff's strip decoding; reading takes the noisy
-// photograph-like picture, argument 0, and a smooth one without noise, argument 1); and the
-// uncompressed writer against a plain write of its bytes.
+// photograph-like picture, argument 0, and a smooth one without noise, argument 1; also on one
+// thread); and the uncompressed writer against a plain write of its bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "bench/copy_baseline.h"
 #include "bench/ratio.h"
 #include "core/image.h"
+#include "core/parallel_rows.h"
 #include "formats/tiff.h"
 #include "platform/headless/test_api.h"
 
@@ -127,8 +128,26 @@ void BM_ReadTiffLzw(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * pixel_bytes());
 }
 BENCHMARK(BM_ReadTiffLzw)->ArgName("smooth")->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The same on the calling thread alone (x_libtiff against the libtiff run before it).
+void BM_ReadTiffLzwOneThread(benchmark::State& state) {
+    const std::string& file = read_path(int(state.range(0)));
+    parallel_rows_set_threads(1);
+    const IterationClock clock;
+    for (auto _ : state) {
+        Image* im = read_tiff(std::fopen(file.c_str(), "rb"));
+        benchmark::DoNotOptimize(im);
+        free_image(im);
+    }
+    parallel_rows_set_threads(0);
+    const std::string n = std::to_string(state.range(0));
+    clock.stop_and_compare(state, "read1 " + n, "libtiff strips" + n, "x_libtiff");
+    state.SetBytesProcessed(int64_t(state.iterations()) * pixel_bytes());
+}
+BENCHMARK(BM_ReadTiffLzwOneThread)->ArgName("smooth")->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibtiffReadLzw)->ArgName("smooth")->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTiffLzw)->ArgName("smooth")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTiffLzwOneThread)->ArgName("smooth")->Arg(1)->Unit(benchmark::kMillisecond);
 
 // libtiff's own reading into RGBA pixels, as ours gives them.
 void BM_LibtiffReadLzwRgba(benchmark::State& state) {

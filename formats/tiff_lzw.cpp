@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 
 #include "core/log.h"
@@ -67,12 +68,13 @@ struct Entry {
     int32_t length;
 };
 constexpr int32_t kCopyWord = 16;
-const std::array<uint8_t, 256 + kCopyWord> kBytes = [] {
+constexpr std::array<uint8_t, 256 + kCopyWord> kBytes = [] {
     std::array<uint8_t, 256 + kCopyWord> b{};
     for (int i = 0; i < 256; ++i) b[size_t(i)] = uint8_t(i);
     return b;
 }();
-std::array<Entry, kTableSize> decodeTable = [] {
+// One a thread, so that strips decode on several at once.
+constinit thread_local std::array<Entry, kTableSize> decodeTable = [] {
     std::array<Entry, kTableSize> t{};
     for (int i = 0; i < 256; ++i) t[size_t(i)] = {&kBytes[size_t(i)], 1};
     return t;
@@ -124,7 +126,12 @@ int32_t tiff_lzw_encode_strip(std::span<uint8_t> out, std::span<const uint8_t> d
 }
 
 TiffStripResult tiff_lzw_decode_strip(plat::ByteReader in, std::span<uint8_t> destination, int32_t firstRow,
-                                      int64_t rowBytes) {
+                                      int64_t rowBytes, TiffLzwNote* note) {
+    std::array<Entry, kTableSize>& decodeTable = ::decodeTable;
+    auto say = [note](const char* format, auto... values) {
+        if (note) std::snprintf(note->text, sizeof note->text, format, values...);
+        else log_printf(format, values...);
+    };
     uint8_t* const out = destination.data();
     const int64_t size = int64_t(destination.size());
     int64_t o = 0;
@@ -165,11 +172,11 @@ TiffStripResult tiff_lzw_decode_strip(plat::ByteReader in, std::span<uint8_t> de
     auto tick = [&] {
         if ((++codes & 63) != 0) return true;
         if (codes > codeBudget) {
-            log_printf("LZW codes go on past the strip's %lld bytes\n", static_cast<long long>(size));
+            say("LZW codes go on past the strip's %lld bytes\n", static_cast<long long>(size));
             return false;
         }
         const int32_t row = firstRow + int32_t(o / std::max<int64_t>(rowBytes, 1));
-        if (row != shownRow) progress_update(shownRow = row);
+        if (row != shownRow && !note) progress_update(shownRow = row);
         return true;
     };
     // The strip's start and every clear code begin a table: the next code is a byte.
@@ -183,7 +190,7 @@ TiffStripResult tiff_lzw_decode_strip(plat::ByteReader in, std::span<uint8_t> de
         if (code < 0) return finish(TiffStripEnd::EndOfData);
         if (code == kTiffLzwEnd) return finish(TiffStripEnd::EndCode);
         if (code > 255) {
-            log_printf("LZW code %d where a byte must follow a clear code\n", int(code));
+            say("LZW code %d where a byte must follow a clear code\n", int(code));
             return finish(TiffStripEnd::Damaged);
         }
         const uint8_t* prevAt = out + o;
@@ -198,8 +205,8 @@ TiffStripResult tiff_lzw_decode_strip(plat::ByteReader in, std::span<uint8_t> de
                 if (code == kTiffLzwClear) break;
             }
             if (code > next || next >= kTableSize) [[unlikely]] {
-                if (code > next) log_printf("LZW code %d past the table's %d\n", int(code), int(next));
-                else log_printf("LZW Table over-run\n");
+                if (code > next) say("LZW code %d past the table's %d\n", int(code), int(next));
+                else say("LZW Table over-run\n");
                 return finish(TiffStripEnd::Damaged);
             }
             // The new entry: the previous string and the first byte of this one, which follows it.
@@ -217,7 +224,7 @@ TiffStripResult tiff_lzw_decode_strip(plat::ByteReader in, std::span<uint8_t> de
                 continue;
             }
             if (o + string.length > size) {
-                log_printf("LZW area piece over-run\n");
+                say("LZW area piece over-run\n");
                 // What fits is still the picture's.
                 for (int32_t j = 0; o < size; ++o, ++j) out[o] = string.at[j];
                 return finish(TiffStripEnd::Full);

@@ -27,9 +27,15 @@ struct TiffStripResult {
     TiffStripEnd end = TiffStripEnd::Full;
 };
 
+// What a decoding that must not log leaves instead: the log line it would have written, or "".
+struct TiffLzwNote {
+    char text[96] = {};
+};
+
 // Decompresses the strip that strip starts at into destination, never past its end; bytes past
 // `produced` are left 0 where the decoder touched them. Each strip starts with a fresh table,
 // whether or not its first code is a clear code. While it works it shows the progress of
-// firstRow plus the rows done, rowBytes to a row.
+// firstRow plus the rows done, rowBytes to a row. Given a note it shows no progress and logs
+// nothing, touches no shared state, and so may run on any thread at the same time as others.
 TiffStripResult tiff_lzw_decode_strip(plat::ByteReader strip, std::span<uint8_t> destination, int32_t firstRow,
-                                      int64_t rowBytes);
+                                      int64_t rowBytes, TiffLzwNote* note = nullptr);

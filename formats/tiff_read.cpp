@@ -1,13 +1,16 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/image.h"
 #include "core/log.h"
 #include "core/memory.h"
 #include "core/messages.h"
+#include "core/parallel_rows.h"
 #include "core/progress.h"
 #include "core/state.h"
 #include "formats/bmp.h"
@@ -229,17 +232,60 @@ Palettes make_palette(const Tiff& t, const Layout& l) {
     return p;
 }
 
-// Turns one row of the file's pixel bytes into picture row y.
+// Opaque pixels from 24-bit RGB, the differences of a predictor added up on the way when asked.
+// The picture comes unfilled, so alpha is written with every pixel.
+void put_rgb(uint8_t* out, const uint8_t* row, int32_t width, bool differenced) {
+    int32_t x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint32_t kOpaque = 0xFF000000u;
+        if (differenced) {
+            uint32_t r = 0, g = 0, b = 0;
+            for (; x < width; ++x, out += 4, row += 3) {
+                r += row[0], g += row[1], b += row[2];
+                const uint32_t px = (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16 | kOpaque;
+                std::memcpy(out, &px, 4);
+            }
+            return;
+        }
+        // Four pixels from three words.
+        for (; x + 4 <= width; x += 4, out += 16, row += 12) {
+            uint32_t w[3];
+            std::memcpy(w, row, 12);
+            const uint32_t px[4] = {w[0] | kOpaque, w[0] >> 24 | w[1] << 8 | kOpaque, w[1] >> 16 | w[2] << 16 | kOpaque,
+                                    w[2] >> 8 | kOpaque};
+            std::memcpy(out, px, 16);
+        }
+    } else if (differenced) {
+        uint8_t r = 0, g = 0, b = 0;
+        for (; x < width; ++x, out += 4, row += 3) {
+            r = uint8_t(r + row[0]), g = uint8_t(g + row[1]), b = uint8_t(b + row[2]);
+            out[0] = r, out[1] = g, out[2] = b, out[3] = 255;
+        }
+        return;
+    }
+    for (; x < width; ++x, out += 4, row += 3) out[0] = row[0], out[1] = row[1], out[2] = row[2], out[3] = 255;
+}
+
+// Turns one row of the file's pixel bytes into picture row y, every byte of it.
 struct RowDecoder {
     const Layout& l;
     const Palettes& p;
+    // With the predictor's differences added up first; the row may be changed.
+    void put_decoded(Image* image, int32_t y, uint8_t* row) const {
+        if (l.bits == 24 && !l.whiteIsZero()) {
+            put_rgb(image_pixel(image, 0, y), row, int32_t(l.width), l.predictor == 2);
+            return;
+        }
+        undo_predictor(row);
+        put(image, y, row);
+    }
     void put(Image* image, int32_t y, const uint8_t* row) const {
         uint8_t* out = image_pixel(image, 0, y);
         const int32_t width = int32_t(l.width);
         const bool invert = l.whiteIsZero();
         auto index = [&](uint32_t v, uint32_t top, uint8_t* px) {
             if (invert) v = top - v;
-            px[0] = p.red[v], px[1] = p.green[v], px[2] = p.blue[v];
+            px[0] = p.red[v], px[1] = p.green[v], px[2] = p.blue[v], px[3] = 255;
         };
         switch (l.bits) {
             case 1:
@@ -257,13 +303,10 @@ struct RowDecoder {
             case 24:
                 if (invert) {
                     for (int32_t x = 0; x < width; ++x, out += 4, row += 3)
-                        out[0] = uint8_t(255 - row[0]), out[1] = uint8_t(255 - row[1]), out[2] = uint8_t(255 - row[2]);
+                        out[0] = uint8_t(255 - row[0]), out[1] = uint8_t(255 - row[1]), out[2] = uint8_t(255 - row[2]),
+                        out[3] = 255;
                 } else {
-                    // Alpha is 255 already; writing it again lets each pixel be one store.
-                    for (int32_t x = 0; x < width; ++x, out += 4, row += 3) {
-                        const uint8_t px[4] = {row[0], row[1], row[2], 255};
-                        std::memcpy(out, px, 4);
-                    }
+                    put_rgb(out, row, width, false);
                 }
                 break;
             case 32:
@@ -273,12 +316,15 @@ struct RowDecoder {
                         out[0] = uint8_t(std::max(0, 255 - row[0] - k));
                         out[1] = uint8_t(std::max(0, 255 - row[1] - k));
                         out[2] = uint8_t(std::max(0, 255 - row[2] - k));
+                        out[3] = 255;
                     }
                 } else if (invert) {
                     for (int32_t x = 0; x < width; ++x, out += 4, row += 4)
-                        out[0] = uint8_t(255 - row[0]), out[1] = uint8_t(255 - row[1]), out[2] = uint8_t(255 - row[2]);
+                        out[0] = uint8_t(255 - row[0]), out[1] = uint8_t(255 - row[1]), out[2] = uint8_t(255 - row[2]),
+                        out[3] = 255;
                 } else {
-                    for (int32_t x = 0; x < width; ++x, out += 4, row += 4) out[0] = row[0], out[1] = row[1], out[2] = row[2];
+                    for (int32_t x = 0; x < width; ++x, out += 4, row += 4)
+                        out[0] = row[0], out[1] = row[1], out[2] = row[2], out[3] = 255;
                 }
                 break;
             default: break;
@@ -346,19 +392,40 @@ void read_bit_planes(const Tiff& t, const Layout& l, const Palettes& p, Image* i
         uint8_t* out = image_pixel(image, 0, int32_t(k));
         for (uint32_t x = 0; x < l.width; ++x, out += 4) {
             const uint32_t v = l.whiteIsZero() ? top - index[x] : index[x];
-            out[0] = p.red[v], out[1] = p.green[v], out[2] = p.blue[v];
+            out[0] = p.red[v], out[1] = p.green[v], out[2] = p.blue[v], out[3] = 255;
         }
         d.filled[k] = 1;
         progress_update(int32_t(k + 1));
     }
 }
 
-// Compressed strips, each decompressed into the strip buffer and its rows decoded at once.
+// The rows strip i gave (r) put into the picture from its buffer: a row cut short is shown with
+// zeros for what it lacks.
+void place_strip(const Layout& l, const RowDecoder& rows, Image* image, uint8_t* buffer, uint64_t y0,
+                 const TiffStripResult& r, Decoding& d) {
+    const int64_t done = (r.produced + l.rowBytes - 1) / l.rowBytes;
+    if (r.produced < done * l.rowBytes) std::memset(buffer + r.produced, 0, size_t(done * l.rowBytes - r.produced));
+    for (int64_t k = 0; k < done; ++k) {
+        rows.put_decoded(image, int32_t(y0 + k), buffer + k * l.rowBytes);
+        d.filled[size_t(y0 + k)] = 1;
+    }
+}
+
+void note_end(const TiffStripResult& r, Decoding& d) {
+    if (r.end == TiffStripEnd::EndOfData) d.ranOut = true;
+    if (r.end == TiffStripEnd::Damaged) d.damaged = true;
+}
+
+// The strips the picture's rows reach.
+uint32_t strips_used(const Layout& l) {
+    return uint32_t(std::min<uint64_t>(l.strips, (uint64_t(l.height) + l.rowsPerStrip - 1) / l.rowsPerStrip));
+}
+
+// PackBits and CCITT strips, each decompressed into the strip buffer and its rows decoded at once.
 void read_compressed(const Tiff& t, const Layout& l, const RowDecoder& rows, Image* image, uint8_t* buffer,
                      Decoding& d) {
-    for (uint32_t i = 0; i < l.strips; ++i) {
+    for (uint32_t i = 0; i < strips_used(l); ++i) {
         const uint64_t y0 = uint64_t(i) * l.rowsPerStrip;
-        if (y0 >= l.height) break;
         const uint32_t count = uint32_t(std::min<uint64_t>(l.rowsPerStrip, l.height - y0));
         const uint64_t at = t.strip_offset(i);
         if (at >= t.data.size()) {
@@ -369,22 +436,69 @@ void read_compressed(const Tiff& t, const Layout& l, const RowDecoder& rows, Ima
         const std::span<uint8_t> strip(buffer, size_t(count * l.rowBytes));
         const plat::ByteReader data = t.data.range(size_t(at), t.data.size() - size_t(at));
         TiffStripResult r;
-        if (l.compression == kLzw) r = tiff_lzw_decode_strip(data, strip, int32_t(y0), l.rowBytes);
-        else if (l.compression == kPackBits) r = tiff_read_packbits_strip(data, strip);
+        if (l.compression == kPackBits) r = tiff_read_packbits_strip(data, strip);
         else r = tiff_read_ccitt_strip(data, strip, l.rowBytes, int32_t(l.width), l.photometric != kWhiteIsZero);
-        if (r.end == TiffStripEnd::EndOfData) d.ranOut = true;
-        if (r.end == TiffStripEnd::Damaged) d.damaged = true;
-        const int64_t done = (r.produced + l.rowBytes - 1) / l.rowBytes;
-        // A row cut short is shown with zeros for what it lacks.
-        if (r.produced < done * l.rowBytes) std::memset(buffer + r.produced, 0, size_t(done * l.rowBytes - r.produced));
-        for (int64_t k = 0; k < done; ++k) {
-            uint8_t* row = buffer + k * l.rowBytes;
-            rows.undo_predictor(row);
-            rows.put(image, int32_t(y0 + k), row);
-            d.filled[size_t(y0 + k)] = 1;
-        }
+        note_end(r, d);
+        place_strip(l, rows, image, buffer, y0, r, d);
         progress_update(int32_t(y0 + count));
     }
+}
+
+// LZW strips in bands on the row pool: band b takes strips b, b + bands, ..., each band with a
+// strip buffer of its own, and each strip writes only its own rows. Log lines wait in their
+// strip's note and are written in strip order afterwards, so the pixels and the log are those of
+// one thread. A single band logs at once and shows progress inside its strips.
+void read_lzw(const Tiff& t, const Layout& l, const RowDecoder& rows, Image* image, uint8_t* buffers,
+              int32_t bands, int64_t bufferBytes, Decoding& d) {
+    struct Strip {
+        TiffStripResult r;
+        bool pastEnd = false;
+        TiffLzwNote note;
+    };
+    const uint32_t n = strips_used(l);
+    std::vector<Strip> strips(n);
+    auto band = [&](int32_t b) {
+        uint8_t* buffer = buffers + int64_t(b) * bufferBytes;
+        for (uint32_t i = uint32_t(b); i < n; i += uint32_t(bands)) {
+            const uint64_t y0 = uint64_t(i) * l.rowsPerStrip;
+            const uint32_t count = uint32_t(std::min<uint64_t>(l.rowsPerStrip, l.height - y0));
+            const uint64_t at = t.strip_offset(i);
+            Strip& s = strips[i];
+            if (at >= t.data.size()) {
+                if (bands == 1) log_printf("TIFF strip %u starts past the end of the file\n", unsigned(i));
+                s.pastEnd = true;
+                continue;
+            }
+            const std::span<uint8_t> strip(buffer, size_t(count * l.rowBytes));
+            s.r = tiff_lzw_decode_strip(t.data.range(size_t(at), t.data.size() - size_t(at)), strip, int32_t(y0),
+                                        l.rowBytes, bands > 1 ? &s.note : nullptr);
+            place_strip(l, rows, image, buffer, y0, s.r, d);
+            if (bands == 1) progress_update(int32_t(y0 + count));
+        }
+    };
+    parallel_rows(0, bands - 1, band, [&](int32_t done) {
+        progress_update(int32_t(int64_t(l.height) * done / bands));
+        return int16_t(0);
+    });
+    for (uint32_t i = 0; i < n; ++i) {
+        if (strips[i].pastEnd) {
+            if (bands > 1) log_printf("TIFF strip %u starts past the end of the file\n", unsigned(i));
+            d.ranOut = true;
+            continue;
+        }
+        if (strips[i].note.text[0]) log_printf("%s", strips[i].note.text);
+        note_end(strips[i].r, d);
+    }
+    progress_update(int32_t(l.height));
+}
+
+// How many bands of LZW strips: four a core, so that strips of uneven cost even out, when the
+// picture is large enough to be worth the threads and their buffers stay within 32 MB.
+int32_t lzw_bands(const Layout& l, int64_t bufferBytes) {
+    if (int64_t(l.height) * l.rowBytes < (int64_t(1) << 18)) return 1;
+    const int64_t cores = std::max<int64_t>(1, std::thread::hardware_concurrency());
+    return int32_t(std::clamp<int64_t>(std::min<int64_t>(4 * cores, (int64_t(32) << 20) / bufferBytes), 1,
+                                       strips_used(l)));
 }
 
 // The byte with its bits in the other order, for files that fill bytes from the lowest bit.
@@ -519,7 +633,8 @@ Image* read_tiff_bytes(std::span<const uint8_t> bytes) {
         std::transform(bytes.begin(), bytes.end(), reversed.bytes, [](uint8_t v) { return kReversedBits[v]; });
         t.data = plat::ByteReader(reversed.bytes, bytes.size());
     }
-    Image* image = alloc_image(int32_t(l.width), int32_t(l.height), "itif");
+    // Every path writes each byte: a row, as it is decoded, or the black left for rows not reached.
+    Image* image = alloc_image_unfilled(int32_t(l.width), int32_t(l.height), "itif");
     if (!image) return nullptr;
     if (lock_image(image) != 0) {
         free_image(image);
@@ -530,7 +645,12 @@ Image* read_tiff_bytes(std::span<const uint8_t> bytes) {
     const bool compressed = l.compression != kNone;
     const int64_t bufferBytes =
         (compressed ? int64_t(l.rowsPerStrip) * l.rowBytes : std::max<int64_t>(l.rowBytes, (l.width + 7) / 8)) + 16;
-    auto* buffer = static_cast<uint8_t*>(mem_alloc_numbered(bufferBytes, strip_buffer_number(l.compression)));
+    int32_t bands = l.compression == kLzw ? lzw_bands(l, bufferBytes) : 1;
+    auto* buffer = static_cast<uint8_t*>(mem_alloc_numbered(bands * bufferBytes, strip_buffer_number(l.compression)));
+    if (!buffer && bands > 1) {
+        bands = 1;
+        buffer = static_cast<uint8_t*>(mem_alloc_numbered(bufferBytes, strip_buffer_number(l.compression)));
+    }
     if (!buffer) {
         unlock_image(image);
         free_image(image);
@@ -549,7 +669,8 @@ Image* read_tiff_bytes(std::span<const uint8_t> bytes) {
     const RowDecoder rows{l, palette};
     Decoding d;
     d.filled.assign(l.height, 0);
-    if (compressed) read_compressed(t, l, rows, image, buffer, d);
+    if (l.compression == kLzw) read_lzw(t, l, rows, image, buffer, bands, bufferBytes, d);
+    else if (compressed) read_compressed(t, l, rows, image, buffer, d);
     else if (l.chunky()) read_chunky(t, l, rows, image, buffer, d);
     else read_bit_planes(t, l, palette, image, buffer, d);
     mem_free_numbered(buffer);
@@ -559,7 +680,7 @@ Image* read_tiff_bytes(std::span<const uint8_t> bytes) {
         if (d.filled[k]) continue;
         complete = false;
         uint8_t* p = image_pixel(image, 0, int32_t(k));
-        for (uint32_t x = 0; x < l.width; ++x, p += 4) p[0] = p[1] = p[2] = 0;
+        for (uint32_t x = 0; x < l.width; ++x, p += 4) p[0] = p[1] = p[2] = 0, p[3] = 255;
     }
     progress_end();
     take_resolution(t, image);

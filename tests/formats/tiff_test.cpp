@@ -17,6 +17,7 @@
 #include "core/log.h"
 #include "core/memory.h"
 #include "core/messages.h"
+#include "core/parallel_rows.h"
 #include "core/state.h"
 #include "formats/image_load.h"
 #include "formats/tiff.h"
@@ -676,6 +677,74 @@ TEST_F(Tiff, KeepsWhatDamagedDataGives) {
         ASSERT_NE(im, nullptr);
         EXPECT_EQ(pixels(im), c.want);
         EXPECT_EQ(notes, std::vector<std::string>{c.note});
+    }
+}
+
+// Strips decoded on several threads must give the bytes (alpha included), the notes and the log
+// lines of one thread, in order, on whole, cut and damaged files, the rows not reached opaque black.
+TEST_F(Tiff, ThreadsGiveTheOneThreadPictureAndLog) {
+    const int32_t w = 600, h = 300;
+    const std::string written = dir + "/threads.tif";
+    ASSERT_EQ(write_tiff(picture(w, h), written.c_str(), 1), 0);
+    // Hand-made LZW files of 5 rows a strip, with and without the predictor, RGB and grey.
+    auto made = [&](std::vector<uint32_t> bits, uint32_t photometric, uint32_t predictor) {
+        std::vector<Entry> e = basic(uint32_t(w), uint32_t(h), bits, photometric, 5);
+        e.push_back({278, kLong, {5}});
+        e.push_back({317, kShort, {predictor}});
+        std::vector<Bytes> strips;
+        uint32_t seed = 7;
+        for (int32_t y = 0; y < h; y += 5) {
+            Bytes raw(size_t(5 * w) * bits.size());
+            for (size_t i = 0; i < raw.size(); ++i) raw[i] = uint8_t((seed = seed * 214013 + 2531011) >> 29);
+            strips.push_back(lzw(raw));
+        }
+        return build_tiff(e, strips).bytes;
+    };
+    const std::vector<std::pair<const char*, Bytes>> files = {
+        {"written", read_file(written)},
+        {"rgb predictor", made({8, 8, 8}, 2, 2)},
+        {"rgb", made({8, 8, 8}, 2, 1)},
+        {"grey predictor", made({8}, 1, 2)},
+    };
+    auto damaged = [](Bytes b) {
+        for (size_t at = b.size() / 3; at < b.size(); at += b.size() / 7) b[at] = 0xFF, b[at + 1] = 0xF0;
+        return b;
+    };
+    struct Read {
+        Bytes pixels;
+        std::vector<std::string> notes;
+        std::string log;
+    };
+    auto read_with = [&](const Bytes& file, int32_t threads) {
+        parallel_rows_set_threads(threads);
+        notes.clear();
+        Read r;
+        r.log = logged([&] {
+            Image* im = read(file);
+            ASSERT_NE(im, nullptr);
+            lock_image(im);
+            r.pixels.assign(im->pixels, im->pixels + size_t(w) * h * 4);
+            unlock_image(im);
+        });
+        r.notes = notes;
+        parallel_rows_set_threads(0);
+        return r;
+    };
+    for (const auto& [what, file] : files) {
+        for (const auto& [form, bytes] : std::vector<std::pair<const char*, Bytes>>{
+                 {"whole", file}, {"cut", cut(file, file.size() * 2 / 5)}, {"damaged", damaged(file)}}) {
+            SCOPED_TRACE(std::string(what) + ", " + form);
+            const Read one = read_with(bytes, 1), all = read_with(bytes, 0);
+            EXPECT_EQ(one.pixels, all.pixels);
+            EXPECT_EQ(one.notes, all.notes);
+            EXPECT_EQ(one.log, all.log);
+            for (size_t i = 3; i < one.pixels.size(); i += 4) ASSERT_EQ(one.pixels[i], 255) << i / 4;
+            if (std::string(form) == "damaged") EXPECT_NE(one.log.find("LZW code"), std::string::npos) << one.log;
+            if (std::string(form) == "cut") {
+                EXPECT_EQ(one.notes, std::vector<std::string>{"Early end of file"});
+                EXPECT_EQ(std::count(one.pixels.end() - w * 4, one.pixels.end(), 0), 3 * w);
+            }
+        }
     }
 }
 
