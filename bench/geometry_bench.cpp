@@ -28,6 +28,7 @@
 #include "core/image.h"
 #include "core/memory.h"
 #include "core/messages.h"
+#include "core/parallel_rows.h"
 #include "core/state.h"
 #include "display/image_list.h"
 #include "display/state.h"
@@ -167,6 +168,14 @@ void BM_Rotate30(benchmark::State& state) {
     engine(state, 3135, [] { effects.rotateAngle = 30, effects.rotateInPlace = 1; }, true);
 }
 BENCHMARK(BM_Rotate30)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One thread: the engine's own cost a pixel, apart from how many cores the machine has free.
+void BM_Rotate30OneThread(benchmark::State& state) {
+    parallel_rows_set_threads(1);
+    engine(state, 3135, [] { effects.rotateAngle = 30, effects.rotateInPlace = 1; }, true);
+    parallel_rows_set_threads(0);
+}
+BENCHMARK(BM_Rotate30OneThread)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Rotate30NewImage(benchmark::State& state) {
     engine(state, 3135, [] { effects.rotateAngle = 30, effects.rotateInPlace = 0; }, true);
