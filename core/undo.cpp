@@ -330,14 +330,27 @@ int16_t undo_swap(Image* image, Image* entry, const char* title) {
     const int32_t* const imageRows = image->rowTable;
     uint8_t* const entryPixels = entry->pixels;
     const int32_t* const entryRows = entry->rowTable;
-    progress_begin(title, entry->height, 2);
-    for (int32_t r = 0; r < entry->height; ++r) {
-        progress_update(r);
+    auto swap_row = [&](int32_t r) {
         const int32_t y = entry->originY + r;
-        if (y < y0 || y >= y1 || x0 >= x1) continue;
+        if (y < y0 || y >= y1 || x0 >= x1) return;
         uint8_t* a = entryPixels + (int64_t(entryRows[r]) + (x0 - entry->originX)) * 4;
         uint8_t* b = imagePixels + (int64_t(imageRows[y]) + x0) * 4;
         std::swap_ranges(a, a + int64_t(x1 - x0) * 4, b);
+    };
+    progress_begin(title, entry->height, 2);
+    // Every row swaps only its own bytes, so the order does not matter; the progress (which
+    // pumps messages) stays on this thread. A small entry costs less than waking the workers.
+    const int64_t swapped = x0 < x1 && y0 < y1 ? int64_t(x1 - x0) * (y1 - y0) : 0;
+    if (swapped >= kPixelsForThreadedCopy) {
+        parallel_rows(0, entry->height - 1, swap_row, [](int32_t done) -> int16_t {
+            progress_update(done);
+            return 0;
+        });
+    } else {
+        for (int32_t r = 0; r < entry->height; ++r) {
+            progress_update(r);
+            swap_row(r);
+        }
     }
     progress_end();
     core.runBusy = wasBusy;

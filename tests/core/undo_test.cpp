@@ -304,6 +304,46 @@ TEST_F(UndoHistory, ALargeSaveHoldsTheRegionAtEveryThreadCount) {
     parallel_rows_set_threads(0);
 }
 
+// A region large enough to be swapped on several threads gives back the saved picture, and the
+// entry takes the changed one, at any count; a second swap returns both as they were.
+TEST_F(UndoHistory, ALargeSwapGivesThePictureAndTheEntryAtEveryThreadCount) {
+    constexpr int32_t kW = 1100, kH = 700;
+    Image* a = alloc_image(kW, kH, "itst");
+    a->name = "A";
+    for (int64_t i = 0; i < int64_t(kW) * kH * 4; ++i) a->pixels[i] = uint8_t(i * 7 + i / 4099);
+    unlock_image(a);
+    ASSERT_EQ(image_list_add_and_show(a), 0);
+    const int32_t x1 = 37, y1 = 11, x2 = 1090, y2 = 690, w = x2 - x1 + 1, h = y2 - y1 + 1;
+    lock_image(a);
+    ASSERT_EQ(undo_save(x1, y1, x2, y2, a), 0);
+    Image* e = core.newestUndoEntry;
+    for (int32_t y = y1; y <= y2; ++y)
+        for (int32_t x = x1; x <= x2; ++x) image_pixel(a, x, y)[1] = uint8_t(x * 3 + y * 5);
+    // The swap leaves both unlocked.
+    auto rows_of = [](Image* im, int32_t x, int32_t y, int32_t width, int32_t height) {
+        EXPECT_EQ(lock_image(im), 0);
+        std::vector<uint8_t> out;
+        for (int32_t r = 0; r < height; ++r)
+            out.insert(out.end(), image_pixel(im, x, y + r), image_pixel(im, x, y + r) + size_t(width) * 4);
+        return out;
+    };
+    const std::vector<uint8_t> whole = rows_of(a, 0, 0, kW, kH), saved = rows_of(e, 0, 0, w, h);
+    const std::vector<uint8_t> changed = rows_of(a, x1, y1, w, h);
+    ASSERT_NE(saved, changed);
+    for (int32_t threads : {1, 2, int32_t(std::thread::hardware_concurrency())}) {
+        parallel_rows_set_threads(threads);
+        ASSERT_EQ(undo_swap(a, e, "Undo"), 0);
+        EXPECT_EQ(rows_of(a, x1, y1, w, h), saved) << threads << " threads";
+        EXPECT_EQ(rows_of(e, 0, 0, w, h), changed) << threads << " threads";
+        ASSERT_EQ(undo_swap(a, e, "De-Undo"), 0);
+        EXPECT_EQ(rows_of(a, 0, 0, kW, kH), whole) << threads << " threads";
+        EXPECT_EQ(rows_of(e, 0, 0, w, h), saved) << threads << " threads";
+    }
+    parallel_rows_set_threads(0);
+    unlock_image(e);
+    unlock_image(a);
+}
+
 TEST_F(UndoHistory, AViewClosedWhileTheSwapPumpsMessagesIsRefused) {
     // The swap's progress dispatches messages; a close from there freed the image being swapped.
     Image* a = make_image("A", 0);
