@@ -36,11 +36,11 @@ double copy_seconds() {
 }
 
 // A picture with varied colours, so the dithered modes take both their paths.
-Image* picture() {
-    Image* image = alloc_image(kWidth, kHeight, "bench");
+Image* picture(int32_t width = kWidth, int32_t height = kHeight) {
+    Image* image = alloc_image(width, height, "bench");
     uint8_t* p = image->pixels;
-    for (int32_t y = 0; y < kHeight; ++y)
-        for (int32_t x = 0; x < kWidth; ++x, p += 4) {
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x, p += 4) {
             p[0] = uint8_t(x * 7 + y);
             p[1] = uint8_t(x ^ y);
             p[2] = uint8_t(y * 3 - x);
@@ -83,5 +83,28 @@ void BM_RenderThreads(benchmark::State& state) {
 BENCHMARK(BM_RenderThreads)
     ->ArgsProduct({{4, 5, 6, 7}, {1, 2, 4, 8, 15}})
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Smaller pictures (a sequence frame's 640 x 480 first), one thread against all (0): where
+// waking threads starts to pay.
+void BM_RenderFrame(benchmark::State& state) {
+    const auto kFrameWidth = int32_t(state.range(2)), kFrameHeight = kFrameWidth / 4 * 3;
+    app_state_reset();
+    scan_lines_set_threads(int32_t(state.range(1)));
+    Image* image = picture(kFrameWidth, kFrameHeight);
+    const auto mode = int16_t(state.range(0));
+    MemHandle dib = 0;
+    for (auto _ : state) {
+        dib = render_image_dib(image, 0, dib, mode, 0, kFrameHeight - 1);
+        benchmark::DoNotOptimize(dib);
+    }
+    vmem_free(dib);
+    free_image(image);
+    scan_lines_set_threads(0);
+    app_state_reset();
+}
+BENCHMARK(BM_RenderFrame)
+    ->ArgsProduct({{0, 2, 4, 5, 6, 7}, {1, 0}, {256, 640, 1280, 2560}})
+    ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 }  // namespace

@@ -4,7 +4,6 @@
 #include <array>
 #include <atomic>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -459,15 +458,16 @@ void chain_rgb16_channel(const Line& l, int16_t* row, int& lineCarry, uint8_t* v
     lineCarry = unbiased(carry);
 }
 
-// Mode 6's channels diffuse apart, so each runs on a thread of its own through a ring of lines;
-// the calling thread interleaves the lines all three have finished into the DIB.
+// Mode 6's channels diffuse apart, so each runs on a scan_lines helper thread through a ring of
+// lines; the calling thread interleaves the lines all three have finished into the DIB.
 class Rgb16Channels {
 public:
     static constexpr int32_t kRing = 64;
     Rgb16Channels(int32_t lines, int32_t width) : lines_(lines), width_(width), ring_(size_t(3 * kRing) * size_t(width)) {}
 
+    // False, with nothing run, when no threads could be had.
     template <typename LineOf, typename Before>
-    void run(const LineOf& line_of, const ErrorRows& rows, Carries& carries, const Before& before) {
+    bool run(const LineOf& line_of, const ErrorRows& rows, Carries& carries, const Before& before) {
         int16_t* const channelRows[3] = {rows.r, rows.g, rows.b};
         int* const channelCarries[3] = {&carries.r, &carries.g, &carries.b};
         auto channel = [&](int c) {
@@ -482,21 +482,22 @@ public:
                 done_[c].v.notify_all();
             }
         };
-        std::thread threads[3] = {std::thread(channel, 0), std::thread(channel, 1), std::thread(channel, 2)};
-        for (int32_t j = 0; j < lines_; ++j) {
-            before(j, std::min({done_[0].v.load(), done_[1].v.load(), done_[2].v.load()}));
-            for (int c = 0; c < 3; ++c) wait_until(done_[c], j + 1);
-            const uint8_t *r = slot(0, j), *g = slot(1, j), *b = slot(2, j);
-            uint8_t* out = line_of(j).out;
-            for (int32_t x = 0; x < width_; ++x, out += 3) {
-                out[0] = b[x];
-                out[1] = g[x];
-                out[2] = r[x];
+        auto interleave = [&] {
+            for (int32_t j = 0; j < lines_; ++j) {
+                before(j, std::min({done_[0].v.load(), done_[1].v.load(), done_[2].v.load()}));
+                for (int c = 0; c < 3; ++c) wait_until(done_[c], j + 1);
+                const uint8_t *r = slot(0, j), *g = slot(1, j), *b = slot(2, j);
+                uint8_t* out = line_of(j).out;
+                for (int32_t x = 0; x < width_; ++x, out += 3) {
+                    out[0] = b[x];
+                    out[1] = g[x];
+                    out[2] = r[x];
+                }
+                packed_.v.store(j + 1, std::memory_order_release);
+                packed_.v.notify_all();
             }
-            packed_.v.store(j + 1, std::memory_order_release);
-            packed_.v.notify_all();
-        }
-        for (std::thread& t : threads) t.join();
+        };
+        return run_with_helpers(3, channel, interleave);
     }
 
 private:
@@ -815,16 +816,18 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
             greys_of_line(line, greys.data() + size_t(slot) * size_t(width));
         };
     }
-    if (mode == 6 && scan_lines_threads() > 1 && int64_t(lines.lines) * width >= (int64_t(1) << 15)) {
+    bool ran = false;
+    // The channel ring lost to one thread at 1280 x 960 and won at 2560 x 1920.
+    constexpr int64_t kMinPixelsForChannels = int64_t(1) << 21;
+    if (mode == 6 && scan_lines_threads() > 1 && int64_t(lines.lines) * width >= kMinPixelsForChannels) {
         auto line_of = [&](int32_t j) {
             const int32_t s = scanFirst + j;
             const int64_t row = rows[size_t(height - 1 - s)];
             return Line{pixels + row * imageWidth * 4, columns.data(), width, alpha, bits + int64_t(j) * stride};
         };
-        Rgb16Channels(lines.lines, width).run(line_of, er, carries, lines.before);
-    } else {
-        run_scan_lines(lines);
+        ran = Rgb16Channels(lines.lines, width).run(line_of, er, carries, lines.before);
     }
+    if (!ran) run_scan_lines(lines);
 
     // The display's rows end as the serial chain leaves them (a nested render may have moved them).
     const bool failed = !ensure_error_rows(width);

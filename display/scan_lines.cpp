@@ -1,9 +1,16 @@
 #include "display/scan_lines.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "core/parallel_rows.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -11,14 +18,20 @@
 
 namespace {
 
-// Below this many pixels, starting threads costs more than they give.
-constexpr int64_t kMinPixelsForThreads = int64_t(1) << 15;
+// Below this many pixels, waking threads costs more than they give (measured: 256 x 192 lines
+// of mode 0 took 60 us alone, 100 us on all cores; 640 x 480 400 us alone, 200 us on all).
+constexpr int64_t kMinPixelsForThreads = int64_t(1) << 17;
 // Columns a wavefront line finishes before the next line may follow: few enough hand-overs a
 // line that they cost little, enough blocks a line that every core finds one.
 constexpr int32_t kWaveColumns = 512;
 // A wavefront stalls every line behind one whose thread is preempted; on a busy machine more
 // than four threads were measured slower than four (and than one at fifteen).
 constexpr int32_t kWaveThreads = 4;
+// Narrower lines give too few blocks to overlap: 640 and 1280 columns ran slower or no faster
+// on threads, 2560 in 40% of the time.
+constexpr int32_t kMinWaveWidth = 4 * kWaveColumns;
+// Threads fetching ahead of one chain: one keeps up with it, a second covers for a preempted one.
+constexpr int32_t kPrepareThreads = 2;
 
 std::atomic<int32_t> threadSetting{0};
 
@@ -43,15 +56,90 @@ void wait_for(const Reached& r, int32_t value) {
     for (int32_t seen; (seen = r.x.load(std::memory_order_acquire)) < value;) r.x.wait(seen, std::memory_order_acquire);
 }
 
-// Threads fetching ahead of one chain: one keeps up with it, a second covers for a preempted one.
-constexpr int32_t kPrepareThreads = 2;
+// Threads for runs whose lines wait on each other. The core row pool runs a call on its caller
+// when its workers are taken, which would leave a waiting line on the only thread that could
+// finish what it waits for; these give every helper a thread of its own, or refuse the run.
+class Helpers {
+public:
+    static constexpr int32_t kMost = 3;
 
-void run_prepared(const ScanLines& s, int32_t helpers) {
+    bool run(int32_t count, const std::function<void(int32_t)>& helper, const std::function<void()>& main) {
+        if (count < 1 || count > kMost || closed_.load()) return false;
+        // Never waits: a run from inside one (a progress update) or from another thread goes alone.
+        if (taken_.exchange(true, std::memory_order_acquire)) return false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            try {
+                while (threads_.size() < size_t(count))
+                    threads_.emplace_back(&Helpers::work, this, int32_t(threads_.size()), generation_);
+            } catch (const std::exception&) {
+                if (threads_.size() < size_t(count)) {
+                    taken_.store(false, std::memory_order_release);
+                    return false;
+                }
+            }
+            task_ = &helper;
+            wanted_ = count;
+            active_ = count;
+            ++generation_;
+        }
+        wake_.notify_all();
+        main();
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            idle_.wait(lock, [this] { return active_ == 0; });
+            task_ = nullptr;
+        }
+        taken_.store(false, std::memory_order_release);
+        return true;
+    }
+    // A forked child has none of the threads.
+    void close() { closed_ = true; }
+
+private:
+    void work(int32_t index, uint64_t seen) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [&] { return generation_ != seen; });
+            seen = generation_;
+            if (index >= wanted_) continue;
+            const std::function<void(int32_t)>* task = task_;
+            lock.unlock();
+            (*task)(index);
+            lock.lock();
+            if (--active_ == 0) idle_.notify_one();
+        }
+    }
+
+    std::atomic<bool> taken_{false}, closed_{false};
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::vector<std::thread> threads_;
+    const std::function<void(int32_t)>* task_ = nullptr;
+    int32_t wanted_ = 0, active_ = 0;
+    uint64_t generation_ = 0;
+};
+
+// Never destroyed: the threads sleep through the program's exit rather than be joined by a
+// static's destructor that later statics' renders would outlive.
+Helpers& helpers() {
+    static Helpers* h = [] {
+        auto* made = new Helpers;
+        pthread_atfork(nullptr, nullptr, [] { helpers().close(); });
+        return made;
+    }();
+    return *h;
+}
+
+bool scan_lines_pay(int32_t lines, int32_t width) { return int64_t(lines) * width >= kMinPixelsForThreads; }
+
+// The chain on the calling thread; false when no helper could be had.
+bool run_prepared(const ScanLines& s, int32_t count) {
     const int32_t slots = s.slots;
     std::vector<Reached> ready(static_cast<size_t>(slots));  // 1 + the line each buffer holds
     Reached chained;                            // lines the chain has finished
     std::atomic<int32_t> next{0};
-    auto help = [&] {
+    auto help = [&](int32_t) {
         for (int32_t j = next.load(); j < s.lines; j = next.load()) {
             // A line is taken only once its buffer's last line is done with, so a taken line is
             // being fetched, never waiting.
@@ -62,28 +150,94 @@ void run_prepared(const ScanLines& s, int32_t helpers) {
             ready[size_t(j % slots)].x.notify_all();
         }
     };
-    std::vector<std::thread> pool;
-    pool.reserve(size_t(helpers));
-    for (int32_t i = 0; i < helpers; ++i) pool.emplace_back(help);
-    for (int32_t j = 0; j < s.lines; ++j) {
-        s.before(j, j);
-        // A line no helper has taken yet (they start late, or are preempted) is fetched here
-        // rather than waited for.
-        int32_t untaken = j;
-        if (next.compare_exchange_strong(untaken, j + 1)) {
-            s.prepare(j, j % slots);
-        } else {
-            wait_for(ready[size_t(j % slots)], j + 1);
+    auto chain = [&] {
+        for (int32_t j = 0; j < s.lines; ++j) {
+            s.before(j, j);
+            // A line no helper has taken yet (they wake late, or are preempted) is fetched here
+            // rather than waited for.
+            int32_t untaken = j;
+            if (next.compare_exchange_strong(untaken, j + 1)) {
+                s.prepare(j, j % slots);
+            } else {
+                wait_for(ready[size_t(j % slots)], j + 1);
+            }
+            int32_t carry = 0;
+            s.part(j, 0, s.width, carry);
+            chained.x.store(j + 1, std::memory_order_release);
+            chained.x.notify_all();
         }
+    };
+    return run_with_helpers(count, help, chain);
+}
+
+// Independent lines on the core row pool; the calling thread tells `before` of every line
+// taken so far, in order, whenever it reports.
+void run_independent(const ScanLines& s, int32_t threads) {
+    std::atomic<int32_t> started{0};
+    std::atomic<int32_t> done{0};
+    int32_t told = 0;
+    auto tell = [&](int32_t upTo) {
+        for (; told <= upTo; ++told) s.before(told, done.load(std::memory_order_relaxed));
+    };
+    parallel_rows(
+        0, s.lines - 1,
+        [&](int32_t j) {
+            started.fetch_add(1, std::memory_order_relaxed);
+            int32_t carry = 0;
+            s.part(j, 0, s.width, carry);
+            done.fetch_add(1, std::memory_order_relaxed);
+        },
+        [&](int32_t) -> int16_t {
+            // Rows are handed out in order, so the next one is at most `started`.
+            tell(std::min(started.load(std::memory_order_relaxed), s.lines - 1));
+            return 0;
+        },
+        threads);
+    tell(s.lines - 1);
+}
+
+// False when no helper could be had.
+bool run_wavefront(const ScanLines& s, int32_t threads) {
+    std::vector<Reached> reached(size_t(s.lines));  // the columns each line has finished
+    std::atomic<int32_t> next{0};
+    std::atomic<int32_t> done{0};
+    auto run_line = [&](int32_t j) {
         int32_t carry = 0;
-        s.part(j, 0, s.width, carry);
-        chained.x.store(j + 1, std::memory_order_release);
-        chained.x.notify_all();
-    }
-    for (std::thread& t : pool) t.join();
+        for (int32_t x0 = 0; x0 < s.width; x0 += kWaveColumns) {
+            const int32_t x1 = std::min(x0 + kWaveColumns, s.width);
+            if (j > 0) wait_for(reached[size_t(j - 1)], x1);
+            s.part(j, x0, x1, carry);
+            reached[size_t(j)].x.store(x1, std::memory_order_release);
+            reached[size_t(j)].x.notify_all();
+        }
+        done.fetch_add(1, std::memory_order_relaxed);
+    };
+    // Lines are taken in order, so a line's predecessor is always running (on a thread of its
+    // own) or done.
+    auto work = [&](int32_t) {
+        for (int32_t j; (j = next.fetch_add(1)) < s.lines;) run_line(j);
+    };
+    // The calling thread hears of every line in order, those the others took since its last
+    // line included, so a caller's updates fall on the lines they would on one thread.
+    auto lead = [&] {
+        int32_t told = 0;
+        auto tell = [&](int32_t upTo) {
+            for (; told <= upTo; ++told) s.before(told, done.load(std::memory_order_relaxed));
+        };
+        for (int32_t j; (j = next.fetch_add(1)) < s.lines;) {
+            tell(j);
+            run_line(j);
+        }
+        tell(s.lines - 1);
+    };
+    return run_with_helpers(threads - 1, work, lead);
 }
 
 }  // namespace
+
+bool run_with_helpers(int32_t count, const std::function<void(int32_t)>& helper, const std::function<void()>& main) {
+    return helpers().run(count, helper, main);
+}
 
 void scan_lines_set_threads(int32_t threads) { threadSetting = std::max(threads, 0); }
 
@@ -93,65 +247,25 @@ int32_t scan_lines_threads() {
 }
 
 void run_scan_lines(const ScanLines& s) {
-    int32_t threads = scan_lines_threads();
-    if (s.order == LineOrder::Serial || int64_t(s.lines) * s.width < kMinPixelsForThreads) threads = 1;
-    if (s.order == LineOrder::Wavefront) threads = std::min(threads, kWaveThreads);
+    const int32_t cores = scan_lines_threads();
+    int32_t threads = cores;
+    if (s.order == LineOrder::Serial || !scan_lines_pay(s.lines, s.width)) threads = 1;
+    if (s.order == LineOrder::Wavefront) threads = s.width < kMinWaveWidth ? 1 : std::min(threads, kWaveThreads);
     threads = std::min(threads, std::max(s.lines, 1));
 
     const bool prepared = s.prepare && s.slots > 0;
-    if (prepared && s.order == LineOrder::Serial && int64_t(s.lines) * s.width >= kMinPixelsForThreads &&
-        scan_lines_threads() > 1) {
-        run_prepared(s, std::min(kPrepareThreads, scan_lines_threads() - 1));
+    if (prepared && s.order == LineOrder::Serial && scan_lines_pay(s.lines, s.width) && cores > 1 &&
+        run_prepared(s, std::min(kPrepareThreads, cores - 1)))
+        return;
+    if (threads > 1 && s.order == LineOrder::Independent) {
+        run_independent(s, threads);
         return;
     }
-    if (threads == 1) {
-        for (int32_t j = 0; j < s.lines; ++j) {
-            s.before(j, j);
-            if (prepared) s.prepare(j, j % s.slots);
-            int32_t carry = 0;
-            s.part(j, 0, s.width, carry);
-        }
-        return;
-    }
-
-    const bool wave = s.order == LineOrder::Wavefront;
-    // For a wavefront, the columns each line has finished.
-    std::vector<Reached> reached(wave ? size_t(s.lines) : 0);
-
-    std::atomic<int32_t> next{0};
-    std::atomic<int32_t> done{0};
-    auto run_line = [&](int32_t j) {
+    if (threads > 1 && s.order == LineOrder::Wavefront && run_wavefront(s, threads)) return;
+    for (int32_t j = 0; j < s.lines; ++j) {
+        s.before(j, j);
+        if (prepared) s.prepare(j, j % s.slots);
         int32_t carry = 0;
-        if (!wave) {
-            s.part(j, 0, s.width, carry);
-        } else {
-            for (int32_t x0 = 0; x0 < s.width; x0 += kWaveColumns) {
-                const int32_t x1 = std::min(x0 + kWaveColumns, s.width);
-                if (j > 0) wait_for(reached[size_t(j - 1)], x1);
-                s.part(j, x0, x1, carry);
-                reached[size_t(j)].x.store(x1, std::memory_order_release);
-                reached[size_t(j)].x.notify_all();
-            }
-        }
-        done.fetch_add(1, std::memory_order_relaxed);
-    };
-    // Lines are taken in order, so a wavefront line's predecessor is always running or done.
-    auto work = [&] {
-        for (int32_t j; (j = next.fetch_add(1)) < s.lines;) run_line(j);
-    };
-    std::vector<std::thread> pool;
-    pool.reserve(size_t(threads - 1));
-    for (int32_t i = 1; i < threads; ++i) pool.emplace_back(work);
-    // The calling thread hears of every line in order, those the others took since its last
-    // line included, so a caller's updates fall on the lines they would on one thread.
-    int32_t told = 0;
-    auto tell = [&](int32_t upTo) {
-        for (; told <= upTo; ++told) s.before(told, done.load(std::memory_order_relaxed));
-    };
-    for (int32_t j; (j = next.fetch_add(1)) < s.lines;) {
-        tell(j);
-        run_line(j);
+        s.part(j, 0, s.width, carry);
     }
-    tell(s.lines - 1);
-    for (std::thread& t : pool) t.join();
 }

@@ -1,4 +1,6 @@
-// Runs a render's scan lines on several threads where that cannot change a byte.
+// Runs a render's scan lines on several threads where that cannot change a byte: independent
+// lines on the core row pool, lines that wait on each other on a few threads of scan_lines' own
+// (started once, asleep between runs), each helper sure of a thread.
 //
 // Lines of a serpentine error chain, or of one whose carry passes from a line's end to the next
 // line's start, need the whole previous line before their first pixel: those run in order on
@@ -35,6 +37,12 @@ struct ScanLines {
 };
 
 void run_scan_lines(const ScanLines& lines);
+
+// Runs helper(0) .. helper(count - 1) (count at most 3) each on a thread of its own, all at
+// once, while the calling thread runs main, so they may wait on each other and on main. False,
+// with nothing run, when the threads are taken (a run nested in one, or one on another thread)
+// or cannot be started: the caller then runs its work alone.
+bool run_with_helpers(int32_t count, const std::function<void(int32_t)>& helper, const std::function<void()>& main);
 
 // The threads a run may use now (at least 1).
 int32_t scan_lines_threads();

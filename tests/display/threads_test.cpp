@@ -2,6 +2,7 @@
 // thread, for every thread count.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -125,6 +126,7 @@ const std::array<int32_t, 2> kSizes[] = {
     {40001, 1},   // one row
     {1, 40001},   // one column
     {203, 197},   // a wavefront line narrower than a few hand-overs
+    {2049, 1024}, // just large enough for the wavefront's and mode 6's threads, a one-column block
 };
 
 TEST_F(Threads, EveryRenderModeGivesTheOneThreadBytes) {
@@ -208,6 +210,30 @@ TEST_F(Threads, ReductionsGiveTheIndicesOfPlainArithmetic) {
             const Bytes want = reduce_by_arithmetic(image, form);
             unlock_image(image);
             EXPECT_TRUE(got == want) << size[0] << "x" << size[1] << " form " << form;
+        }
+    }
+}
+
+TEST(ScanLineHelpers, EveryHelperRunsBesideTheOthersAndANestedRunGoesAlone) {
+    // Guards the helper threads of a wavefront or a channel ring: a helper not running beside
+    // the others (the run would hang here), a wake-up lost between runs of other sizes, or a
+    // run nested in one waiting for threads it holds.
+    for (int32_t round = 0; round < 50; ++round) {
+        for (int32_t count : {3, 1, 2}) {
+            std::atomic<int32_t> arrived{0};
+            auto meet = [&] {
+                arrived.fetch_add(1);
+                while (arrived.load() < count + 1) std::this_thread::yield();
+            };
+            bool nestedRan = true;
+            const bool ran = run_with_helpers(
+                count, [&](int32_t) { meet(); },
+                [&] {
+                    meet();
+                    nestedRan = run_with_helpers(1, [](int32_t) {}, [] {});
+                });
+            ASSERT_TRUE(ran) << "round " << round << ", " << count << " helpers";
+            EXPECT_FALSE(nestedRan) << "round " << round << ", " << count << " helpers";
         }
     }
 }
