@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/app_reset.h"
+#include "bench/copy_baseline.h"
 #include "areas/state.h"
 #include "core/image.h"
 #include "core/memory.h"
@@ -117,21 +118,6 @@ double process_cpu_seconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// The median of five memcpy of `bytes` between blocks already written once.
-double copy_seconds(int64_t bytes) {
-    std::vector<uint8_t> from(size_t(bytes), 7), to(size_t(bytes), 1);
-    std::vector<double> times;
-    for (int i = 0; i < 5; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[2];
 }
 
 // The settings go after the reset of the run's set-up. With copyRatio the counters show the

@@ -15,6 +15,7 @@
 #include "app/app_reset.h"
 #include "core/image.h"
 #include "formats/iff.h"
+#include "bench/plain_write.h"
 #include "bench/ratio.h"
 #include "platform/headless/test_api.h"
 
@@ -72,17 +73,7 @@ int64_t file_bytes(int form) {
 
 void BM_PlainWrite(benchmark::State& state) {
     picture();
-    const std::vector<uint8_t> buffer(static_cast<size_t>(kRawBytes), 7);
-    const std::string out = path() + ".plain";
-    const IterationClock clock;
-    for (auto _ : state) {
-        std::FILE* f = std::fopen(out.c_str(), "wb");
-        benchmark::DoNotOptimize(std::fwrite(buffer.data(), 1, buffer.size(), f));
-        std::fclose(f);
-    }
-    clock.stop(state, "fwrite");
-    std::remove(out.c_str());
-    state.SetBytesProcessed(int64_t(state.iterations()) * kRawBytes);
+    plain_write(state, kRawBytes, path() + ".plain");
 }
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
 

@@ -16,21 +16,6 @@ namespace {
 
 BENCHMARK(BM_MemcpyPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The median of a few copies, timed beside each reduction so both run under the same load.
-double copy_seconds() {
-    std::vector<uint8_t> from(size_t(kBenchWidth) * kBenchHeight * 4, 7), to(from.size());
-    std::vector<double> t;
-    for (int i = 0; i < 7; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(t.begin(), t.begin() + 3, t.end());
-    return t[3];
-}
-
 void BM_Reduce(benchmark::State& state) {
     app_state_reset();
     Image* image = alloc_image(kBenchWidth, kBenchHeight, "bench");

@@ -19,22 +19,6 @@ constexpr int32_t kHeight = kBenchHeight;
 
 BENCHMARK(BM_MemcpyPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The median of a few copies of the picture's bytes, timed beside each benchmark so the ratio
-// compares two things measured under the same load.
-double copy_seconds() {
-    std::vector<uint8_t> from(size_t(kWidth) * kHeight * 4, 7), to(from.size());
-    std::vector<double> t;
-    for (int i = 0; i < 7; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(t.begin(), t.begin() + 3, t.end());
-    return t[3];
-}
-
 // A picture with varied colours, so the dithered modes take both their paths.
 Image* picture(int32_t width = kWidth, int32_t height = kHeight) {
     Image* image = alloc_image(width, height, "bench");
