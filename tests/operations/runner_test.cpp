@@ -30,6 +30,7 @@
 #include "operations/state.h"
 #include "platform/headless/test_api.h"
 #include "resources/command_ids.h"
+#include "resources/dialogs_images.h"
 #include "resources/strings.h"
 #include "tests/areas/area_view_fixture.h"
 
@@ -179,7 +180,7 @@ TEST_F(Runner, APersonSetsBrightnessInTheControlsDragsABoxAndUndoesAndRedoesIt) 
 
     auto choose_first = [](const char* chooser) {
         hl::respond_to_dialog(chooser, [](plat::Hwnd c) {
-            hl::choose_item(c, 642, 0);
+            hl::choose_item(c, undo_chooser_ids::kChoiceList, 0);
             hl::press(c, plat::IDOK);
         });
     };
