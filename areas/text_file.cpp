@@ -43,19 +43,18 @@ bool read_text_line(std::FILE* stream, std::string& line, size_t maxChars) {
 }
 
 bool write_text_file(const std::string& path, const std::vector<std::string>& lines) {
-    const std::string target = replaced_file(path);
-    const std::string temp = temporary_beside(target);
-    if (temp.empty()) return false;
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
+    const SaveBeside file(path);
+    if (!file.made()) return false;
+    std::FILE* out = std::fopen(file.temporary.c_str(), "wb");
     bool ok = out != nullptr;
     for (size_t i = 0; ok && i < lines.size(); ++i)
         ok = std::fwrite(lines[i].data(), 1, lines[i].size(), out) == lines[i].size() && std::fputs("\r\n", out) >= 0;
     if (out) ok = close_written_file(out) && ok;
     if (!ok) {
-        ::unlink(temp.c_str());
+        file.drop();
         return false;
     }
-    return put_in_place(temp, target);
+    return file.put();
 }
 
 bool scan_integer(std::string_view word, int64_t& value) {

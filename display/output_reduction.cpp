@@ -55,19 +55,6 @@ void colour_row(const uint8_t* src, uint8_t* out, int32_t width, Rows& rows, con
 
 // The default palettes' rows as chains of one lookup a step (display/render_tables.h): the rows
 // start at zero, so every error stays within the tables' span.
-inline int16_t unbiased(uintptr_t carry) { return int16_t(int32_t(carry) - kCarryBias); }
-
-template <bool Right>
-void grey_chain_row(const uint8_t* grey, uint8_t* out, int32_t width, int16_t* row, const GreyChain& t) {
-    uintptr_t carry = kCarryBias;
-    for (int32_t i = 0; i < width; ++i) {
-        const int32_t x = Right ? i : width - 1 - i;
-        const uintptr_t k = chain_key(chain_step(2 * grey[x], row[x]), carry);
-        carry = t.carry[k];
-        row[x] = unbiased(carry);
-        out[x] = t.index[k];
-    }
-}
 
 // Shown values of the 256-colour palette less kCarryBias, so value - shown is the biased carry.
 struct BiasedPalette {
@@ -229,7 +216,7 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
         default: {
             const GreyChain& t = form == 5 ? monoChain : grey16Chain;
             const uint8_t* grey = greys.data() + size_t(y % kGreySlots) * size_t(width);
-            right ? grey_chain_row<true>(grey, o, width, rows.r, t) : grey_chain_row<false>(grey, o, width, rows.r, t);
+            right ? grey_chain_line<true>(grey, width, rows.r, t, o) : grey_chain_line<false>(grey, width, rows.r, t, o);
             break;
         }
         }

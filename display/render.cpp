@@ -271,23 +271,10 @@ void line_grey64(const Line& l, int16_t* row, int32_t x0, int32_t x1, int32_t& c
 
 // The chains of a whole render, one table lookup on each carry's path. Their rows start at
 // zero, so every error stays within +-255, the span the chain tables cover.
-inline int16_t unbiased(uintptr_t carry) { return int16_t(int32_t(carry) - kCarryBias); }
 
 // The greys a grey chain reads, fetched apart from it (on other threads when there are some).
 void greys_of_line(const Line& l, uint8_t* grey) {
     for (int32_t x = 0; x < l.width; ++x) grey[x] = uint8_t(grey_of(l, pixel(l, x)));
-}
-
-template <bool Right>
-void chain_grey(const uint8_t* grey, int32_t width, int16_t* row, const GreyChain& t, uint8_t* index) {
-    uintptr_t carry = kCarryBias;
-    for (int32_t i = 0; i < width; ++i) {
-        const int32_t x = Right ? i : width - 1 - i;
-        const uintptr_t k = chain_key(chain_step(2 * grey[x], row[x]), carry);
-        carry = t.carry[k];
-        row[x] = unbiased(carry);
-        index[x] = t.index[k];
-    }
 }
 
 // Two indices a byte, the left one high; an odd last pixel leaves the low half 0.
@@ -798,8 +785,8 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
         case 5: {
             const GreyChain& t = mode == 4 ? grey16Chain : monoChain;
             const uint8_t* grey = greys.data() + size_t(j % kGreySlots) * size_t(width);
-            right ? chain_grey<true>(grey, width, rr, t, index.data())
-                  : chain_grey<false>(grey, width, rr, t, index.data());
+            right ? grey_chain_line<true>(grey, width, rr, t, index.data())
+                  : grey_chain_line<false>(grey, width, rr, t, index.data());
             mode == 4 ? pack_nibbles(index.data(), width, line.out) : pack_bits(index.data(), width, line.out);
             break;
         }

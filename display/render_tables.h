@@ -62,6 +62,23 @@ struct GreyChain {
 extern const GreyChain grey16Chain;  // 16 greys of 17 steps
 extern const GreyChain monoChain;    // black and white at 127
 
+// A biased carry as the error a row keeps.
+inline int16_t unbiased(uintptr_t carry) { return int16_t(int32_t(carry) - kCarryBias); }
+
+// One line of a grey chain over its greys, rightwards or leftwards, from a zero carry; the
+// error rows start at zero, so every error stays within the tables' span.
+template <bool Right>
+void grey_chain_line(const uint8_t* grey, int32_t width, int16_t* row, const GreyChain& t, uint8_t* index) {
+    uintptr_t carry = kCarryBias;
+    for (int32_t i = 0; i < width; ++i) {
+        const int32_t x = Right ? i : width - 1 - i;
+        const uintptr_t k = chain_key(chain_step(2 * grey[x], row[x]), carry);
+        carry = t.carry[k];
+        row[x] = unbiased(carry);
+        index[x] = t.index[k];
+    }
+}
+
 // By k + kChainBias: the diffused value limited to a byte, and per channel its share of the
 // 16-colour key and of the default-palette cube index.
 struct ColourChain {

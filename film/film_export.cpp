@@ -27,17 +27,6 @@ int16_t avi_render_mode(int16_t bits) {
     return display.chooseColors == 1 ? 2 : 1;
 }
 
-// An animation is written beside its path and takes the place of a file there only once it is
-// complete, so a failed export leaves the old file as it was.
-struct Beside {
-    std::string target, temporary;
-    explicit Beside(const char* path) : target(replaced_file(path)), temporary(temporary_beside(target)) {}
-    bool made() const { return !temporary.empty(); }
-    void drop() const {
-        if (made()) std::remove(temporary.c_str());
-    }
-};
-
 // While an export runs, its progress dispatches messages: nothing may free or change the frames,
 // and the commands that change images or files are refused.
 struct ExportRunning {
@@ -107,7 +96,7 @@ int16_t film_export_flic(const char* path, Image**) {
     for (int32_t i = 0; i < total; ++i)
         if (film_frame(i)) filled.push_back(i);
     if (filled.empty()) return 1;
-    const Beside file(path);
+    const SaveBeside file(path);
     if (!file.made()) {
         message_box(53);  // what the writer says of a file it cannot create
         return 1;
@@ -123,7 +112,7 @@ int16_t film_export_flic(const char* path, Image**) {
         }
     }
     progress_sequence_end();
-    if (!put_in_place(file.temporary, file.target)) {
+    if (!file.put()) {
         message_box_file(26, 0, path);
         return 1;
     }
@@ -135,7 +124,7 @@ int16_t film_export_avi(const char* path, Image**, int16_t bits) {
     const ExportRunning running;
     const int16_t mode = avi_render_mode(bits);
     const int32_t total = film.totalFrames;
-    const Beside file(path);
+    const SaveBeside file(path);
     if (!file.made()) {
         message_box_file(73, 0, path);
         return 1;
@@ -157,7 +146,7 @@ int16_t film_export_avi(const char* path, Image**, int16_t bits) {
     }
     if (writer && avi_close(writer) != kAviOk) failed = true;
     progress_sequence_end();
-    if (failed || (writer && !put_in_place(file.temporary, file.target))) {
+    if (failed || (writer && !file.put())) {
         file.drop();
         message_box_file(73, 0, path);
         return 1;
@@ -199,7 +188,7 @@ int16_t seq_avi_write_frame(Image* image, const char* path, int16_t bits) {
     if (film.seqAviState == 1) {
         if (!path || !*path) return 1;
         AviWriter* writer = nullptr;
-        const Beside file(path);
+        const SaveBeside file(path);
         if (!file.made() || avi_create_video(&writer, file.temporary.c_str(), rendered.dib, 0) != kAviOk) {
             file.drop();
             message_box_file(73, 0, path);

@@ -144,16 +144,15 @@ int16_t film_write_file(const char* path) {
         return 1;
     }
     // The film goes to a file beside the target first, so a failed save leaves the old file whole.
-    const std::string target = replaced_file(path);
-    const std::string temporary = temporary_beside(target);
-    std::FILE* file = temporary.empty() ? nullptr : std::fopen(temporary.c_str(), "wb");
+    const SaveBeside beside(path);
+    std::FILE* file = beside.made() ? std::fopen(beside.temporary.c_str(), "wb") : nullptr;
     const auto stop = [&](const char* note, bool inProgress) {
         if (inProgress) {
             --film.filmInUse;
             progress_end();
         }
         if (file) std::fclose(file);
-        if (!temporary.empty()) std::remove(temporary.c_str());
+        beside.drop();
         mem_free(buffer);
         show_note(note, nullptr);
         return int16_t(1);
@@ -185,7 +184,7 @@ int16_t film_write_file(const char* path) {
     const bool closed = close_written_file(file);
     file = nullptr;
     if (!closed) return stop("Out of disk space", false);
-    if (!put_in_place(temporary, target)) return stop("File Not Found.", false);
+    if (!beside.put()) return stop("File Not Found.", false);
     mem_free(buffer);
     return 0;
 }

@@ -91,19 +91,18 @@ size_t utf8_prefix(const std::string& text, size_t from, size_t n) {
 
 // The writer writes a temporary file, which replaces the file at path only once complete.
 int16_t write_whole_file(const OutputType& type, Image* image, const std::string& path) {
-    const std::string target = replaced_file(path);
-    const std::string temp = temporary_beside(target);
-    if (temp.empty()) {
-        log_printf("No temporary file could be made beside \"%s\"\n", target.c_str());
+    const SaveBeside file(path);
+    if (!file.made()) {
+        log_printf("No temporary file could be made beside \"%s\"\n", file.target.c_str());
         message_box(37);
         return 1;
     }
-    if (type.write(image, temp.c_str(), type.variant) != 0) {
-        ::unlink(temp.c_str());
+    if (type.write(image, file.temporary.c_str(), type.variant) != 0) {
+        file.drop();
         return 1;
     }
-    if (!put_in_place(temp, target)) {
-        log_printf("Could not put the saved file in place of \"%s\"\n", target.c_str());
+    if (!file.put()) {
+        log_printf("Could not put the saved file in place of \"%s\"\n", file.target.c_str());
         message_box(26);
         return 1;
     }

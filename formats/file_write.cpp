@@ -65,6 +65,10 @@ bool put_in_place(const std::string& temp, const std::string& target) {
     return ok;
 }
 
+void SaveBeside::drop() const {
+    if (made()) ::unlink(temporary.c_str());
+}
+
 uint8_t* ImageWriting::block(int64_t size, int32_t number) {
     return keep(static_cast<uint8_t*>(mem_alloc_numbered(size, number)));
 }

@@ -23,6 +23,18 @@ std::string temporary_beside(const std::string& path);
 // over target: false when that failed (the temporary file is then removed, target untouched).
 bool put_in_place(const std::string& temp, const std::string& target);
 
+// The two files of a save: the one it replaces (replaced_file) and a new empty temporary file
+// beside it (temporary_beside; empty when none could be made).
+struct SaveBeside {
+    explicit SaveBeside(const std::string& path) : target(replaced_file(path)), temporary(temporary_beside(target)) {}
+    std::string target, temporary;
+    bool made() const { return !temporary.empty(); }
+    // Removes the temporary file, when one was made.
+    void drop() const;
+    // put_in_place of the temporary file over the target.
+    bool put() const { return put_in_place(temporary, target); }
+};
+
 // What every path out of an image writer shares: its numbered blocks and the file go, the
 // progress level ends and the image, locked by the writer, is unlocked. A close that loses
 // bytes turns a success into message 26.

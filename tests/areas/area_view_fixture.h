@@ -47,6 +47,18 @@ protected:
         plat::headless::run_until_idle();
     }
 
+    // An image's pixels row after row, RGBA, locked for the reading if it was not.
+    static std::vector<uint8_t> bytes(Image* im) {
+        const bool locked = im->pixels != nullptr;
+        if (!locked) lock_image(im);
+        std::vector<uint8_t> out(size_t(im->width) * im->height * 4);
+        for (int32_t y = 0; y < im->height; ++y)
+            for (int32_t x = 0; x < im->width * 4; ++x)
+                out[size_t(y) * im->width * 4 + x] = im->pixels[int64_t(im->rowTable[y]) * 4 + x];
+        if (!locked) unlock_image(im);
+        return out;
+    }
+
     std::vector<uint32_t> pixels() const { return plat::headless::surface(view).pixels; }
     uint32_t pixel(int32_t x, int32_t y) const { return plat::headless::pixel(view, x, y); }
 

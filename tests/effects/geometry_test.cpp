@@ -42,16 +42,6 @@ protected:
         };
     }
 
-    static std::vector<uint8_t> bytes(Image* im) {
-        const bool locked = im->pixels != nullptr;
-        if (!locked) lock_image(im);
-        std::vector<uint8_t> out(size_t(im->width) * im->height * 4);
-        for (int32_t y = 0; y < im->height; ++y)
-            for (int32_t x = 0; x < im->width * 4; ++x)
-                out[size_t(y) * im->width * 4 + x] = im->pixels[int64_t(im->rowTable[y]) * 4 + x];
-        if (!locked) unlock_image(im);
-        return out;
-    }
     static int32_t at(const std::vector<uint8_t>& b, int32_t width, int32_t x, int32_t y, int c) {
         return b[(size_t(y) * width + size_t(x)) * 4 + size_t(c)];
     }
