@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "core/hooks.h"
@@ -10,6 +11,7 @@
 #include "display/render.h"
 #include "display/state.h"
 #include "formats/avi.h"
+#include "formats/file_write.h"
 #include "platform/riff_writer.h"
 
 using plat::fourcc;
@@ -26,6 +28,7 @@ struct AviWriter {
     uint32_t indexCapacity = 0;
     AviMainHeader main;
     int64_t limit = kAviMaxFileBytes;
+    std::unique_ptr<EarlySync> sync;  // for a temporary file that will be put in place
 };
 
 namespace {
@@ -125,6 +128,7 @@ int32_t avi_open(AviWriter** out, const char* path, const AviMainHeader& header)
         delete w;
         return kAviCannotCreate;
     }
+    if (awaits_put_in_place(path)) w->sync.reset(new (std::nothrow) EarlySync(path));
     w->main = header;
     w->main.dwStreams = 0;
     w->index = static_cast<uint8_t*>(std::malloc(size_t(kIndexStep) * 16));
@@ -205,6 +209,7 @@ int32_t avi_write_chunk(AviWriter* w, int32_t stream, const uint8_t* data, uint3
     put32(entry + 8, uint32_t(head));
     put32(entry + 12, size);
     w->indexCount += 1;
+    if (w->sync) w->sync->grown(w->file.position());
     return kAviOk;
 }
 

@@ -4,8 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 #include "core/image.h"
 #include "core/memory.h"
@@ -29,6 +34,19 @@ std::string replaced_file(const std::string& path) {
     return out;
 }
 
+namespace {
+// The temporary files made and not yet put in place or dropped.
+std::vector<std::string>& awaiting() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+void forget_temporary(const std::string& path) { std::erase(awaiting(), path); }
+}  // namespace
+
+bool awaits_put_in_place(const std::string& path) {
+    return std::find(awaiting().begin(), awaiting().end(), path) != awaiting().end();
+}
+
 std::string temporary_beside(const std::string& path) {
     static uint32_t counter = 0;
     const size_t start = file_name_start(path);
@@ -40,6 +58,7 @@ std::string temporary_beside(const std::string& path) {
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
+            awaiting().push_back(temp);
             return temp;
         }
         if (errno != EEXIST) break;
@@ -62,11 +81,73 @@ bool put_in_place(const std::string& temp, const std::string& target) {
     if (::stat(target.c_str(), &old) == 0) ok = ::chmod(temp.c_str(), old.st_mode & 07777) == 0;
     ok = ok && flush_to_disk(temp) && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
+    forget_temporary(temp);
     return ok;
 }
 
+struct EarlySync::Worker {
+    explicit Worker(int fd) : fd(fd), thread([this] { run(); }) {}
+    ~Worker() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            ending = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+    void ask() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            wanted = true;
+        }
+        wake.notify_one();
+    }
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return wanted || ending; });
+            if (ending) return;  // the closing fsync does what is left
+            wanted = false;
+            lock.unlock();
+            (void)::fdatasync(fd);
+            lock.lock();
+        }
+    }
+
+    const int fd;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool wanted = false, ending = false;
+    std::thread thread;  // last: it starts once the rest is made
+};
+
+EarlySync::EarlySync(const char* path) : fd_(path ? ::open(path, O_RDONLY | O_CLOEXEC) : -1) {}
+
+EarlySync::~EarlySync() {
+    worker_.reset();
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void EarlySync::grown(int64_t size) {
+    if (fd_ < 0 || size - asked_ < kStep) return;
+    asked_ = size;
+    // A small file never starts the thread; without one the closing fsync does it all.
+    if (!worker_) {
+        try {
+            worker_ = std::make_unique<Worker>(fd_);
+        } catch (const std::exception&) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+    }
+    worker_->ask();
+}
+
 void SaveBeside::drop() const {
-    if (made()) ::unlink(temporary.c_str());
+    if (!made()) return;
+    ::unlink(temporary.c_str());
+    forget_temporary(temporary);
 }
 
 uint8_t* ImageWriting::block(int64_t size, int32_t number) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,31 @@ std::string temporary_beside(const std::string& path);
 // The written temporary file on the disk, with the permissions of the file it replaces, renamed
 // over target: false when that failed (the temporary file is then removed, target untouched).
 bool put_in_place(const std::string& temp, const std::string& target);
+
+// True for a temporary file that temporary_beside made and put_in_place is still to sync.
+bool awaits_put_in_place(const std::string& path);
+
+// A temporary file written for a long while (a sequence's AVI file) goes to the disk as it
+// grows, on a thread of its own, so that the fsync of put_in_place finds little left to wait
+// for. Nothing here decides: a failed sync is ignored, and that fsync still tells whether the
+// file reached the disk. Only for files that will be synced anyway: a writer faster than the disk
+// would wait for these syncs.
+class EarlySync {
+public:
+    static constexpr int64_t kStep = int64_t(8) << 20;
+    explicit EarlySync(const char* path);
+    ~EarlySync();  // waits for a sync under way, starts none
+    EarlySync(const EarlySync&) = delete;
+    EarlySync& operator=(const EarlySync&) = delete;
+    // The file has `size` bytes handed to the system: every kStep bytes more start a sync.
+    void grown(int64_t size);
+
+private:
+    struct Worker;
+    std::unique_ptr<Worker> worker_;
+    int fd_ = -1;
+    int64_t asked_ = 0;  // the size of the last sync asked for
+};
 
 // The two files of a save: the one it replaces (replaced_file) and a new empty temporary file
 // beside it (temporary_beside; empty when none could be made).

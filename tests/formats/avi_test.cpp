@@ -1,6 +1,7 @@
 // AVI files: the headers, the movi list and the index of a small file field by field, the index
 // growing, the refusals (no frame, no DIB, a frame past the size limit), and every frame as
 // ffmpeg decodes it, 24-bit and 8-bit with its palette.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "display/render.h"
 #include "display/state.h"
 #include "formats/avi.h"
+#include "formats/file_write.h"
 #include "platform/headless/test_api.h"
 
 namespace hl = plat::headless;
@@ -223,6 +225,39 @@ TEST_F(Avi, OddChunksAreFollowedByAPadAndTheIndexGrows) {
     EXPECT_EQ(get32(f, end + 8 + 256 * 16 + 8), 4096u + 256 * 12);
     EXPECT_EQ(get32(f, 48), 257u);  // dwTotalFrames
     EXPECT_EQ(f.size(), end + 8 + 257 * 16);
+}
+
+// A temporary file of many megabytes goes to the disk while it is written, before it is put in
+// place: every frame still stands where its index entry says, byte for byte, and the file ends
+// with the index.
+TEST_F(Avi, AFileSyncedWhileItGrowsHoldsEveryFrameWhereItsIndexSays) {
+    const Bytes first = dib(1000, 1000, 24, 0);
+    const uint32_t image = get32(first, 20);
+    std::vector<Bytes> frames;
+    for (int k = 0; k < 8; ++k) {  // 24 MB: the disk is asked to catch up at 8 and 16
+        frames.push_back(first);
+        std::fill(frames.back().begin() + 40, frames.back().begin() + 40 + 4096, uint8_t(k + 1));
+    }
+    const std::string path = dir + "/large.avi";
+    const SaveBeside file(path);
+    ASSERT_TRUE(file.made());
+    ASSERT_EQ(write(file.temporary, frames), kAviOk);
+    ASSERT_TRUE(file.put());
+    const Bytes f = read_bytes(path);
+    const size_t moviEnd = 4096 + frames.size() * (8 + image);
+    ASSERT_EQ(f.size(), moviEnd + 8 + 16 * frames.size());
+    EXPECT_EQ(get32(f, 48), uint32_t(frames.size()));
+    EXPECT_EQ(code(f, moviEnd), "idx1");
+    for (size_t k = 0; k < frames.size(); ++k) {
+        SCOPED_TRACE(k);
+        const size_t entry = moviEnd + 8 + 16 * k;
+        const size_t at = get32(f, entry + 8);
+        EXPECT_EQ(at, 4096 + k * (8 + image));
+        EXPECT_EQ(code(f, at), "00db");
+        EXPECT_EQ(get32(f, at + 4), image);
+        EXPECT_TRUE(std::equal(f.begin() + std::ptrdiff_t(at + 8), f.begin() + std::ptrdiff_t(at + 8 + image),
+                               frames[k].begin() + 40));
+    }
 }
 
 // What is refused: a close with no frame (the data has no place), a frame without a DIB, a
