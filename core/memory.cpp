@@ -1,5 +1,8 @@
 #include "core/memory.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <queue>
@@ -25,10 +28,12 @@ MemHandle lastHandle = 0;
 // The largest block asked for; anything above is refused before the system is asked.
 constexpr int64_t kMaxBlock = int64_t(1) << 40;
 
-// Pictures come and go in large blocks of the same few sizes (clones, undo copies, film frames).
-// The system allocator maps each one afresh and pays a page fault per 4 kB touched, so a few
-// recently freed large blocks are kept for the next uncleared block that fits. The sanitizer
-// build keeps none, so a use after free is still caught.
+// Pictures come and go in large blocks of one size (an undo copy, a work copy, a clone). The
+// system maps each one afresh and pays a page fault per 4 kB on first touch, so the last one or
+// two freed large blocks are kept for the next uncleared block of exactly their size. They go
+// when a large block of another size is asked for, when the system refuses a block, and whenever
+// keeping them would hold more than the blocks in use ever came to. The sanitizer build keeps
+// none unless a test asks, so a use after free is still caught.
 #if defined(__SANITIZE_ADDRESS__)
 #define ZOLT_ASAN 1
 #elif defined(__has_feature)
@@ -37,12 +42,15 @@ constexpr int64_t kMaxBlock = int64_t(1) << 40;
 #endif
 #endif
 #if defined(ZOLT_ASAN)
-constexpr int64_t kCacheLimit = 0;
+constexpr bool kCacheByDefault = false;
 #else
-constexpr int64_t kCacheLimit = int64_t(256) << 20;
+constexpr bool kCacheByDefault = true;
 #endif
 constexpr int64_t kCacheMinBlock = int64_t(1) << 20;
-constexpr size_t kCacheSlots = 4;
+constexpr size_t kCacheSlots = 2;
+
+bool cacheOn = kCacheByDefault;
+int64_t systemLimit = 0;  // tests only; 0 for none
 
 struct CachedBlock {
     void* block;
@@ -50,39 +58,84 @@ struct CachedBlock {
 };
 std::vector<CachedBlock> blockCache;  // oldest first
 int64_t blockCacheBytes = 0;
+int64_t systemBytes = 0;  // every block the system has given, in use or kept
 
-// A kept block of at least `size` bytes and not much more, or {null, 0}.
-CachedBlock cached_block(int64_t size) {
-    for (size_t i = blockCache.size(); i-- > 0;) {
-        CachedBlock c = blockCache[i];
-        if (c.size >= size && c.size - c.size / 4 <= size) {
-            blockCache.erase(blockCache.begin() + std::ptrdiff_t(i));
-            blockCacheBytes -= c.size;
-            return c;
-        }
-    }
-    return {nullptr, 0};
+void system_free(void* block, int64_t size) {
+    std::free(block);
+    systemBytes -= size;
+}
+
+void drop_cached(size_t i) {
+    system_free(blockCache[i].block, blockCache[i].size);
+    blockCacheBytes -= blockCache[i].size;
+    blockCache.erase(blockCache.begin() + std::ptrdiff_t(i));
 }
 
 void drop_cache() {
-    for (CachedBlock& c : blockCache) std::free(c.block);
-    blockCache.clear();
-    blockCacheBytes = 0;
+    while (!blockCache.empty()) drop_cached(0);
 }
 
-// Frees a block or keeps it for reuse; `size` is what it was allocated with.
+// Kept blocks never add to the most the blocks in use came to (small blocks made since may stand
+// above it: they are not worth a large one's faults).
+void keep_within_peak() {
+    while (!blockCache.empty() && memVirtualBytes + blockCacheBytes > memVirtualMax) drop_cached(0);
+}
+
+// A kept block of exactly `size` bytes, or null. A large size none has drops them all.
+void* cached_block(int64_t size) {
+    for (size_t i = blockCache.size(); i-- > 0;) {
+        if (blockCache[i].size != size) continue;
+        void* block = blockCache[i].block;
+        blockCacheBytes -= size;
+        blockCache.erase(blockCache.begin() + std::ptrdiff_t(i));
+        return block;
+    }
+    if (size >= kCacheMinBlock) drop_cache();
+    return nullptr;
+}
+
+// A large block's first touch faults once per 2 MB instead of per 4 kB where the system has
+// large pages to give; only its whole large pages are asked for.
+void advise_large_pages(void* block, int64_t size) {
+#if defined(MADV_HUGEPAGE)
+    constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+    if (size < int64_t(4 * kLargePage)) return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + uintptr_t(size)) & ~(kLargePage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)block, (void)size;
+#endif
+}
+
+void* system_block(int64_t size, bool cleared) {
+    if (systemLimit > 0 && systemBytes + size > systemLimit) return nullptr;
+    void* block = cleared ? std::calloc(size_t(size), 1) : std::malloc(size_t(size));
+    if (!block) return nullptr;
+    systemBytes += size;
+    advise_large_pages(block, size);
+    return block;
+}
+
+// A fresh block from the system; when it refuses, again once without the kept blocks.
+void* new_system_block(int64_t size, bool cleared) {
+    void* block = system_block(size, cleared);
+    if (block || blockCache.empty()) return block;
+    drop_cache();
+    return system_block(size, cleared);
+}
+
+// Frees a block or keeps it for reuse; `size` is what it was allocated with. The block's bytes
+// are no longer counted in use.
 void release_block(void* block, int64_t size) {
-    if (size < kCacheMinBlock || size > kCacheLimit) {
-        std::free(block);
+    if (!cacheOn || size < kCacheMinBlock) {
+        system_free(block, size);
         return;
     }
     blockCache.push_back({block, size});
     blockCacheBytes += size;
-    while (blockCache.size() > kCacheSlots || blockCacheBytes > kCacheLimit) {
-        std::free(blockCache.front().block);
-        blockCacheBytes -= blockCache.front().size;
-        blockCache.erase(blockCache.begin());
-    }
+    if (blockCache.size() > kCacheSlots) drop_cached(0);
+    keep_within_peak();
 }
 
 uint32_t make_tag(const char* name) {
@@ -124,7 +177,7 @@ void release_place(int32_t place) {
     MemPlace& p = memTable[size_t(place)];
     if (p.pointer) placeByPointer.erase(p.pointer);
     placeByHandle.erase(p.handle);
-    release_block(p.block, p.blockSize);
+    release_block(p.block, p.size);
     p = MemPlace{};
     freePlaces.push(place);
 }
@@ -144,14 +197,9 @@ int32_t new_block(int64_t size, const char* name, bool cleared, bool moveable) {
         log_printf("Out of memory places\n");
         return 0;
     }
-    int64_t total = size + 4;
-    CachedBlock kept = cleared ? CachedBlock{nullptr, 0} : cached_block(total);
-    void* block = kept.block;
-    int64_t blockSize = kept.size;
-    if (!block) {
-        block = cleared ? std::calloc(size_t(total), 1) : std::malloc(size_t(total));
-        blockSize = total;
-    }
+    const int64_t total = size + 4;
+    void* block = cleared ? nullptr : cached_block(total);
+    if (!block) block = new_system_block(total, cleared);
     if (!block) {
         freePlaces.push(place);
         if (moveable) log_printf("Out of moveable places\n");
@@ -159,7 +207,6 @@ int32_t new_block(int64_t size, const char* name, bool cleared, bool moveable) {
     }
     MemPlace& p = memTable[size_t(place)];
     p.block = block;
-    p.blockSize = blockSize;
     p.handle = next_handle();
     p.size = total;
     p.tag = make_tag(name);
@@ -191,6 +238,7 @@ void* mem_alloc(int64_t size, const char* name) {
     memVirtualBytes += p.size;
     memPlacesInUse += 1;
     raise_maxima();
+    if (p.size >= kCacheMinBlock) keep_within_peak();
     return p.pointer;
 }
 
@@ -219,6 +267,7 @@ MemHandle vmem_alloc(int64_t size, const char* name) {
     memPlacesInUse += 1;
     memVirtualBytes += p.size;
     raise_maxima();
+    if (p.size >= kCacheMinBlock) keep_within_peak();
     return p.handle;
 }
 
@@ -301,6 +350,15 @@ const char* mem_tag_text(uint32_t tag) {
     return text;
 }
 
+void mem_keep_freed_blocks(bool keep) {
+    cacheOn = keep;
+    if (!keep) drop_cache();
+}
+
+int64_t mem_kept_bytes() { return blockCacheBytes; }
+
+void mem_set_system_limit(int64_t bytes) { systemLimit = bytes; }
+
 void mem_report() {
     log_printf("\nMax memory used:%8ld real %8ld virtual %3ld places\n", long(memRealMax),
                long(memVirtualMax), long(memPlacesMax));
@@ -327,6 +385,7 @@ int16_t mem_free_all() {
     placeByHandle.clear();
     freePlaces = {};
     drop_cache();
+    systemBytes = 0;
     return 0;
 }
 
@@ -338,6 +397,9 @@ void mem_reset() {
     placeByHandle.clear();
     freePlaces = {};
     drop_cache();
+    systemBytes = 0;
+    cacheOn = kCacheByDefault;
+    systemLimit = 0;
     memPlacesInUse = memPlacesMax = 0;
     memRealBytes = memRealMax = 0;
     memVirtualBytes = memVirtualMax = 0;

@@ -15,7 +15,6 @@ struct MemPlace {
     uint32_t tag = 0;         // first four characters of the name, first one in the low byte
     int16_t lockCount = 0;
     void* block = nullptr;    // where the bytes live, locked or not
-    int64_t blockSize = 0;    // bytes of storage behind `block` (at least `size`)
 };
 
 extern std::vector<MemPlace> memTable;  // place 0 is never handed out
@@ -44,5 +43,15 @@ int16_t mem_grow_places();
 void mem_report();
 int16_t mem_free_all();
 
-// Frees every block without logging and zeroes the counters, so each test starts clean.
+// Freed blocks of 1 MB or more may be kept (one or two, never more than the blocks in use once
+// came to) for the next uncleared block of the same size, whose pages are then already mapped.
+// On by default except in the sanitizer build. Turning it off drops what is kept.
+void mem_keep_freed_blocks(bool keep);
+int64_t mem_kept_bytes();
+// Tests: the system refuses a block that would bring what it has handed out, in use or kept,
+// above `bytes`; 0 lifts the limit.
+void mem_set_system_limit(int64_t bytes);
+
+// Frees every block without logging and zeroes the counters and the settings above, so each test
+// starts clean.
 void mem_reset();

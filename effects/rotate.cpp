@@ -15,6 +15,7 @@
 
 #include "areas/state.h"
 #include "core/image.h"
+#include "core/memory.h"
 #include "core/parallel_rows.h"
 #include "core/progress.h"
 #include "core/state.h"
@@ -296,6 +297,27 @@ RowFunction row_function() {
     return rotate_row_plain;
 }
 
+// The in-place work copy, a tracked block: a later run of the same size gets the pages of this
+// one back already mapped, without a fault for each. Null when it cannot be had.
+struct WorkBlock {
+    MemHandle handle = 0;
+    uint8_t* bytes = nullptr;
+    explicit WorkBlock(int64_t size) {
+        if (size <= 0 || (handle = vmem_alloc(size, "irwk")) == 0) return;
+        bytes = static_cast<uint8_t*>(vmem_lock(handle));
+        if (!bytes) release();
+    }
+    WorkBlock(const WorkBlock&) = delete;
+    WorkBlock& operator=(const WorkBlock&) = delete;
+    ~WorkBlock() { release(); }
+    explicit operator bool() const { return bytes != nullptr; }
+    void release() {
+        if (bytes) vmem_unlock(handle);
+        if (handle) vmem_free(handle);
+        handle = 0, bytes = nullptr;
+    }
+};
+
 }  // namespace
 
 int16_t rotate_area(uint8_t* pixels, uint8_t* mask) {
@@ -316,13 +338,12 @@ int16_t rotate_area(uint8_t* pixels, uint8_t* mask) {
     // unfilled: every byte of it is written before it is read.
     const size_t rowBytes = size_t(x2 - x1 + 1) * 4;
     const int32_t rows = y2 - y1 + 1, bands = (rows + kBand - 1) / kBand;
-    std::unique_ptr<uint8_t[]> work;
+    WorkBlock work(inPlace ? int64_t(rowBytes) * rows : 0);
     std::unique_ptr<std::atomic<bool>[]> ready;
     int32_t threads = 0;
     if (inPlace) {
-        work.reset(new (std::nothrow) uint8_t[rowBytes * size_t(rows)]);
         ready.reset(new (std::nothrow) std::atomic<bool>[size_t(bands)]);
-        if (!work || !ready) work.reset(), ready.reset(), threads = 1;
+        if (!work || !ready) work.release(), ready.reset(), threads = 1;
         for (int32_t b = 0; ready && b < bands; ++b) ready[b].store(false, std::memory_order_relaxed);
     }
     const RowFrame frame = row_frame(mask);
@@ -339,7 +360,7 @@ int16_t rotate_area(uint8_t* pixels, uint8_t* mask) {
                 if (!inPlace)
                     rotate_row(frame, y, xa, xb, nullptr, out->pixels + int64_t(out->rowTable[y - y1]) * 4 + along);
                 else if (work)
-                    rotate_row(frame, y, xa, xb, target_at(xa, y), work.get() + rowBytes * size_t(y - y1) + along);
+                    rotate_row(frame, y, xa, xb, target_at(xa, y), work.bytes + rowBytes * size_t(y - y1) + along);
                 else
                     rotate_row(frame, y, xa, xb, target_at(xa, y), target_at(xa, y));
             }
@@ -352,7 +373,7 @@ int16_t rotate_area(uint8_t* pixels, uint8_t* mask) {
         if (!work) return;
         for (; placed < bands && ready[placed].load(std::memory_order_acquire); ++placed)
             for (int32_t y = y1 + placed * kBand; y <= std::min(y1 + placed * kBand + kBand - 1, y2); ++y)
-                std::memcpy(target_at(x1, y), work.get() + rowBytes * size_t(y - y1), rowBytes);
+                std::memcpy(target_at(x1, y), work.bytes + rowBytes * size_t(y - y1), rowBytes);
     };
     progress_begin_cancellable("Rotate", rows, 5);
     auto progress = [&](int32_t done) {

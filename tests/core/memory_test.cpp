@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "core/memory.h"
@@ -149,6 +151,122 @@ TEST_F(Memory, LargeBlocksAreReusedWithoutLosingContentsRules) {
     EXPECT_EQ(z[0], 0);
     EXPECT_EQ(z[(4 << 20) - 1], 0);
     EXPECT_EQ(memVirtualBytes, (4 << 20) + 4);
+}
+
+constexpr int64_t kLarge = int64_t(2) << 20;  // past the least size that is kept
+
+MemHandle filled_block(int64_t size, uint8_t value) {
+    const MemHandle h = vmem_alloc(size, "big");
+    if (h == 0) return 0;
+    std::memset(vmem_lock(h), value, size_t(size));
+    vmem_unlock(h);
+    return h;
+}
+
+bool holds_only(MemHandle h, int64_t size, uint8_t value) {
+    const auto* p = static_cast<const uint8_t*>(vmem_lock(h));
+    const bool same = std::all_of(p, p + size, [value](uint8_t b) { return b == value; });
+    vmem_unlock(h);
+    return same;
+}
+
+TEST_F(Memory, AKeptBlockComesBackForTheSameSizeAsABlockOfItsOwn) {
+    mem_keep_freed_blocks(true);
+    const MemHandle first = filled_block(kLarge, 0x11);
+    void* const where = vmem_lock(first);
+    vmem_unlock(first);
+    ASSERT_EQ(vmem_free(first), 0);
+    EXPECT_EQ(mem_kept_bytes(), kLarge + 4);
+    EXPECT_EQ(memVirtualBytes, 0);
+
+    // The same size takes it back, counted as any new block; one made beside it is another.
+    const MemHandle again = vmem_alloc(kLarge, "agai");
+    ASSERT_NE(again, 0u);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(vmem_lock(again), where);
+    vmem_unlock(again);
+    EXPECT_EQ(mem_kept_bytes(), 0);
+    EXPECT_EQ(memVirtualBytes, kLarge + 4);
+    const MemHandle beside = filled_block(kLarge, 0x22);
+    std::memset(vmem_lock(again), 0x33, size_t(kLarge));
+    vmem_unlock(again);
+    EXPECT_TRUE(holds_only(beside, kLarge, 0x22));
+    EXPECT_TRUE(holds_only(again, kLarge, 0x33));
+
+    // A cleared block never takes a kept one.
+    vmem_free(beside);
+    auto* zero = static_cast<uint8_t*>(mem_alloc(kLarge, "zero"));
+    ASSERT_NE(zero, nullptr);
+    EXPECT_TRUE(std::all_of(zero, zero + kLarge, [](uint8_t b) { return b == 0; }));
+    mem_free(zero);
+    vmem_free(again);
+    EXPECT_EQ(memVirtualBytes, 0);
+    EXPECT_EQ(memPlacesInUse, 0);
+    EXPECT_EQ(log.text(), "");
+}
+
+// Every way the kept blocks go, and how many may stay.
+TEST_F(Memory, KeptBlocksAreFewAndGoWhenNotWanted) {
+    struct Case {
+        const char* what;
+        std::function<void()> after;  // called with three blocks of kLarge freed, the peak at three
+        int64_t kept;
+    };
+    const Case cases[] = {
+        {"no more than two stay", [] {}, 2 * (kLarge + 4)},
+        {"a large block of another size is asked for", [] { vmem_alloc(kLarge + 1, "othr"); }, 0},
+        {"a small block of another size leaves them", [] { vmem_free(vmem_alloc(100, "smal")); },
+         2 * (kLarge + 4)},
+        {"keeping is turned off", [] { mem_keep_freed_blocks(false); }, 0},
+        {"the sweep at exit", [] { mem_free_all(); }, 0},
+        // Two in use and two kept would stand above the three the peak held.
+        {"a cleared block of their size", [] { mem_alloc(kLarge, "a"), mem_alloc(kLarge, "b"); }, kLarge + 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mem_reset();
+        mem_keep_freed_blocks(true);
+        const MemHandle a = vmem_alloc(kLarge, "a"), b = vmem_alloc(kLarge, "b"), d = vmem_alloc(kLarge, "c");
+        for (MemHandle h : {a, b, d}) vmem_free(h);
+        c.after();
+        EXPECT_EQ(mem_kept_bytes(), c.kept);
+    }
+    mem_reset();
+    mem_keep_freed_blocks(true);
+    vmem_free(vmem_alloc(kLarge / 4, "smal"));
+    EXPECT_EQ(mem_kept_bytes(), 0) << "under a megabyte";
+}
+
+// A block the system refuses is asked for again without the kept ones; what a refusal answers
+// and logs is the same with or without them.
+TEST_F(Memory, TheSystemRefusingABlockDropsTheKeptOnes) {
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept" : "none kept");
+        mem_reset();
+        mem_keep_freed_blocks(keep);
+        const size_t logged = log.text().size();
+        vmem_free(filled_block(kLarge, 0x44));
+        EXPECT_EQ(mem_kept_bytes(), keep ? kLarge + 4 : 0);
+        // Room for one block of kLarge: the cleared one needs what the kept one holds.
+        mem_set_system_limit(kLarge + 4);
+        auto* zero = static_cast<uint8_t*>(mem_alloc(kLarge, "zero"));
+        ASSERT_NE(zero, nullptr);
+        EXPECT_TRUE(std::all_of(zero, zero + kLarge, [](uint8_t b) { return b == 0; }));
+        EXPECT_EQ(mem_kept_bytes(), 0);
+        mem_free(zero);
+        EXPECT_EQ(mem_kept_bytes(), keep ? kLarge + 4 : 0);
+        // Past the room even with nothing kept: refused either way.
+        EXPECT_EQ(vmem_alloc(2 * kLarge, "more"), 0u);
+        EXPECT_EQ(mem_alloc(2 * kLarge, "more"), nullptr);
+        EXPECT_EQ(mem_kept_bytes(), 0);
+        EXPECT_EQ(log.text().substr(logged), "Out of moveable places\n");
+        EXPECT_EQ(memVirtualBytes, 0);
+        EXPECT_EQ(memPlacesInUse, 0);
+        mem_set_system_limit(0);
+        const MemHandle after = vmem_alloc(kLarge, "aftr");
+        EXPECT_NE(after, 0u);
+        vmem_free(after);
+    }
 }
 
 }  // namespace
