@@ -38,6 +38,19 @@ int32_t kept_slots() { return std::min<int32_t>(std::max<int32_t>(core.undoWant,
 
 Image*& slot(int32_t s) { return core.undo[s]; }
 
+// Exchanges n bytes through a small buffer. A loop swapping in place stalls when the two blocks
+// lie at the same offset within their pages, as an entry and its image's rows do: every load
+// waits for the store just before it.
+void swap_bytes(uint8_t* a, uint8_t* b, size_t n) {
+    uint8_t buffer[1024];
+    for (size_t at = 0; at < n; at += sizeof buffer) {
+        const size_t k = std::min(sizeof buffer, n - at);
+        std::memcpy(buffer, a + at, k);
+        std::memcpy(a + at, b + at, k);
+        std::memcpy(b + at, buffer, k);
+    }
+}
+
 // While a hold is on, the entries of the history as it was are kept when dropped, so that the
 // history can be given back whole.
 struct Hold {
@@ -335,7 +348,7 @@ int16_t undo_swap(Image* image, Image* entry, const char* title) {
         if (y < y0 || y >= y1 || x0 >= x1) return;
         uint8_t* a = entryPixels + (int64_t(entryRows[r]) + (x0 - entry->originX)) * 4;
         uint8_t* b = imagePixels + (int64_t(imageRows[y]) + x0) * 4;
-        std::swap_ranges(a, a + int64_t(x1 - x0) * 4, b);
+        swap_bytes(a, b, size_t(x1 - x0) * 4);
     };
     progress_begin(title, entry->height, 2);
     // Every row swaps only its own bytes, so the order does not matter; the progress (which
