@@ -1,5 +1,6 @@
 // Reading and writing a 4000 x 3000 24-bit BMP, each against reading or writing the same number of
-// bytes as a plain file, in the same run; x_fread and x_fwrite give the ratios.
+// bytes as a plain file, in the same run; x_fread and x_fwrite give each repetition's ratio, and
+// the ratios printed at the end compare the medians of the repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -87,5 +88,8 @@ void BM_WriteBmp(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * file_bytes());
 }
 BENCHMARK(BM_WriteBmp)->Unit(benchmark::kMillisecond);
+
+ZOLT_BENCH_RATIO(BM_ReadBmp, BM_PlainRead);
+ZOLT_BENCH_RATIO(BM_WriteBmp, BM_PlainWrite);
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "core/image.h"
 #include "core/memory.h"
 #include "core/messages.h"
+#include "core/parallel_rows.h"
 #include "core/progress.h"
 #include "core/state.h"
 #include "display/output_reduction.h"
@@ -35,6 +40,84 @@ std::array<uint8_t, 54> headers(const Image* image, int16_t bits, uint32_t color
     return h;
 }
 
+// One row of RGBA pixels as the file's blue, green, red bytes: four pixels in three word stores,
+// then the rest byte by byte, so nothing is written past the row's own bytes.
+void bgr_row(const uint8_t* p, int32_t width, uint8_t* out) {
+    auto bgr = [](uint32_t v) { return (v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16; };
+    int32_t x = 0;
+    for (; x + 4 <= width; x += 4, p += 16, out += 12) {
+        uint32_t v[4];
+        std::memcpy(v, p, 16);
+        const uint32_t c0 = bgr(v[0]), c1 = bgr(v[1]), c2 = bgr(v[2]), c3 = bgr(v[3]);
+        const uint32_t words[3] = {c0 | c1 << 24, c1 >> 8 | c2 << 16, c2 >> 16 | c3 << 8};
+        std::memcpy(out, words, 12);
+    }
+    for (; x < width; ++x, p += 4, out += 3) out[0] = p[2], out[1] = p[1], out[2] = p[0];
+}
+
+// Writes the pieces of a file in the order they come, on a thread of its own while the caller
+// makes the next piece; without the thread each piece is written at once.
+class PieceWriter {
+public:
+    PieceWriter(ImageWriting& writing, bool behind) : w_(writing) {
+        if (!behind) return;
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
+    ~PieceWriter() { finish(); }
+
+    // Hands a piece over once the one before is written: its bytes stay untouched until the
+    // next put or finish. False once a write failed.
+    bool put(const uint8_t* data, size_t size) {
+        if (!thread_.joinable()) return !(failed_ = failed_ || !w_.write(data, size));
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [this] { return !pending_; });
+        if (failed_) return false;
+        data_ = data, size_ = size, pending_ = true;
+        lock.unlock();
+        wake_.notify_one();
+        return true;
+    }
+    // Once every piece handed over is written; false when a write failed.
+    bool finish() {
+        if (thread_.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                closing_ = true;
+            }
+            wake_.notify_one();
+            thread_.join();
+        }
+        return !failed_;
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [this] { return pending_ || closing_; });
+            if (!pending_) return;
+            lock.unlock();
+            const bool ok = w_.write(data_, size_);
+            lock.lock();
+            failed_ = failed_ || !ok;
+            pending_ = false;
+            idle_.notify_one();
+        }
+    }
+
+    ImageWriting& w_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+    bool pending_ = false, closing_ = false, failed_ = false;
+};
 
 }  // namespace
 
@@ -52,38 +135,43 @@ int16_t write_bmp(Image* image, const char* path, int16_t bits) {
     }
     const std::array<uint8_t, 54> h = headers(image, bits, colors, rowBytes);
     if (!w.write(h.data(), h.size())) return w.fail(26);
-    // Rows go out a piece at a time, a quarter megabyte or one row if longer; a spare word past
-    // the piece takes the 24-bit loop's last whole-word store.
+    // Rows go out a piece at a time, a quarter megabyte or one row if longer; 24-bit rows two
+    // megabytes, turned on the row pool, so a big picture goes out in few writes.
     const int32_t width = image->width, height = image->height;
-    const int32_t piece = int32_t(std::clamp<int64_t>((int64_t(1) << 18) / rowBytes, 1, height));
+    const int64_t pieceTarget = bits == 24 ? int64_t(1) << 21 : int64_t(1) << 18;
+    const int32_t piece = int32_t(std::clamp<int64_t>(pieceTarget / rowBytes, 1, height));
     const int64_t pieceBytes = int64_t(piece) * rowBytes;
-    uint8_t* rows = w.block(pieceBytes + 1024, 12017);
+    // The block comes cleared: the 24-bit rows never write their padding.
+    uint8_t* rows = w.block(pieceBytes, 12017);
     if (!rows) {
         show_note("Not enough memory for save", nullptr);
         return w.finish(1);
     }
-    std::memset(rows, 0, size_t(pieceBytes) + 1024);
 
     if (bits == 24) {
+        // A second piece for the rows made while the one before goes out.
+        uint8_t* spare = piece < height ? w.block(pieceBytes, 12017) : nullptr;
+        uint8_t* const pieces[2] = {rows, spare ? spare : rows};
+        PieceWriter out(w, spare != nullptr);
         progress_begin("Saving BMP", height, 5);
         w.progress = true;
-        for (int32_t first = 0; first < height; first += piece) {
+        for (int32_t first = 0, k = 0; first < height; first += piece, ++k) {
             const int32_t n = std::min(piece, height - first);
-            for (int32_t k = first; k < first + n; ++k) {
-                if (k % 8 == 0) progress_update(k);
-                const uint8_t* p = image_pixel(image, 0, height - 1 - k);
-                uint8_t* out = rows + int64_t(k - first) * rowBytes;
-                // Each pixel's word puts a 0 after its blue byte: the next pixel's red, or the
-                // row's padding (always 0), or the next row's first byte, all written after.
-                for (int32_t x = 0; x < width; ++x) {
-                    uint32_t v;
-                    std::memcpy(&v, p + int64_t(x) * 4, 4);
-                    const uint32_t bgr = (v >> 16 & 0xFF) | (v & 0xFF00) | (v & 0xFF) << 16;
-                    std::memcpy(out + int64_t(x) * 3, &bgr, 4);
-                }
-            }
-            if (!w.write(rows, size_t(int64_t(n) * rowBytes))) return w.fail(26);
+            uint8_t* at = pieces[k % 2];
+            // Each row writes only its own bytes, its padding left 0, so any thread count gives
+            // the same file.
+            parallel_rows(
+                first, first + n - 1,
+                [&](int32_t y) {
+                    bgr_row(image_pixel(image, 0, height - 1 - y), width, at + int64_t(y - first) * rowBytes);
+                },
+                [&](int32_t done) {
+                    progress_update(first + done);
+                    return int16_t(0);
+                });
+            if (!out.put(at, size_t(int64_t(n) * rowBytes))) break;
         }
+        if (!out.finish()) return w.fail(26);
         return w.finish(0);
     }
 

@@ -13,6 +13,7 @@
 #include "core/image.h"
 #include "core/memory.h"
 #include "core/messages.h"
+#include "core/parallel_rows.h"
 #include "core/state.h"
 #include "display/state.h"
 #include "formats/bmp.h"
@@ -540,6 +541,51 @@ TEST_F(Bmp, NoisyPictureWritesTheSameBytes) {
         for (const uint8_t b : read_file(path)) hash = (hash ^ b) * 1099511628211ull;
         EXPECT_EQ(hash, c.hash);
     }
+}
+
+// Pictures of several megabytes go out in pieces whose rows are turned on the row pool: every
+// thread count gives the file laid out by hand (bottom row first, blue-green-red, rows padded
+// with zeros to four bytes), and a full disk is still told.
+TEST_F(Bmp, PiecesOfBigPicturesOnAnyThreadCount) {
+    struct Case {
+        int32_t w, h;
+    };
+    for (const Case& c : {Case{1001, 703}, Case{1000, 1500}, Case{1003, 1900}}) {
+        std::vector<Rgb> in;
+        uint32_t s = 11;
+        for (int32_t i = 0; i < c.w * c.h; ++i) {
+            s = s * 214013 + 2531011;
+            in.push_back({uint8_t(s >> 24), uint8_t(s >> 16), uint8_t(i)});
+        }
+        Image* source = picture(c.w, c.h, in);
+        const size_t rowBytes = (size_t(c.w) * 3 + 3) / 4 * 4;
+        Bytes want(54 + rowBytes * size_t(c.h));
+        for (int32_t y = 0; y < c.h; ++y)
+            for (int32_t x = 0; x < c.w; ++x) {
+                const Rgb& p = in[size_t(c.h - 1 - y) * size_t(c.w) + size_t(x)];
+                uint8_t* out = &want[54 + size_t(y) * rowBytes + size_t(x) * 3];
+                out[0] = p[2], out[1] = p[1], out[2] = p[0];
+            }
+        for (const int32_t threads : {1, 2, 0}) {
+            SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << ", threads " << threads);
+            parallel_rows_set_threads(threads);
+            const std::string path = dir + "/big.bmp";
+            ASSERT_EQ(write_bmp(source, path.c_str(), 24), 0);
+            Bytes file = read_file(path);
+            ASSERT_EQ(file.size(), want.size());
+            EXPECT_EQ(file[0], 'B');
+            EXPECT_EQ(file[10], 54);
+            std::copy(file.begin(), file.begin() + 54, want.begin());
+            EXPECT_TRUE(file == want);
+            if (access("/dev/full", W_OK) == 0) {
+                core.messageText.clear();
+                EXPECT_EQ(write_bmp(source, "/dev/full", 24), 1);
+                EXPECT_EQ(core.messageText, load_message_text(26));
+            }
+        }
+        parallel_rows_set_threads(0);
+    }
+    EXPECT_TRUE(notes.empty());
 }
 
 }  // namespace
