@@ -1,7 +1,8 @@
 // Writing and reading a 4000 x 3000 photograph-like picture in the two IFF forms, the 24-plane
 // ILBM (argument 0) and TRIM (argument 1), against writing and reading its raw 24-bit pixel bytes
-// as a plain file in the same run; x_fwrite and x_fread give the ratios. The other counters give
-// the file's size as a fraction of the raw bytes.
+// as a plain file in the same run; x_fwrite and x_fread give each repetition's ratio, and the
+// ratios printed at the end compare the medians of the repetitions. The other counters give the
+// file's size as a fraction of the raw bytes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -127,5 +128,8 @@ void BM_IffRead(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * kRawBytes);
 }
 BENCHMARK(BM_IffRead)->ArgName("trim")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+ZOLT_BENCH_RATIO(BM_IffWrite, BM_PlainWrite);
+ZOLT_BENCH_RATIO(BM_IffRead, BM_PlainRead);
 
 }  // namespace

@@ -409,8 +409,13 @@ bool Reading::read_body(int64_t start, uint32_t size) {
 }
 
 bool Reading::read_trim(int64_t start, uint32_t size, bool mono) {
-    auto* data = static_cast<uint8_t*>(mem_alloc_numbered(std::max<int64_t>(size, 1), 12004));
+    // Filled whole by the read before it is decoded: an uncleared block, which a kept block of
+    // an earlier picture can be without new pages.
+    const MemHandle block = vmem_alloc(std::max<int64_t>(size, 1), "M  4");
+    auto* data = static_cast<uint8_t*>(vmem_lock(block));
     if (!data) {
+        if (block) vmem_free(block);
+        show_note("Memory alloc failed", nullptr);
         message_box(7);
         return false;
     }
@@ -421,7 +426,8 @@ bool Reading::read_trim(int64_t start, uint32_t size, bool mono) {
         else if (fault != TrimFault::none) ok = corrupted(trim_fault_text(fault));
         else rowsWritten = image->height;
     }
-    mem_free_numbered(data);
+    vmem_unlock(block);
+    vmem_free(block);
     return ok;
 }
 

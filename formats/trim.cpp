@@ -14,6 +14,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/image.h"
 #include "core/memory.h"
 #include "core/messages.h"
@@ -308,12 +312,112 @@ void reconstruct_channel(uint8_t* out, int32_t width, int32_t height, const std:
     }
 }
 
+// Room a block's values need past their count: the decoder stores whole words of values.
+constexpr int32_t kSlack = 16;
+
+// The fields of the first tier, p bits each, from the top of window: the first k of them into
+// out (k bytes and more, at most 16).
+template <int32_t P>
+inline void first_tier_fields(uint64_t window, uint8_t* out) {
+#if defined(__SSE2__)
+    if constexpr (P == 4) {
+        // Nibbles: the window's bytes in stream order, each split into its high and low half.
+        const __m128i x = _mm_cvtsi64_si128(int64_t(__builtin_bswap64(window)));
+        const __m128i low = _mm_set1_epi8(0x0F);
+        const __m128i hi = _mm_and_si128(_mm_srli_epi16(x, 4), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(hi, _mm_and_si128(x, low)));
+        return;
+    }
+#endif
+    constexpr int32_t k = std::min(56 / P, 16);
+    for (int32_t j = 0; j < k; ++j) out[j] = uint8_t(window >> (64 - P * (j + 1)) & ((1u << P) - 1));
+}
+
+// The values of a block of tiers t (first tier P bits) from bits into values, n of them (room for
+// kSlack more). A step takes the fields of the first tier up to the first escape (all ones) at
+// once, then the table the value the escape starts and up to two after it.
+template <int32_t P>
+TrimFault decode_tiers(BitSpan& bits, const Tiers& t, const ValueTable& table, uint8_t* values, int32_t n) {
+    constexpr int32_t k = std::min(56 / P, 16);  // fields a window holds whole
+    constexpr int32_t span = k * P;
+    constexpr uint64_t fields = (uint64_t(1) << span) - 1;
+    constexpr uint64_t high = [] {
+        uint64_t h = 0;
+        for (int32_t j = 0; j < k; ++j) h |= uint64_t(1) << (j * P + P - 1);
+        return h;
+    }();
+    constexpr uint64_t rest = fields & ~high;
+    int32_t i = 0;
+    while (i < n) {
+        const uint64_t window = bits.window();
+        // Zero fields of the complement are the escapes: its low bits carried into the high one
+        // unless all were 0, never past the field.
+        const uint64_t flipped = ~(window >> (64 - span)) & fields;
+        const uint64_t escapes = ~(((flipped & rest) + rest) | flipped) & high;
+        const int32_t run = escapes ? (std::countl_zero(escapes) - (64 - span)) / P : k;
+        first_tier_fields<P>(window, values + i);
+        const int32_t take = std::min(run, n - i);
+        i += take;
+        bits.at += uint64_t(take) * P;
+        if (i == n || run == k) continue;
+        const uint32_t e = table[size_t(bits.window() >> (64 - kPeekBits))];
+        if (e >> 28 && i + int32_t(e >> 28) <= n) [[likely]] {
+            std::memcpy(values + i, &e, 4);
+            i += int32_t(e >> 28);
+            bits.at += (e >> 24) & 15;
+            continue;
+        }
+        int32_t length = 0;
+        const int32_t v = slow_value(bits.window(), t, length);
+        if (v > 255) return TrimFault::badValue;
+        values[i++] = uint8_t(v);
+        bits.at += uint64_t(length);
+    }
+    return TrimFault::none;
+}
+
+// trim_decode_block into values with room for kSlack more.
+TrimFault decode_block(plat::ByteReader& in, uint8_t* values, int32_t n) {
+    const uint8_t first = in.u8();
+    if (in.overrun()) return TrimFault::shortData;
+    if (first == 0xF0) {
+        const uint8_t v = in.u8();
+        if (in.overrun()) return TrimFault::shortData;
+        std::memset(values, v, size_t(n));
+        return TrimFault::none;
+    }
+    if (first == 0x80) {
+        const std::span<const uint8_t> raw = in.view(size_t(n));
+        if (raw.empty()) return TrimFault::shortData;
+        std::memcpy(values, raw.data(), size_t(n));
+        return TrimFault::none;
+    }
+    Tiers t;
+    if (!tiers_of_header(in, first, t)) return in.overrun() ? TrimFault::shortData : TrimFault::badHeader;
+    const ValueTable& table = value_table(t);
+    plat::ByteReader ahead = in;
+    BitSpan bits{ahead.rest()};
+    TrimFault f = TrimFault::none;
+    switch (t.width[0]) {
+        case 1: f = decode_tiers<1>(bits, t, table, values, n); break;
+        case 2: f = decode_tiers<2>(bits, t, table, values, n); break;
+        case 3: f = decode_tiers<3>(bits, t, table, values, n); break;
+        case 4: f = decode_tiers<4>(bits, t, table, values, n); break;
+        case 5: f = decode_tiers<5>(bits, t, table, values, n); break;
+        case 6: f = decode_tiers<6>(bits, t, table, values, n); break;
+        default: f = decode_tiers<7>(bits, t, table, values, n); break;
+    }
+    if (f != TrimFault::none) return f;
+    in.skip(bits.consumed());
+    return in.overrun() ? TrimFault::shortData : TrimFault::none;
+}
+
 // Reads a channel stream's code block, after the pad byte before it; error: the error of each
 // rank, as a byte added with wrap-around.
 TrimFault trim_decode_codes(plat::ByteReader& in, std::array<uint8_t, 256>& error) {
     if (in.pos() % 2 != 0) in.skip(1);
-    std::array<uint8_t, 256> codeBlock{};
-    if (const TrimFault f = trim_decode_block(in, codeBlock.data(), 256); f != TrimFault::none) return f;
+    std::array<uint8_t, 256 + kSlack> codeBlock{};
+    if (const TrimFault f = decode_block(in, codeBlock.data(), 256); f != TrimFault::none) return f;
     uint32_t code = 0;
     for (int32_t k = 0; k < 256; ++k) {
         code = uint32_t(int32_t(code) + unfold(codeBlock[k])) & 0xFF;
@@ -326,12 +430,12 @@ TrimFault trim_decode_codes(plat::ByteReader& in, std::array<uint8_t, 256>& erro
 // tells it of each row of tiles done (or that the decoding stopped).
 TrimFault trim_decode_tiles(plat::ByteReader& in, int32_t width, int32_t height, uint8_t* out, int32_t& step,
                             RowsReady* ready) {
-    std::array<uint8_t, kTile * kTile> ranks{};
+    std::array<uint8_t, kTile * kTile + kSlack> ranks{};
     for (int32_t top = 0; top < height; top += kTile) {
         const int32_t rows = std::min(kTile, height - top);
         for (int32_t left = 0; left < width; left += kTile) {
             const int32_t columns = std::min(kTile, width - left);
-            if (const TrimFault f = trim_decode_block(in, ranks.data(), columns * rows); f != TrimFault::none) {
+            if (const TrimFault f = decode_block(in, ranks.data(), columns * rows); f != TrimFault::none) {
                 if (ready) ready->store(kStopped, std::memory_order_release), ready->notify_one();
                 return f;
             }
@@ -438,57 +542,10 @@ int32_t trim_encode_block(const uint8_t* values, int32_t n, uint8_t* out) {
 }
 
 TrimFault trim_decode_block(plat::ByteReader& in, uint8_t* values, int32_t n) {
-    const uint8_t first = in.u8();
-    if (in.overrun()) return TrimFault::shortData;
-    if (first == 0xF0) {
-        const uint8_t v = in.u8();
-        if (in.overrun()) return TrimFault::shortData;
-        std::memset(values, v, size_t(n));
-        return TrimFault::none;
-    }
-    if (first == 0x80) {
-        const std::span<const uint8_t> raw = in.view(size_t(n));
-        if (raw.empty()) return TrimFault::shortData;
-        std::memcpy(values, raw.data(), size_t(n));
-        return TrimFault::none;
-    }
-    Tiers t;
-    if (!tiers_of_header(in, first, t)) return in.overrun() ? TrimFault::shortData : TrimFault::badHeader;
-    const ValueTable& table = value_table(t);
-    plat::ByteReader ahead = in;
-    BitSpan bits{ahead.rest()};
-    int32_t i = 0;
-    // Four look-ups of at most 12 bits each from one window of 57; each writes four bytes, so
-    // the loop stops while they stay inside the values.
-    while (i + 13 <= n) {
-        uint64_t window = bits.window();
-        for (int32_t k = 0; k < 4; ++k) {
-            const uint32_t e = table[size_t(window >> (64 - kPeekBits))];
-            if (e >> 28) [[likely]] {
-                std::memcpy(values + i, &e, 4);
-                i += int32_t(e >> 28);
-                const int32_t length = int32_t(e >> 24) & 15;
-                window <<= length;
-                bits.at += uint64_t(length);
-                continue;
-            }
-            int32_t length = 0;
-            const int32_t v = slow_value(bits.window(), t, length);
-            if (v > 255) return TrimFault::badValue;
-            values[i++] = uint8_t(v);
-            bits.at += uint64_t(length);
-            break;
-        }
-    }
-    for (; i < n; ++i) {
-        int32_t length = 0;
-        const int32_t v = slow_value(bits.window(), t, length);
-        if (v > 255) return TrimFault::badValue;
-        values[i] = uint8_t(v);
-        bits.at += uint64_t(length);
-    }
-    in.skip(bits.consumed());
-    return in.overrun() ? TrimFault::shortData : TrimFault::none;
+    std::array<uint8_t, 256 + kSlack> room;
+    const TrimFault f = decode_block(in, room.data(), n);
+    if (f == TrimFault::none) std::memcpy(values, room.data(), size_t(n));
+    return f;
 }
 
 uint32_t trim_encode(std::FILE* file, Image* image, int16_t mono) {
@@ -536,8 +593,13 @@ TrimFault trim_decode(Image* image, std::span<const uint8_t> data, int16_t mono)
     const int32_t width = image->width, height = image->height;
     const int32_t channels = mono ? 1 : 3;
     const int64_t plane = int64_t(width) * height;
-    auto* buffer = static_cast<uint8_t*>(mem_alloc_numbered(plane * channels, 12073));
+    // Every byte of the planes is written before it is read: an uncleared block, which a kept
+    // block of an earlier picture can be without new pages.
+    const MemHandle block = vmem_alloc(plane * channels, "M 73");
+    auto* buffer = static_cast<uint8_t*>(vmem_lock(block));
     if (!buffer) {
+        if (block) vmem_free(block);
+        show_note("Memory alloc failed", nullptr);
         message_box(0);
         return TrimFault::noMemory;
     }
@@ -591,7 +653,8 @@ TrimFault trim_decode(Image* image, std::span<const uint8_t> data, int16_t mono)
     put_rows(image, buffer, plane, done, mono != 0, from, height);
     for (std::thread& t : putters) t.join();
     progress_end();
-    mem_free_numbered(buffer);
+    vmem_unlock(block);
+    vmem_free(block);
     return fault;
 }
 

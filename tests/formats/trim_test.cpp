@@ -209,6 +209,67 @@ TEST_F(Trim, BlocksAreBoundedAndDecodeToTheirValues) {
     }
 }
 
+// Every tier form a header can name, coded here value by value: blocks of runs of first-tier
+// values broken by escapes into each later tier decode to their values and end on their last
+// byte, whatever follows them.
+TEST_F(Trim, EveryTierFormDecodes) {
+    auto binary = [](int32_t v, int32_t width) {
+        std::string out;
+        for (int32_t b = width - 1; b >= 0; --b) out += char('0' + ((v >> b) & 1));
+        return out;
+    };
+    // A value's code: all ones in each tier it passes, then its offset in its own.
+    auto code = [&](int32_t v, const std::vector<int32_t>& widths) {
+        std::string out;
+        int32_t base = 0;
+        for (size_t k = 0; k + 1 < widths.size(); ++k) {
+            const int32_t span = (1 << widths[k]) - 1;
+            if (v - base < span) return out + binary(v - base, widths[k]);
+            out += binary(span, widths[k]);
+            base += span;
+        }
+        return out + binary(v - base, 8);
+    };
+    std::vector<std::vector<int32_t>> forms;
+    for (int32_t a = 1; a <= 7; ++a) {
+        forms.push_back({a, 8});
+        for (int32_t b = a; b <= 7; ++b) {
+            forms.push_back({a, b, 8});
+            for (int32_t c = b; c <= 7; ++c) forms.push_back({a, b, c, 8});
+        }
+    }
+    uint32_t s = 9;
+    auto next = [&] { return (s = s * 214013 + 2531011) >> 16; };
+    for (const std::vector<int32_t>& widths : forms) {
+        Bytes header = {uint8_t(widths[0] * 16 + (widths.size() == 2 ? 8 : widths[1]))};
+        if (widths.size() == 3) header.push_back(0x80);
+        if (widths.size() == 4) header.push_back(uint8_t(widths[2] * 16 + 8));
+        const int32_t firstTier = (1 << widths[0]) - 1;
+        for (const int32_t n : {1, 5, 17, 200, 256}) {
+            for (const int32_t escapes : {0, 3, 30}) {
+                SCOPED_TRACE(testing::Message() << "tiers " << widths[0] << " " << widths[1] << " " << widths.size()
+                                                << ", " << n << " values, " << escapes << "% escapes");
+                std::vector<uint8_t> values;
+                std::vector<std::string> codes;
+                for (int32_t i = 0; i < n; ++i) {
+                    const uint32_t r = next();
+                    const int32_t v = int32_t(r % 100) < escapes ? int32_t(firstTier + r / 100 % (256 - firstTier))
+                                                                  : int32_t(r / 100 % firstTier);
+                    values.push_back(uint8_t(v));
+                    codes.push_back(code(v, widths));
+                }
+                const Bytes block = cat({header, bits(codes)});
+                const Bytes data = cat({block, Bytes(40, 0xFF)});
+                plat::ByteReader in(data);
+                std::vector<uint8_t> back(static_cast<size_t>(n));
+                ASSERT_EQ(trim_decode_block(in, back.data(), n), TrimFault::none);
+                EXPECT_EQ(back, values);
+                EXPECT_EQ(in.pos(), block.size());
+            }
+        }
+    }
+}
+
 // Headers outside the format's table, values past 255 and data that ends early are refused.
 TEST_F(Trim, TheDecoderChecksHeadersValuesAndLength) {
     struct Case {
