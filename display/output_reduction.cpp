@@ -9,6 +9,7 @@
 #include "core/progress.h"
 #include "display/palette_select.h"
 #include "display/render.h"
+#include "display/chain_lines.h"
 #include "display/render_tables.h"
 #include "display/scan_lines.h"
 
@@ -50,49 +51,6 @@ void colour_row(const uint8_t* src, uint8_t* out, int32_t width, Rows& rows, con
         rows.g[x] = int16_t(cg = g - green[index]);
         rows.b[x] = int16_t(cb = b - blue[index]);
         out[x] = uint8_t(index);
-    }
-}
-
-// The default palettes' rows as chains of one lookup a step (display/render_tables.h): the rows
-// start at zero, so every error stays within the tables' span.
-
-// Shown values of the 256-colour palette less kCarryBias, so value - shown is the biased carry.
-struct BiasedPalette {
-    int32_t red[256], green[256], blue[256];
-    int32_t grey[766];  // what a grey of this channel sum shows (the default's greys are grey)
-};
-
-template <bool Right, bool Sixteen>
-void colour_chain_row(const uint8_t* src, uint8_t* out, int32_t width, Rows& rows, const BiasedPalette& pal) {
-    const ColourChain& t = colourChain;
-    uintptr_t cr = kCarryBias, cg = kCarryBias, cb = kCarryBias;
-    for (int32_t i = 0; i < width; ++i) {
-        const int32_t x = Right ? i : width - 1 - i;
-        const uint8_t* p = src + int64_t(x) * 4;
-        const uintptr_t kr = chain_key(chain_step(2 * p[0], rows.r[x]), cr);
-        const uintptr_t kg = chain_key(chain_step(2 * p[1], rows.g[x]), cg);
-        const uintptr_t kb = chain_key(chain_step(2 * p[2], rows.b[x]), cb);
-        const int32_t vr = t.value[kr], vg = t.value[kg], vb = t.value[kb];
-        if (Sixteen) {
-            const size_t key = size_t(t.key16Red[kr] + t.key16Green[kg] + t.key16Blue[kb]);
-            cr = uintptr_t(uint32_t(vr - shown16.red[key]));
-            cg = uintptr_t(uint32_t(vg - shown16.green[key]));
-            cb = uintptr_t(uint32_t(vb - shown16.blue[key]));
-            out[x] = uint8_t(color16Index[key]);
-        } else {
-            const size_t cube = size_t(t.cubeRed[kr] + t.cubeGreen[kg] + t.cubeBlue[kb]);
-            const size_t sum = size_t(vr + vg + vb);
-            // Both looked up, one chosen by a select, not a branch; the test is off the carry's path.
-            const bool isGrey = (((vr ^ vg) | (vg ^ vb)) & 224) == 0;
-            const int32_t grey = pal.grey[sum];
-            cr = uintptr_t(uint32_t(vr - (isGrey ? grey : pal.red[cube])));
-            cg = uintptr_t(uint32_t(vg - (isGrey ? grey : pal.green[cube])));
-            cb = uintptr_t(uint32_t(vb - (isGrey ? grey : pal.blue[cube])));
-            out[x] = uint8_t(isGrey ? greyIndexBySum[sum] : cube);
-        }
-        rows.r[x] = unbiased(cr);
-        rows.g[x] = unbiased(cg);
-        rows.b[x] = unbiased(cb);
     }
 }
 
@@ -152,15 +110,6 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
     std::fill_n(rows.g, width, int16_t(0));
     std::fill_n(rows.b, width, int16_t(0));
     const uint8_t* pixels = image->pixels;
-    BiasedPalette biased{};
-    if (form == 1)
-        for (int i = 0; i < 256; ++i) {
-            biased.red[i] = red[i] - kCarryBias;
-            biased.green[i] = green[i] - kCarryBias;
-            biased.blue[i] = blue[i] - kCarryBias;
-        }
-    if (form == 1)
-        for (size_t sum = 0; sum < 766; ++sum) biased.grey[sum] = biased.red[greyIndexBySum[sum]];
     // Forms 0 and 2 have no error chain; the others run serpentine, each row needing all of the last.
     ScanLines lines;
     lines.lines = height;
@@ -172,8 +121,17 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
     // Forms 4 and 5: the greys of a few rows ahead of the chain.
     constexpr int32_t kGreySlots = 16;
     std::vector<uint8_t> greys;
+    // The default palettes' chains keep their error rows biased as their carries: row y reads
+    // one set and writes the other.
+    const int32_t chained = chosenColours ? 0 : form == 1 || form == 3 ? 3 : form == 4 || form == 5 ? 1 : 0;
+    std::vector<uint16_t> biasedRows(2 * size_t(chained) * size_t(width), uint16_t(kCarryBias));
+    auto biased_rows = [&](int32_t set) { return biasedRows.data() + size_t(set) * size_t(chained) * size_t(width); };
+    std::vector<int16_t> greyBase;
+    std::vector<uint16_t> greyBelow;
     if (form == 4 || form == 5) {
         greys.resize(size_t(kGreySlots) * size_t(width));
+        greyBase.resize(size_t(width));
+        greyBelow.resize(size_t(width));
         lines.slots = kGreySlots;
         lines.prepare = [&](int32_t y, int32_t slot) {
             const uint8_t* src = pixels + int64_t(y) * width * 4;
@@ -202,12 +160,16 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
             };
             if (chosenColours)
                 run([](int32_t r, int32_t g, int32_t b) { return chosen(r, g, b); });
-            else if (form == 1)
-                right ? colour_chain_row<true, false>(src, o, width, rows, biased)
-                      : colour_chain_row<false, false>(src, o, width, rows, biased);
-            else
-                right ? colour_chain_row<true, true>(src, o, width, rows, biased)
-                      : colour_chain_row<false, true>(src, o, width, rows, biased);
+            else {
+                const LinePixels px{src, nullptr, false};
+                const uint16_t* in = biased_rows(y & 1);
+                uint16_t* to = biased_rows(1 - (y & 1));
+                const ColourRows cr{{in, in + width, in + 2 * int64_t(width)}, {to, to + width, to + 2 * int64_t(width)}};
+                if (form == 1)
+                    right ? colour_chain_line<true, false>(px, width, cr, o) : colour_chain_line<false, false>(px, width, cr, o);
+                else
+                    right ? colour_chain_line<true, true>(px, width, cr, o) : colour_chain_line<false, true>(px, width, cr, o);
+            }
             break;
         }
         case 2:
@@ -215,8 +177,13 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
             break;
         default: {
             const GreyChain& t = form == 5 ? monoChain : grey16Chain;
-            const uint8_t* grey = greys.data() + size_t(y % kGreySlots) * size_t(width);
-            right ? grey_chain_line<true>(grey, width, rows.r, t, o) : grey_chain_line<false>(grey, width, rows.r, t, o);
+            const GreyLine gl{greys.data() + size_t(y % kGreySlots) * size_t(width),
+                              biased_rows(y & 1),
+                              biased_rows(1 - (y & 1)),
+                              greyBase.data(),
+                              greyBelow.data(),
+                              o};
+            right ? grey_chain_line<true>(t, width, gl) : grey_chain_line<false>(t, width, gl);
             break;
         }
         }

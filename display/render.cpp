@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "core/progress.h"
 #include "core/state.h"
+#include "display/chain_lines.h"
 #include "display/render_tables.h"
 #include "display/scan_lines.h"
 #include "display/state.h"
@@ -299,90 +300,6 @@ void pack_bits(const uint8_t* index, int32_t width, uint8_t* out) {
     }
 }
 
-// The biased carries of the three channels along a line.
-struct ChainCarries {
-    uintptr_t r = kCarryBias, g = kCarryBias, b = kCarryBias;
-};
-struct ChainKeys {
-    uintptr_t r, g, b;
-};
-// The three keys of column x. Modes 1 and 3 diffuse an alpha view's alpha with the red row and
-// carry alone (Shared), as diffused() does; mode 6 diffuses it in each channel.
-template <bool Shared>
-inline ChainKeys chain_keys(const Line& l, const ErrorRows& rows, int32_t x, const ChainCarries& c) {
-    const uint8_t* p = pixel(l, x);
-    if (l.alpha) {
-        const uintptr_t r = chain_key(chain_step(2 * p[3], rows.r[x]), c.r);
-        if (Shared) return {r, r, r};
-        return {r, chain_key(chain_step(2 * p[3], rows.g[x]), c.g), chain_key(chain_step(2 * p[3], rows.b[x]), c.b)};
-    }
-    return {chain_key(chain_step(2 * p[0], rows.r[x]), c.r), chain_key(chain_step(2 * p[1], rows.g[x]), c.g),
-            chain_key(chain_step(2 * p[2], rows.b[x]), c.b)};
-}
-
-template <bool Right>
-void chain_16(const Line& l, const ErrorRows& rows, uint8_t* index) {
-    const ColourChain& t = colourChain;
-    ChainCarries c;
-    for (int32_t i = 0; i < l.width; ++i) {
-        const int32_t x = column<Right>(l, i);
-        const ChainKeys k = chain_keys<true>(l, rows, x, c);
-        const size_t key = size_t(t.key16Red[k.r] + t.key16Green[k.g] + t.key16Blue[k.b]);
-        c.r = uintptr_t(uint32_t(t.value[k.r] - shown16.red[key]));
-        c.g = uintptr_t(uint32_t(t.value[k.g] - shown16.green[key]));
-        c.b = uintptr_t(uint32_t(t.value[k.b] - shown16.blue[key]));
-        rows.r[x] = unbiased(c.r);
-        rows.g[x] = unbiased(c.g);
-        rows.b[x] = unbiased(c.b);
-        index[x] = uint8_t(color16Index[key]);
-    }
-}
-
-// The default palette as words less kCarryBias, so value - shown is the biased carry.
-struct WidePalette {
-    std::array<int32_t, 256> red, green, blue;
-    std::array<int32_t, 766> grey;  // what a grey of this channel sum shows (its entries are grey)
-};
-const WidePalette& wide_palette() {
-    static const WidePalette w = [] {
-        WidePalette q{};
-        const Palette& p = default_palette();
-        for (size_t i = 0; i < 256; ++i) {
-            q.red[i] = p.red[i] - kCarryBias;
-            q.green[i] = p.green[i] - kCarryBias;
-            q.blue[i] = p.blue[i] - kCarryBias;
-        }
-        for (size_t sum = 0; sum < 766; ++sum) q.grey[sum] = q.red[greyIndexBySum[sum]];
-        return q;
-    }();
-    return w;
-}
-
-template <bool Right>
-void chain_256(const Line& l, const ErrorRows& rows) {
-    const ColourChain& t = colourChain;
-    const WidePalette& pal = wide_palette();
-    ChainCarries c;
-    for (int32_t i = 0; i < l.width; ++i) {
-        const int32_t x = column<Right>(l, i);
-        const ChainKeys k = chain_keys<true>(l, rows, x, c);
-        const int32_t vr = t.value[k.r], vg = t.value[k.g], vb = t.value[k.b];
-        const size_t cube = size_t(t.cubeRed[k.r] + t.cubeGreen[k.g] + t.cubeBlue[k.b]);
-        const size_t sum = size_t(vr + vg + vb);
-        // The grey and the cube colour are both looked up and one chosen by a select, not a
-        // branch (whether a pixel is grey follows the picture); the test is off the carry's path.
-        const bool isGrey = (((vr ^ vg) | (vg ^ vb)) & 224) == 0;
-        const int32_t grey = pal.grey[sum];
-        c.r = uintptr_t(uint32_t(vr - (isGrey ? grey : pal.red[cube])));
-        c.g = uintptr_t(uint32_t(vg - (isGrey ? grey : pal.green[cube])));
-        c.b = uintptr_t(uint32_t(vb - (isGrey ? grey : pal.blue[cube])));
-        rows.r[x] = unbiased(c.r);
-        rows.g[x] = unbiased(c.g);
-        rows.b[x] = unbiased(c.b);
-        l.out[x] = uint8_t(isGrey ? greyIndexBySum[sum] : cube);
-    }
-}
-
 // By k: mode 6's next biased carry of a 5-bit and a 6-bit channel; mode 7's level less
 // kCarryBias and its index.
 struct WideChains {
@@ -404,45 +321,66 @@ const WideChains& wide_chains() {
     return w;
 }
 
-// The three channels are chains of their own, so they overlap in the core.
-void chain_rgb16(const Line& l, const ErrorRows& rows, Carries& carries) {
-    const WideChains& w = wide_chains();
-    const int32_t* value = colourChain.value.data();
-    ChainCarries c;
-    c.r = uintptr_t(carries.r + kCarryBias);
-    c.g = uintptr_t(carries.g + kCarryBias);
-    c.b = uintptr_t(carries.b + kCarryBias);
-    uint8_t* out = l.out;
-    for (int32_t x = 0; x < l.width; ++x, out += 3) {
-        const ChainKeys k = chain_keys<false>(l, rows, x, c);
-        c.r = w.carry5[k.r];
-        c.g = w.carry6[k.g];
-        c.b = w.carry5[k.b];
-        rows.r[x] = unbiased(c.r);
-        rows.g[x] = unbiased(c.g);
-        rows.b[x] = unbiased(c.b);
-        out[0] = uint8_t(value[k.b]);
-        out[1] = uint8_t(value[k.g]);
-        out[2] = uint8_t(value[k.r]);
-    }
-    carries = {unbiased(c.r), unbiased(c.g), unbiased(c.b)};
+// One channel of mode 6 along a line, from the carry the line before left, its diffused bytes
+// into `values`.
+template <int Channel>
+void chain_rgb16_channel(const Line& l, const uint16_t* in, uint16_t* out, int& lineCarry, uint8_t* values) {
+    struct Chain {
+        using State = uintptr_t;
+        const Line& l;
+        const uint16_t* in;
+        uint16_t* out;
+        uint8_t* values;
+        const uint32_t* next = Channel == 1 ? wide_chains().carry6.data() : wide_chains().carry5.data();
+        const int32_t* value = colourChain.value.data();
+        State guess() const { return kCarryBias; }
+        State step(int32_t x, State carry) const {
+            const uintptr_t k = chain_key(chain_step_biased(2 * pixel(l, x)[l.alpha ? 3 : Channel], in[x]), carry);
+            carry = next[k];
+            out[x] = uint16_t(carry);
+            values[x] = uint8_t(value[k]);
+            return carry;
+        }
+        State after(int32_t x) const { return out[x]; }
+    };
+    lineCarry = unbiased(run_chain_segments<kChainSegments>(Chain{l, in, out, values}, l.width,
+                                                            uintptr_t(lineCarry + kCarryBias)));
 }
 
-// One channel of mode 6 along a line, its diffused bytes into `values`.
-template <int Channel>
-void chain_rgb16_channel(const Line& l, int16_t* row, int& lineCarry, uint8_t* values) {
-    const WideChains& w = wide_chains();
-    const uint32_t* next = Channel == 1 ? w.carry6.data() : w.carry5.data();
-    const int32_t* value = colourChain.value.data();
-    uintptr_t carry = uintptr_t(lineCarry + kCarryBias);
-    for (int32_t x = 0; x < l.width; ++x) {
-        const uint8_t* p = pixel(l, x);
-        const uintptr_t k = chain_key(chain_step(2 * p[l.alpha ? 3 : Channel], row[x]), carry);
-        carry = next[k];
-        row[x] = unbiased(carry);
-        values[x] = uint8_t(value[k]);
+// A line of mode 6's three channels, blue, green, red, into the DIB.
+void interleave_rgb16(const uint8_t* r, const uint8_t* g, const uint8_t* b, int32_t width, uint8_t* out) {
+    for (int32_t x = 0; x < width; ++x, out += 3) {
+        out[0] = b[x];
+        out[1] = g[x];
+        out[2] = r[x];
     }
-    lineCarry = unbiased(carry);
+}
+
+// A line of mode 6 on one thread: the three channels are chains of their own, so one loop
+// overlaps them in the core.
+void chain_rgb16(const Line& l, const ColourRows& rows, Carries& carries) {
+    const WideChains& w = wide_chains();
+    const int32_t* value = colourChain.value.data();
+    uintptr_t cr = uintptr_t(carries.r + kCarryBias), cg = uintptr_t(carries.g + kCarryBias),
+              cb = uintptr_t(carries.b + kCarryBias);
+    uint8_t* out = l.out;
+    for (int32_t x = 0; x < l.width; ++x, out += 3) {
+        const uint8_t* p = pixel(l, x);
+        const int32_t r2 = 2 * p[l.alpha ? 3 : 0], g2 = 2 * p[l.alpha ? 3 : 1], b2 = 2 * p[l.alpha ? 3 : 2];
+        const uintptr_t kr = chain_key(chain_step_biased(r2, rows.in[0][x]), cr);
+        const uintptr_t kg = chain_key(chain_step_biased(g2, rows.in[1][x]), cg);
+        const uintptr_t kb = chain_key(chain_step_biased(b2, rows.in[2][x]), cb);
+        cr = w.carry5[kr];
+        cg = w.carry6[kg];
+        cb = w.carry5[kb];
+        rows.out[0][x] = uint16_t(cr);
+        rows.out[1][x] = uint16_t(cg);
+        rows.out[2][x] = uint16_t(cb);
+        out[0] = uint8_t(value[kb]);
+        out[1] = uint8_t(value[kg]);
+        out[2] = uint8_t(value[kr]);
+    }
+    carries = {unbiased(cr), unbiased(cg), unbiased(cb)};
 }
 
 // Mode 6's channels diffuse apart, so each runs on a scan_lines helper thread through a ring of
@@ -453,18 +391,18 @@ public:
     Rgb16Channels(int32_t lines, int32_t width) : lines_(lines), width_(width), ring_(size_t(3 * kRing) * size_t(width)) {}
 
     // False, with nothing run, when no threads could be had.
-    template <typename LineOf, typename Before>
-    bool run(const LineOf& line_of, const ErrorRows& rows, Carries& carries, const Before& before) {
-        int16_t* const channelRows[3] = {rows.r, rows.g, rows.b};
+    template <typename LineOf, typename RowsOf, typename Before>
+    bool run(const LineOf& line_of, const RowsOf& rows_of, Carries& carries, const Before& before) {
         int* const channelCarries[3] = {&carries.r, &carries.g, &carries.b};
         auto channel = [&](int c) {
             for (int32_t j = 0; j < lines_; ++j) {
                 wait_until(packed_, j - kRing + 1);
                 uint8_t* values = slot(c, j);
                 const Line l = line_of(j);
-                if (c == 0) chain_rgb16_channel<0>(l, channelRows[c], *channelCarries[c], values);
-                if (c == 1) chain_rgb16_channel<1>(l, channelRows[c], *channelCarries[c], values);
-                if (c == 2) chain_rgb16_channel<2>(l, channelRows[c], *channelCarries[c], values);
+                const ColourRows rows = rows_of(j);
+                if (c == 0) chain_rgb16_channel<0>(l, rows.in[0], rows.out[0], *channelCarries[c], values);
+                if (c == 1) chain_rgb16_channel<1>(l, rows.in[1], rows.out[1], *channelCarries[c], values);
+                if (c == 2) chain_rgb16_channel<2>(l, rows.in[2], rows.out[2], *channelCarries[c], values);
                 done_[c].v.store(j + 1, std::memory_order_release);
                 done_[c].v.notify_all();
             }
@@ -473,13 +411,7 @@ public:
             for (int32_t j = 0; j < lines_; ++j) {
                 before(j, std::min({done_[0].v.load(), done_[1].v.load(), done_[2].v.load()}));
                 for (int c = 0; c < 3; ++c) wait_until(done_[c], j + 1);
-                const uint8_t *r = slot(0, j), *g = slot(1, j), *b = slot(2, j);
-                uint8_t* out = line_of(j).out;
-                for (int32_t x = 0; x < width_; ++x, out += 3) {
-                    out[0] = b[x];
-                    out[1] = g[x];
-                    out[2] = r[x];
-                }
+                interleave_rgb16(slot(0, j), slot(1, j), slot(2, j), width_, line_of(j).out);
                 packed_.v.store(j + 1, std::memory_order_release);
                 packed_.v.notify_all();
             }
@@ -742,6 +674,18 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
     constexpr int32_t kGreySlots = 16;
     const bool greyChain = mode == 4 || mode == 5;
     std::vector<uint8_t> greys(greyChain ? size_t(kGreySlots) * size_t(width) : 0);
+    // The error rows of the chains that run whole lines, biased as they keep their carries: line
+    // j reads one set and writes the other.
+    const bool lineChains = mode != 0 && mode != 2 && mode != 7;
+    std::vector<uint16_t> biasedRows(lineChains ? 2 * size_t(channels) * size_t(width) : 0, uint16_t(kCarryBias));
+    auto biased_rows = [&](int32_t set) { return biasedRows.data() + size_t(set) * size_t(channels) * size_t(width); };
+    auto colour_rows = [&](int32_t j) {
+        uint16_t* in = biased_rows(j & 1);
+        uint16_t* out = biased_rows(1 - (j & 1));
+        return ColourRows{{in, in + width, in + 2 * int64_t(width)}, {out, out + width, out + 2 * int64_t(width)}};
+    };
+    std::vector<int16_t> greyBase(greyChain ? size_t(width) : 0);
+    std::vector<uint16_t> greyBelow(greyChain ? size_t(width) : 0);
 
     ScanLines lines;
     lines.lines = std::max(scanLast - scanFirst + 1, 0);
@@ -775,22 +719,35 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
             if (stream) _mm_sfence();  // this thread's streamed stores are seen before the DIB is handed over
 #endif
             break;
-        case 1: right ? chain_256<true>(line, er) : chain_256<false>(line, er); break;
-        case 2: line_grey256(line); break;
-        case 3:
-            right ? chain_16<true>(line, er, index.data()) : chain_16<false>(line, er, index.data());
-            pack_nibbles(index.data(), width, line.out);
+        case 1:
+        case 3: {
+            const LinePixels px{line.src, columns.data(), alpha};
+            const ColourRows cr = colour_rows(j);
+            uint8_t* indices = mode == 1 ? line.out : index.data();
+            if (mode == 1)
+                right ? colour_chain_line<true, false>(px, width, cr, indices)
+                      : colour_chain_line<false, false>(px, width, cr, indices);
+            else
+                right ? colour_chain_line<true, true>(px, width, cr, indices)
+                      : colour_chain_line<false, true>(px, width, cr, indices);
+            if (mode == 3) pack_nibbles(index.data(), width, line.out);
             break;
+        }
+        case 2: line_grey256(line); break;
         case 4:
         case 5: {
             const GreyChain& t = mode == 4 ? grey16Chain : monoChain;
-            const uint8_t* grey = greys.data() + size_t(j % kGreySlots) * size_t(width);
-            right ? grey_chain_line<true>(grey, width, rr, t, index.data())
-                  : grey_chain_line<false>(grey, width, rr, t, index.data());
+            const GreyLine gl{greys.data() + size_t(j % kGreySlots) * size_t(width),
+                              biased_rows(j & 1),
+                              biased_rows(1 - (j & 1)),
+                              greyBase.data(),
+                              greyBelow.data(),
+                              index.data()};
+            right ? grey_chain_line<true>(t, width, gl) : grey_chain_line<false>(t, width, gl);
             mode == 4 ? pack_nibbles(index.data(), width, line.out) : pack_bits(index.data(), width, line.out);
             break;
         }
-        case 6: chain_rgb16(line, er, carries); break;
+        case 6: chain_rgb16(line, colour_rows(j), carries); break;
         case 7: chain_grey64(line, rr, x0, x1, carry); break;
         }
     };
@@ -812,9 +769,14 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
             const int64_t row = rows[size_t(height - 1 - s)];
             return Line{pixels + row * imageWidth * 4, columns.data(), width, alpha, bits + int64_t(j) * stride};
         };
-        ran = Rgb16Channels(lines.lines, width).run(line_of, er, carries, lines.before);
+        ran = Rgb16Channels(lines.lines, width).run(line_of, colour_rows, carries, lines.before);
     }
     if (!ran) run_scan_lines(lines);
+    if (lineChains) {
+        const uint16_t* last = biased_rows(lines.lines & 1);
+        for (int32_t i = 0; i < channels; ++i)
+            for (int32_t x = 0; x < width; ++x) chainRows[i][x] = unbiased(last[int64_t(i) * width + x]);
+    }
 
     // The display's rows end as the serial chain leaves them (a nested render may have moved them).
     const bool failed = !ensure_error_rows(width);

@@ -96,9 +96,9 @@ constexpr GreyChain make_grey_chain(bool mono) {
     for (int32_t i = 0; i < kChainKeys; ++i) {
         const int32_t v = chain_value(i);
         const int32_t index = mono ? (v > 127 ? 1 : 0) : v >> 4;
-        t.carry[size_t(i)] = uint32_t(v - (mono ? 255 : 17) * index + kCarryBias);
-        t.index[size_t(i)] = uint8_t(index);
+        t.carry[size_t(i)] = uint16_t(v - (mono ? 255 : 17) * index + kCarryBias);
     }
+    t.mono = mono;
     return t;
 }
 

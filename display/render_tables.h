@@ -49,35 +49,23 @@ struct ChainStep {
 inline ChainStep chain_step(int32_t value2, int32_t row) {
     return {intptr_t(value2) + row - kCarryBias + kChainBias, uintptr_t(kCarryBias - row)};
 }
+// The same from a row entry kept plus kCarryBias.
+inline ChainStep chain_step_biased(int32_t value2, uint32_t row) { return chain_step(value2, int32_t(row) - kCarryBias); }
 // The table position of the step for a biased carry.
 inline uintptr_t chain_key(ChainStep step, uintptr_t carry) {
     return uintptr_t(step.base) + carry + uintptr_t(carry < step.below);
 }
 
-// By k + kChainBias: the next carry (biased) and the index shown, of one grey chain.
+// By k + kChainBias: the next carry (biased) of one grey chain.
 struct GreyChain {
-    std::array<uint32_t, kChainKeys> carry;
-    std::array<uint8_t, kChainKeys> index;
+    std::array<uint16_t, kChainKeys> carry;
+    bool mono;  // black and white at 127, else 16 greys of 17 steps
 };
-extern const GreyChain grey16Chain;  // 16 greys of 17 steps
-extern const GreyChain monoChain;    // black and white at 127
+extern const GreyChain grey16Chain;
+extern const GreyChain monoChain;
 
 // A biased carry as the error a row keeps.
 inline int16_t unbiased(uintptr_t carry) { return int16_t(int32_t(carry) - kCarryBias); }
-
-// One line of a grey chain over its greys, rightwards or leftwards, from a zero carry; the
-// error rows start at zero, so every error stays within the tables' span.
-template <bool Right>
-void grey_chain_line(const uint8_t* grey, int32_t width, int16_t* row, const GreyChain& t, uint8_t* index) {
-    uintptr_t carry = kCarryBias;
-    for (int32_t i = 0; i < width; ++i) {
-        const int32_t x = Right ? i : width - 1 - i;
-        const uintptr_t k = chain_key(chain_step(2 * grey[x], row[x]), carry);
-        carry = t.carry[k];
-        row[x] = unbiased(carry);
-        index[x] = t.index[k];
-    }
-}
 
 // By k + kChainBias: the diffused value limited to a byte, and per channel its share of the
 // 16-colour key and of the default-palette cube index.

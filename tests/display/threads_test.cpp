@@ -76,6 +76,26 @@ protected:
         bytes.insert(bytes.end(), red, red + 256);
         return bytes;
     }
+    // Bands of flat colours (a grey, colours whose channels step by uneven amounts, the ends of
+    // the range) between bands of noise, each band a few pixels or many wide.
+    Image* banded(int32_t w, int32_t h) {
+        static constexpr uint8_t kFlat[][3] = {{128, 128, 128}, {10, 200, 90}, {255, 255, 255}, {0, 0, 0}, {77, 31, 240}};
+        Image* image = alloc_image(w, h, "test");
+        uint32_t seed = uint32_t(w * 31 + h);
+        uint8_t* p = image->pixels;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x, p += 4) {
+                seed = seed * 1664525u + 1013904223u;
+                const int32_t band = (x / (y % 2 == 0 ? 7 : 300) + y) % 7;
+                for (int c = 0; c < 4; ++c)
+                    p[c] = band < 5 ? (c < 3 ? kFlat[band][c] : uint8_t(40 * band)) : uint8_t(seed >> (c * 6 + 5));
+            }
+        unlock_image(image);
+        images.push_back(image);
+        return image;
+    }
+    void expect_line_by_line(Image* image);
+    void expect_arithmetic(Image* image);
     std::vector<Image*> images;
 };
 
@@ -164,53 +184,67 @@ TEST_F(Threads, EveryOutputFormGivesTheOneThreadBytes) {
     }
 }
 
-TEST_F(Threads, WholeRendersGiveTheBytesOfTheLineByLineRender) {
-    // Guards the whole render's chains, fed by tables, parting from the line code the film's
-    // thumbnails use: each scan line from zeroed rows, serpentine where the mode is.
-    for (const auto& size : kSizes) {
-        Image* image = noisy(size[0], size[1]);
-        const int32_t w = image->width, h = image->height;
-        std::vector<int32_t> columns(static_cast<size_t>(w));
-        for (int32_t x = 0; x < w; ++x) columns[size_t(x)] = x;
-        for (int16_t mode = 0; mode < kDisplayModes; ++mode) {
-            const Bytes whole = render(image, mode);
-            const DisplayModeForm form = display_mode_form(mode);
-            const int64_t stride = plat::dib_stride(w, form.bits);
-            const int64_t used = (int64_t(w) * form.bits + 7) / 8;
-            const size_t bits = plat::kDibHeaderBytes + size_t(form.colors) * 4;
-            ASSERT_TRUE(render_error_rows(w));
-            std::fill_n(display.rdith, w, int16_t(0));
-            std::fill_n(display.gdith, w, int16_t(0));
-            std::fill_n(display.bdith, w, int16_t(0));
-            DitherCarries carries;
-            lock_image(image);
-            Bytes line(static_cast<size_t>(stride));
-            int32_t differing = -1;
-            for (int32_t s = 0; s < h && differing < 0; ++s) {
-                render_dib_line(mode, image->pixels + int64_t(h - 1 - s) * w * 4, columns.data(), w, s % 2 == 0,
-                                carries, line.data());
-                if (!std::equal(line.begin(), line.begin() + used, whole.begin() + int64_t(bits) + s * stride))
-                    differing = s;
-            }
-            unlock_image(image);
-            EXPECT_EQ(differing, -1) << w << "x" << h << " mode " << mode << ": first scan line that differs";
+// Every mode's whole render against the line code the film's thumbnails use: each scan line
+// from zeroed rows, serpentine where the mode is.
+void Threads::expect_line_by_line(Image* image) {
+    const int32_t w = image->width, h = image->height;
+    std::vector<int32_t> columns(static_cast<size_t>(w));
+    for (int32_t x = 0; x < w; ++x) columns[size_t(x)] = x;
+    for (int16_t mode = 0; mode < kDisplayModes; ++mode) {
+        const Bytes whole = render(image, mode);
+        const DisplayModeForm form = display_mode_form(mode);
+        const int64_t stride = plat::dib_stride(w, form.bits);
+        const int64_t used = (int64_t(w) * form.bits + 7) / 8;
+        const size_t bits = plat::kDibHeaderBytes + size_t(form.colors) * 4;
+        ASSERT_TRUE(render_error_rows(w));
+        std::fill_n(display.rdith, w, int16_t(0));
+        std::fill_n(display.gdith, w, int16_t(0));
+        std::fill_n(display.bdith, w, int16_t(0));
+        DitherCarries carries;
+        lock_image(image);
+        Bytes line(static_cast<size_t>(stride));
+        int32_t differing = -1;
+        for (int32_t s = 0; s < h && differing < 0; ++s) {
+            render_dib_line(mode, image->pixels + int64_t(h - 1 - s) * w * 4, columns.data(), w, s % 2 == 0, carries,
+                            line.data());
+            if (!std::equal(line.begin(), line.begin() + used, whole.begin() + int64_t(bits) + s * stride))
+                differing = s;
         }
+        unlock_image(image);
+        EXPECT_EQ(differing, -1) << w << "x" << h << " mode " << mode << ": first scan line that differs";
     }
+}
+
+// The reductions with error chains against reduce_by_arithmetic.
+void Threads::expect_arithmetic(Image* image) {
+    for (int16_t form : {1, 3, 4, 5}) {
+        Bytes got = reduce(image, form);
+        got.resize(size_t(image->width) * size_t(image->height));
+        lock_image(image);
+        const Bytes want = reduce_by_arithmetic(image, form);
+        unlock_image(image);
+        EXPECT_TRUE(got == want) << image->width << "x" << image->height << " form " << form;
+    }
+}
+
+TEST_F(Threads, WholeRendersGiveTheBytesOfTheLineByLineRender) {
+    // Guards the whole render's chains, fed by tables, parting from the line code.
+    for (const auto& size : kSizes) expect_line_by_line(noisy(size[0], size[1]));
 }
 
 TEST_F(Threads, ReductionsGiveTheIndicesOfPlainArithmetic) {
     // Guards the reduction's chain tables (the diffused value, its limits, the rounding of a
     // negative half error) giving other indices than the arithmetic they stand for.
-    for (const auto& size : kSizes) {
-        Image* image = noisy(size[0], size[1]);
-        for (int16_t form : {1, 3, 4, 5}) {
-            Bytes got = reduce(image, form);
-            got.resize(size_t(image->width) * size_t(image->height));
-            lock_image(image);
-            const Bytes want = reduce_by_arithmetic(image, form);
-            unlock_image(image);
-            EXPECT_TRUE(got == want) << size[0] << "x" << size[1] << " form " << form;
-        }
+    for (const auto& size : kSizes) expect_arithmetic(noisy(size[0], size[1]));
+}
+
+TEST_F(Threads, ChainLinesCutIntoSegmentsGiveThePlainChain) {
+    // Guards the segments of a line that start from a guessed carry: flat colours, whose runs
+    // from two carries can stay apart to the segment's end, beside noise, where they meet at
+    // once; widths about where a line is first cut and with segments of unequal lengths.
+    for (const auto& size : std::vector<std::array<int32_t, 2>>{{127, 4}, {128, 4}, {131, 5}, {1000, 9}}) {
+        expect_line_by_line(banded(size[0], size[1]));
+        expect_arithmetic(banded(size[0], size[1]));
     }
 }
 

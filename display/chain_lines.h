@@ -1,0 +1,214 @@
+// Error chains a line at a time, the line cut into segments whose steps the core overlaps.
+//
+// A dithering chain carries its error from each pixel to the next, so one line is one long
+// dependency: each step waits for the lookup before it. Yet two runs of a line's chain from
+// different carries mostly meet within a few pixels and go on alike, since each step passes
+// on only half of what they differ by. So the segments after the first start from a guessed carry, all side by side;
+// then each, in order, is run again from its true carry (where the one before ended) until its
+// carry is what the guessed run had there. From that pixel on the guessed run was right. Where
+// the runs never meet (a flat colour can keep them apart) the whole segment is run again, so
+// the result is always the plain chain's, at worst at the plain chain's speed.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "display/render_tables.h"
+
+// A chain over positions 0 .. count - 1 of a line in the order it runs:
+//   using State = ...;                 the carry between steps, comparable with ==
+//   State guess() const;               where segments after the first start
+//   State step(int32_t i, State) const;  position i's step: reads the error row the line came
+//                                      with, writes its own row and its output, and returns
+//                                      the carry it leaves
+//   State after(int32_t i) const;      the carry the last step at i left, read from its row
+// Its rows in and out must be apart: a segment's step is run again after others have run.
+template <int32_t Segments, typename Chain>
+typename Chain::State run_chain_segments(const Chain& chain, int32_t count, typename Chain::State start) {
+    using State = typename Chain::State;
+    // Below this a line gains nothing from its segments.
+    constexpr int32_t kMinSegment = 32;
+    if (Segments < 2 || count < Segments * kMinSegment) {
+        for (int32_t i = 0; i < count; ++i) start = chain.step(i, start);
+        return start;
+    }
+    std::array<int32_t, Segments + 1> from{};
+    for (int32_t s = 0; s <= Segments; ++s) from[size_t(s)] = int32_t(int64_t(count) * s / Segments);
+    int32_t shortest = count;
+    for (int32_t s = 0; s < Segments; ++s) shortest = std::min(shortest, from[size_t(s) + 1] - from[size_t(s)]);
+
+    std::array<State, Segments> carry;
+    carry.fill(chain.guess());
+    carry[0] = start;
+    [&]<size_t... S>(std::index_sequence<S...>) {
+        for (int32_t i = 0; i < shortest; ++i) ((carry[S] = chain.step(from[S] + i, carry[S])), ...);
+    }(std::make_index_sequence<size_t(Segments)>{});
+    for (int32_t s = 0; s < Segments; ++s)
+        for (int32_t i = from[size_t(s)] + shortest; i < from[size_t(s) + 1]; ++i)
+            carry[size_t(s)] = chain.step(i, carry[size_t(s)]);
+
+    for (int32_t s = 1; s < Segments; ++s) {
+        State truth = carry[size_t(s) - 1];
+        if (truth == chain.guess()) continue;
+        int32_t i = from[size_t(s)];
+        for (; i < from[size_t(s) + 1]; ++i) {
+            const State guessed = chain.after(i);
+            truth = chain.step(i, truth);
+            if (truth == guessed) break;
+        }
+        if (i == from[size_t(s) + 1]) carry[size_t(s)] = truth;
+    }
+    return carry[Segments - 1];
+}
+
+// One line of a grey chain. The rows hold each error plus kCarryBias, as the chain keeps its
+// carry; `base` and `below` are the line's own room for a step's key parts, worked out before
+// the chain runs so that its steps are a compare, an add and the lookup.
+struct GreyLine {
+    const uint8_t* grey;
+    const uint16_t* in;  // the row the line came with
+    uint16_t* out;       // the row it leaves
+    int16_t* base;
+    uint16_t* below;
+    uint8_t* index;  // each pixel's grey level
+};
+
+// Segments a line of a chain runs in: as many as keep their carries in registers.
+constexpr int32_t kChainSegments = 3;
+constexpr int32_t kColourChainSegments = 2;
+
+// Each pixel's level from the grey, the row it came with and the carry into it (the carry the
+// step before it left, or none at the line's start).
+template <bool Right, bool Mono>
+void grey_levels(int32_t width, const GreyLine& line) {
+    auto level = [&](int32_t x, int32_t before) {
+        const int32_t s = int32_t(line.in[x]) + before - 2 * kCarryBias;
+        const int32_t v = std::min(std::max(line.grey[x] + ((s - (s >> 31)) >> 1), 0), 255);  // s / 2 toward zero
+        line.index[x] = uint8_t(Mono ? (v > 127) : v >> 4);
+    };
+    if (width <= 0) return;
+    if (Right) {
+        level(0, kCarryBias);
+        for (int32_t x = 1; x < width; ++x) level(x, line.out[x - 1]);
+    } else {
+        level(width - 1, kCarryBias);
+        for (int32_t x = 0; x + 1 < width; ++x) level(x, line.out[x + 1]);
+    }
+}
+
+template <bool Right>
+void grey_chain_line(const GreyChain& t, int32_t width, const GreyLine& line) {
+    for (int32_t x = 0; x < width; ++x) {
+        const ChainStep s = chain_step_biased(2 * line.grey[x], line.in[x]);
+        line.base[x] = int16_t(s.base);
+        line.below[x] = uint16_t(s.below);
+    }
+    struct Chain {
+        using State = uintptr_t;
+        const GreyChain& t;
+        const GreyLine& l;
+        int32_t width;
+        int32_t at(int32_t i) const { return Right ? i : width - 1 - i; }
+        State guess() const { return kCarryBias; }
+        State step(int32_t i, State carry) const {
+            const int32_t x = at(i);
+            carry = t.carry[uintptr_t(intptr_t(l.base[x])) + carry + uintptr_t(carry < l.below[x])];
+            l.out[x] = uint16_t(carry);
+            return carry;
+        }
+        State after(int32_t i) const { return l.out[at(i)]; }
+    };
+    run_chain_segments<kChainSegments>(Chain{t, line, width}, width, uintptr_t(kCarryBias));
+    // The levels, from the carry into each step: off the chain, so this is plain arithmetic
+    // the compiler can run many pixels at a time.
+    t.mono ? grey_levels<Right, true>(width, line) : grey_levels<Right, false>(width, line);
+}
+
+// The default 256-colour palette's shown values less kCarryBias, so value - shown is the biased
+// carry, with what a grey of each channel sum shows (the palette's greys are grey).
+struct ChainPalette {
+    std::array<int32_t, 256> red, green, blue;
+    std::array<int32_t, 766> grey;
+};
+const ChainPalette& default_chain_palette();
+
+// The three channels' error rows of a colour line, biased as the chain keeps its carries.
+struct ColourRows {
+    const uint16_t* in[3];
+    uint16_t* out[3];
+};
+
+// A picture line's pixels by column: `at(x)` is the pixel's four bytes and `alpha` says to
+// diffuse its alpha byte, with the red row and carry, in place of its colour.
+struct LinePixels {
+    const uint8_t* src;
+    const int32_t* columns;  // image column of each column, or none for one to one
+    bool alpha;
+    const uint8_t* at(int32_t x) const { return src + int64_t(columns ? columns[x] : x) * 4; }
+};
+
+// One line of the 256-colour (Sixteen false) or 16-colour chain, the index of each pixel into
+// `index`; the tables stand for diffusing each channel, the 16-colour palette's nearest entry by
+// the top three bits of each, and the default palette's cube or grey.
+template <bool Right, bool Sixteen>
+void colour_chain_line(const LinePixels& pixels, int32_t width, const ColourRows& rows, uint8_t* index) {
+    struct Carries {
+        uintptr_t r, g, b;
+        bool operator==(const Carries&) const = default;
+    };
+    struct Chain {
+        using State = Carries;
+        const LinePixels& px;
+        const ColourRows& rows;
+        uint8_t* index;
+        int32_t width;
+        const ColourChain& t = colourChain;
+        const ChainPalette& pal = default_chain_palette();
+        int32_t at(int32_t i) const { return Right ? i : width - 1 - i; }
+        State guess() const { return {kCarryBias, kCarryBias, kCarryBias}; }
+        State step(int32_t i, State c) const {
+            const int32_t x = at(i);
+            const uint8_t* p = px.at(x);
+            uintptr_t kr, kg, kb;
+            kr = chain_key(chain_step_biased(2 * p[px.alpha ? 3 : 0], rows.in[0][x]), c.r);
+            if (px.alpha) {
+                kg = kb = kr;
+            } else {
+                kg = chain_key(chain_step_biased(2 * p[1], rows.in[1][x]), c.g);
+                kb = chain_key(chain_step_biased(2 * p[2], rows.in[2][x]), c.b);
+            }
+            const int32_t vr = t.value[kr], vg = t.value[kg], vb = t.value[kb];
+            int32_t shownR, shownG, shownB, shown;
+            if (Sixteen) {
+                const size_t key = size_t(t.key16Red[kr] + t.key16Green[kg] + t.key16Blue[kb]);
+                shownR = shown16.red[key], shownG = shown16.green[key], shownB = shown16.blue[key];
+                shown = color16Index[key];
+            } else {
+                const size_t cube = size_t(t.cubeRed[kr] + t.cubeGreen[kg] + t.cubeBlue[kb]);
+                const size_t sum = size_t(vr + vg + vb);
+                // The grey and the cube colour are both looked up and one chosen by a select, not
+                // a branch (whether a pixel is grey follows the picture); the test is off the
+                // carries' path.
+                const bool isGrey = (((vr ^ vg) | (vg ^ vb)) & 224) == 0;
+                const int32_t grey = pal.grey[sum];
+                shownR = isGrey ? grey : pal.red[cube];
+                shownG = isGrey ? grey : pal.green[cube];
+                shownB = isGrey ? grey : pal.blue[cube];
+                shown = isGrey ? greyIndexBySum[sum] : int32_t(cube);
+            }
+            c = {uintptr_t(uint32_t(vr - shownR)), uintptr_t(uint32_t(vg - shownG)), uintptr_t(uint32_t(vb - shownB))};
+            rows.out[0][x] = uint16_t(c.r);
+            rows.out[1][x] = uint16_t(c.g);
+            rows.out[2][x] = uint16_t(c.b);
+            index[x] = uint8_t(shown);
+            return c;
+        }
+        State after(int32_t i) const {
+            const int32_t x = at(i);
+            return {rows.out[0][x], rows.out[1][x], rows.out[2][x]};
+        }
+    };
+    run_chain_segments<kColourChainSegments>(Chain{pixels, rows, index, width}, width, Chain{pixels, rows, index, width}.guess());
+}
