@@ -1,9 +1,11 @@
 // Writing 100 frames of 640 x 480 as a 24-bit AVI file and as an FLC file (also 1000 frames, whose
 // cost should be ten times that of 100), each against writing the same number of bytes, frame by
-// frame, as a plain file in the same run.
+// frame, as a plain file in the same run. The FLC is written one call a frame (the sequence
+// run's way) and in one call for all frames (the film export's way).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -90,8 +92,23 @@ void BM_WriteFlc(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteFlc)->Arg(kFrames)->Arg(10 * kFrames)->Unit(benchmark::kMillisecond);
 
+// The film export's path: the same frames in one call, reduced ahead on the row pool and
+// written in order (the same file as BM_WriteFlc's).
+void BM_WriteFlcFrames(benchmark::State& state) {
+    picture(0);
+    const std::string out = path(".flcs");
+    const int32_t frames = int32_t(state.range(0));
+    const std::function<Image*(int32_t)> frameOf = [](int32_t k) { return picture(k); };
+    for (auto _ : state) benchmark::DoNotOptimize(write_flic_frames(frames, frameOf, out.c_str()));
+    std::remove(out.c_str());
+    state.SetBytesProcessed(int64_t(state.iterations()) * flc_bytes(frames));
+}
+BENCHMARK(BM_WriteFlcFrames)->Arg(kFrames)->Arg(10 * kFrames)->Unit(benchmark::kMillisecond);
+
 ZOLT_BENCH_RATIO(BM_WriteAvi24, BM_PlainWriteAviBytes);
 ZOLT_BENCH_RATIO(BM_WriteFlc, BM_PlainWriteFlcBytes);
+ZOLT_BENCH_RATIO(BM_WriteFlcFrames, BM_PlainWriteFlcBytes);
 [[maybe_unused]] const bool tenTimesTheFrames = bench_ratio("BM_WriteFlc/1000", "BM_WriteFlc/100");
+[[maybe_unused]] const bool tenTimesTheBatch = bench_ratio("BM_WriteFlcFrames/1000", "BM_WriteFlcFrames/100");
 
 }  // namespace

@@ -102,14 +102,16 @@ int16_t film_export_flic(const char* path, Image**) {
         return 1;
     }
     progress_sequence_begin("Saving FLICK", total);
-    for (size_t k = 0; k < filled.size(); ++k) {
-        progress_sequence_update(filled[k]);
-        // With empty frames left out, the ring follows the last frame written, not the film's last.
-        if (write_flic_frame(film_frame(filled[k]), file.temporary.c_str(), int32_t(k), int32_t(filled.size())) != 0) {
-            file.drop();
-            progress_sequence_end();
-            return 1;
-        }
+    // With empty frames left out, the ring follows the last frame written, not the film's last.
+    // The writer reduces frames ahead on threads and writes them in order; the frames bar shows
+    // the frame being written.
+    const int16_t answer = write_flic_frames(
+        int32_t(filled.size()), [&](int32_t k) { return film_frame(filled[size_t(k)]); }, file.temporary.c_str(),
+        [&](int32_t k) { progress_sequence_update(filled[size_t(k)]); });
+    if (answer != 0) {
+        file.drop();
+        progress_sequence_end();
+        return 1;
     }
     progress_sequence_end();
     if (!file.put()) {

@@ -14,7 +14,9 @@ int16_t film_save_avi_cmd(int16_t bits);
 // Write every filled frame of the film store (the frames argument names it; every frame is taken
 // from the store, which checks its index) to path, through a file beside it that replaces one at
 // path only when complete. Empty frames are left out. 0 written, 1 failed after telling the user.
-// The FLIC is an FLI for 320 x 200 frames, else an FLC, with the ring frame after the last.
+// The FLIC is an FLI for 320 x 200 frames, else an FLC, with the ring frame after the last; its
+// frames are reduced a few ahead on threads and written in order (write_flic_frames), the file
+// that frame-by-frame calls of write_flic_frame would write.
 int16_t film_export_flic(const char* path, Image** frames);
 // Frames of 24 bits, or of 8 with the default palette dithered (greys when chooseColors is 1),
 // each a key frame of animMillis; a frame that cannot be written ends the export (message 73).

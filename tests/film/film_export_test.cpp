@@ -10,14 +10,17 @@
 #include <iterator>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "core/hooks.h"
+#include "core/parallel_rows.h"
 #include "display/output_reduction.h"
 #include "display/render.h"
 #include "display/state.h"
 #include "film/film_export.h"
 #include "formats/file_commands.h"
+#include "formats/flic.h"
 #include "formats/state.h"
 #include "film_test.h"
 
@@ -116,6 +119,7 @@ protected:
         std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
     }
     void TearDown() override {
+        parallel_rows_set_threads(0);
         if (film.seqAviWriter) seq_avi_end();
         std::system(("rm -rf " + dir).c_str());
         hooks = saved;
@@ -199,6 +203,29 @@ TEST_F(FilmExport, FlicDecodesToTheFilmsFrames) {
     const std::vector<Bytes> decoded = ffmpeg_frames(path, 7, 5);
     ASSERT_EQ(decoded.size(), 4u);
     for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(decoded[size_t(k)], reduced_rgb(film_frame(k % 3))) << "frame " << k;
+    EXPECT_TRUE(told.empty()) << told.front();
+}
+
+// The export reduces frames ahead on threads and writes them in order, in one call: its file is
+// the one the frame-by-frame calls write, for more frames than two of its windows (two frames a
+// core), on one thread, two and every core, and ffmpeg reads every frame and the ring frame.
+TEST_F(FilmExport, FlicIsTheFileOfTheFrameByFrameCalls) {
+    const int32_t cores = int32_t(std::max(1u, std::thread::hardware_concurrency()));
+    const int32_t count = 4 * cores + 5;
+    make_film(count);
+    const std::string path = dir + "/film.flc", byFrame = dir + "/by-frame.flc";
+    for (int32_t k = 0; k < count; ++k) ASSERT_EQ(write_flic_frame(film_frame(k), byFrame.c_str(), k, count), 0);
+    const Bytes expected = read_bytes(byFrame);
+    for (const int32_t threads : {1, 2, cores}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        parallel_rows_set_threads(threads);
+        ASSERT_EQ(film_export_flic(path.c_str(), film.filmFrames), 0);
+        EXPECT_TRUE(read_bytes(path) == expected) << "the files differ";
+        EXPECT_EQ(film.filmInUse, 0);
+        EXPECT_EQ(core.runBusy, 0);
+    }
+    parallel_rows_set_threads(0);
+    if (have_ffmpeg()) EXPECT_EQ(ffprobe(path, "stream=nb_read_frames"), std::to_string(count + 1));
     EXPECT_TRUE(told.empty()) << told.front();
 }
 

@@ -1,12 +1,16 @@
 // FLI and FLC animations: every chunk kind decoded from hand-made files, the frame choice, broken
-// files refused or cut short without harm, loading into a film frame array, and the frames the
-// writer adds, read back by our reader and by ffmpeg.
+// files refused or cut short without harm, loading into a film frame array, the frames the
+// writer adds, read back by our reader and by ffmpeg, and all frames written in one call as the
+// frame-by-frame calls write them.
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <functional>
 #include <string>
+#include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -15,6 +19,7 @@
 #include "core/image.h"
 #include "core/memory.h"
 #include "core/messages.h"
+#include "core/parallel_rows.h"
 #include "core/state.h"
 #include "display/output_reduction.h"
 #include "display/render.h"
@@ -139,6 +144,7 @@ protected:
         blocks = memPlacesInUse;
     }
     void TearDown() override {
+        parallel_rows_set_threads(0);
         for (Image* image : images) free_image(image);
         images.clear();
         EXPECT_EQ(memPlacesInUse, blocks) << "a tracked block was left behind";
@@ -171,6 +177,58 @@ protected:
             }
         unlock_image(im);
         return im;
+    }
+    // Noise with flat runs, so that the error chain takes long and short paths and clamps at both
+    // ends.
+    Image* noisy(int32_t w, int32_t h, uint32_t seed) {
+        Image* im = keep(alloc_image(w, h, "test"));
+        lock_image(im);
+        uint8_t* p = im->pixels;
+        for (int64_t i = 0; i < int64_t(w) * h; ++i, p += 4) {
+            seed = seed * 1664525u + 1013904223u;
+            const bool flat = (seed >> 28) < 3;
+            for (int c = 0; c < 4; ++c) p[c] = flat ? uint8_t(c * 60 + 10) : uint8_t(seed >> (c * 6 + 5));
+        }
+        unlock_image(im);
+        return im;
+    }
+    // The file of frames written one call each, frame k being frames[k], until one fails: the
+    // answer of the last call, the file and what was told.
+    struct Written {
+        int16_t answer = 0;
+        Bytes file;
+        std::vector<std::string> told;
+    };
+    // Only a file of the test's folder is removed before and read after: not /dev/full.
+    bool ours(const std::string& path) const { return path.rfind(dir + "/", 0) == 0; }
+    Written frame_by_frame(const std::vector<Image*>& frames, const std::string& path) {
+        told.clear();
+        if (ours(path)) std::remove(path.c_str());
+        Written w;
+        for (size_t k = 0; k < frames.size() && w.answer == 0; ++k)
+            w.answer = write_flic_frame(frames[k], path.c_str(), int32_t(k), int32_t(frames.size()));
+        if (ours(path)) w.file = read_bytes(path);
+        w.told = told;
+        return w;
+    }
+    // The same in one call; asked: the frames the call asked for, in order.
+    Written in_one_call(const std::vector<Image*>& frames, const std::string& path, std::vector<int32_t>* asked = nullptr,
+                        std::vector<int32_t>* before = nullptr) {
+        told.clear();
+        if (ours(path)) std::remove(path.c_str());
+        Written w;
+        w.answer = write_flic_frames(
+            int32_t(frames.size()),
+            [&](int32_t k) {
+                if (asked) asked->push_back(k);
+                return frames[size_t(k)];
+            },
+            path.c_str(), [&](int32_t k) {
+                if (before) before->push_back(k);
+            });
+        if (ours(path)) w.file = read_bytes(path);
+        w.told = told;
+        return w;
     }
     // The image's pixels as red, green, blue bytes, rows top first.
     static Bytes rgb(Image* image) {
@@ -663,6 +721,173 @@ TEST_F(Flic, TheFlicOutputTypeAddsTheFrameBeingGenerated) {
     const Bytes f = read_bytes(path);
     EXPECT_EQ(get16(f, 6), 2u);
     EXPECT_EQ(f.size(), 928u + 16 + 2 * (22 + 16));
+}
+
+// ---- All frames in one call -------------------------------------------------------------------
+
+// The frames 0 .. n - 1, for frames() below.
+std::vector<int32_t> first_frames(int32_t n) {
+    std::vector<int32_t> out;
+    for (int32_t k = 0; k < n; ++k) out.push_back(k);
+    return out;
+}
+
+// The film export's writer reduces frames ahead on threads and writes them in order: its file is
+// the frame-by-frame file byte for byte, for one frame, two, and more than two windows of them
+// (a window holds at most two frames a core), on one thread, two and every core, in the default
+// palette and in greys, for an FLI, an FLC whose rows are stored whole and one whose rows are
+// byte runs. Frames repeat pictures, next to each other and further apart; the pictures are left
+// unlocked and the shared palette holds the output palette, as the calls leave them. ffmpeg
+// decodes every frame and the ring frame of the longest.
+TEST_F(Flic, AllFramesInOneCallWriteTheFrameByFrameFile) {
+    const int32_t cores = int32_t(std::max(1u, std::thread::hardware_concurrency()));
+    struct Size {
+        int32_t width, height;
+    };
+    for (const Size size : {Size{320, 200}, Size{24, 9}, Size{37, 11}}) {
+        std::vector<Image*> pictures;
+        for (uint32_t i = 0; i < 3; ++i) pictures.push_back(noisy(size.width, size.height, 17 * i + uint32_t(size.width)));
+        for (const int16_t choose : {0, 1}) {
+            display.chooseColors = choose;
+            for (const int32_t count : {1, 2, 4 * cores + 5}) {
+                std::vector<Image*> frames;
+                for (int32_t k = 0; k < count; ++k) frames.push_back(pictures[size_t(k / 2 % 3)]);
+                const std::string path = dir + "/frames.flc";
+                const auto palette = [] { return core.palrr ? Bytes(core.palrr, core.palrr + 256) : Bytes(); };
+                const auto spoil_palette = [] {
+                    if (core.palrr) std::fill_n(core.palrr, 256, uint8_t(0x5A));
+                };
+                parallel_rows_set_threads(1);
+                spoil_palette();
+                const Written serial = frame_by_frame(frames, path);
+                ASSERT_EQ(serial.answer, 0);
+                const Bytes serialPalette = palette();
+                for (const int32_t threads : {1, 2, cores}) {
+                    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) + ", chooseColors " +
+                                 std::to_string(choose) + ", " + std::to_string(count) + " frames, " +
+                                 std::to_string(threads) + " threads");
+                    parallel_rows_set_threads(threads);
+                    spoil_palette();
+                    std::vector<int32_t> asked, before;
+                    const Written batch = in_one_call(frames, path, &asked, &before);
+                    EXPECT_EQ(batch.answer, 0);
+                    EXPECT_EQ(batch.file.size(), serial.file.size());
+                    EXPECT_TRUE(batch.file == serial.file) << "the files differ";
+                    EXPECT_EQ(batch.told, std::vector<std::string>{});
+                    EXPECT_EQ(asked, first_frames(count));
+                    EXPECT_EQ(before, first_frames(count));
+                    EXPECT_EQ(palette(), serialPalette);
+                    for (Image* picture : pictures) EXPECT_EQ(picture->pixels, nullptr);
+                }
+                if (choose != 0 || count < 3 || size.width != 37 || !have_tool("ffmpeg")) continue;
+                const std::vector<Bytes> decoded = ffmpeg_frames(path, size.width, size.height);
+                ASSERT_EQ(decoded.size(), size_t(count) + 1);
+                for (int32_t k = 0; k <= count; ++k)
+                    EXPECT_TRUE(decoded[size_t(k)] == reduced(frames[size_t(k % count)])) << "frame " << k;
+            }
+        }
+    }
+}
+
+// A frame the frame-by-frame calls refuse ends the one call there, with the same answer, the same
+// note and the same file: the frames before it, the header counting them. A frame without an
+// image is refused without a word; one too large for the header, as frame 0, before a file is
+// made. No frame after the refused one is asked for, and a picture that only later frames show
+// stays locked as it was.
+TEST_F(Flic, AFrameRefusedMidwayEndsTheCallWhereTheCallsEnd) {
+    const int32_t cores = int32_t(std::max(1u, std::thread::hardware_concurrency()));
+    Image* a = noisy(24, 9, 1);
+    Image* b = noisy(24, 9, 2);
+    Image* otherSize = noisy(25, 9, 3);
+    Image* wide = keep(alloc_image(70000, 1, "test"));
+    unlock_image(wide);
+    Image* lockedAfter = noisy(24, 9, 4);
+    lock_image(lockedAfter);
+    struct Refused {
+        const char* name;
+        Image* image;
+        std::vector<std::string> told;
+    };
+    const Refused refusals[] = {
+        {"another size", otherSize, {"FLIC size is different, cannot add."}},
+        {"too large", wide, {"The image is too large for a FLIC file."}},
+        {"no image", nullptr, {}},
+    };
+    const std::string path = dir + "/refused.flc";
+    for (const Refused& r : refusals)
+        for (const int32_t at : {0, 1, 2, 2 * cores + 3, 4 * cores + 4}) {
+            if (at == 0 && r.image == otherSize) continue;  // frame 0 sets the size
+            std::vector<Image*> frames;
+            for (int32_t k = 0; k < at; ++k) frames.push_back(k % 3 == 1 ? b : a);
+            frames.push_back(r.image);
+            for (int32_t k = 0; k < 2 * cores + 2; ++k) frames.push_back(k % 2 ? a : lockedAfter);
+            parallel_rows_set_threads(1);
+            const Written serial = frame_by_frame(frames, path);
+            ASSERT_EQ(serial.answer, 1);
+            ASSERT_EQ(serial.told, r.told);
+            for (const int32_t threads : {1, 2, cores}) {
+                SCOPED_TRACE(std::string(r.name) + " at frame " + std::to_string(at) + ", " + std::to_string(threads) +
+                             " threads");
+                parallel_rows_set_threads(threads);
+                std::vector<int32_t> asked, before;
+                const Written batch = in_one_call(frames, path, &asked, &before);
+                EXPECT_EQ(batch.answer, 1);
+                EXPECT_EQ(batch.told, r.told);
+                EXPECT_TRUE(batch.file == serial.file) << "the files differ";
+                EXPECT_EQ(asked, first_frames(at + 1));
+                EXPECT_EQ(before, first_frames(at + 1));
+                EXPECT_EQ(a->pixels, nullptr);
+                EXPECT_EQ(b->pixels, nullptr);
+                EXPECT_NE(lockedAfter->pixels, nullptr);
+            }
+        }
+    unlock_image(lockedAfter);
+}
+
+// A write that fails is a failure told, never an animation written: at the close, when the whole
+// file waited in the stream's buffer, and at a frame's rows in the middle of the frames, after
+// which no frame is written. Pictures asked for ahead of the failure and never written are left
+// as they were.
+TEST_F(Flic, AFailedWriteEndsTheCallWithAFailure) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    Image* small = noisy(8, 5, 1);
+    ASSERT_EQ(in_one_call({small, small}, "/dev/full").answer, 1);
+    EXPECT_FALSE(told.empty());
+    EXPECT_EQ(small->pixels, nullptr);
+
+    // Frames of 10 kB: the buffer goes out, and fails, before frame 30, when the frames after
+    // it have been asked for.
+    Image* a = noisy(100, 100, 2);
+    Image* b = noisy(100, 100, 3);
+    Image* lockedAfter = noisy(100, 100, 4);
+    lock_image(lockedAfter);
+    std::vector<Image*> frames;
+    for (int32_t k = 0; k < 100; ++k) frames.push_back(k >= 30 ? lockedAfter : k % 2 ? b : a);
+    std::vector<int32_t> before;
+    const Written batch = in_one_call(frames, "/dev/full", nullptr, &before);
+    EXPECT_EQ(batch.answer, 1);
+    EXPECT_FALSE(batch.told.empty());
+    ASSERT_FALSE(before.empty());
+    EXPECT_LT(before.back(), 30);
+    EXPECT_EQ(a->pixels, nullptr);
+    EXPECT_EQ(b->pixels, nullptr);
+    EXPECT_NE(lockedAfter->pixels, nullptr);
+    unlock_image(lockedAfter);
+}
+
+// A FLIC holds at most 65535 frames: the one call writes them and refuses the next, as the calls do.
+TEST_F(Flic, TheOneCallRefusesTheFrameAfterTheLastAFlicHolds) {
+    Image* dot = noisy(4, 1, 5);
+    const std::string path = dir + "/many.flc";
+    int32_t lastAsked = -1;
+    told.clear();
+    EXPECT_EQ(write_flic_frames(0x10000 + 3, [&](int32_t k) { return lastAsked = k, dot; }, path.c_str()), 1);
+    EXPECT_EQ(told, std::vector<std::string>{"A FLIC file holds at most 65535 frames."});
+    EXPECT_EQ(lastAsked, 0xFFFF);
+    const Bytes f = read_bytes(path);
+    EXPECT_EQ(get16(f, 6), 0xFFFFu);
+    EXPECT_EQ(get32(f, 0), 928u + 4 + 0xFFFEu * (22 + 4));
+    EXPECT_EQ(f.size(), get32(f, 0));
 }
 
 // Load Image reads a FLIC file through the loader's table.
