@@ -118,8 +118,8 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
     lines.before = [&](int32_t y, int32_t done) {
         if (y % 8 == 0) progress_update(done);
     };
-    // Forms 4 and 5: the greys of a few rows ahead of the chain.
-    constexpr int32_t kGreySlots = 16;
+    // Forms 4 and 5: the greys of a band of rows, fetched before the band's chain.
+    constexpr int32_t kGreySlots = 128;
     std::vector<uint8_t> greys;
     // The default palettes' chains keep their error rows biased as their carries: row y reads
     // one set and writes the other.

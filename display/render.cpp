@@ -650,6 +650,13 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
     progress_begin("Render", scanLast - scanFirst + 1, 10);
     render_color_table(mode, block + plat::kDibHeaderBytes, false);
     uint8_t* bits = block + plat::kDibHeaderBytes + tableBytes;
+    // What no line writes is zero, whatever the block held before: the padding after each
+    // line's pixels, and the lines after a band's (which are stored first).
+    const int64_t used = (int64_t(width) * info.bits + 7) / 8;
+    for (int32_t j = 0; j < height; ++j) {
+        const int64_t from = j <= scanLast - scanFirst ? used : 0;
+        std::memset(bits + j * stride + from, 0, size_t(stride - from));
+    }
 
     const bool usesRows = mode != 0 && mode != 2;
     const bool threeRows = mode == 1 || mode == 3 || mode == 6;
@@ -670,8 +677,8 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
     Carries carries;  // mode 6 carries from line to line
     // The indices of a serial line before they are packed.
     std::vector<uint8_t> index(mode >= 3 && mode <= 5 ? size_t(width) : 0);
-    // Modes 4 and 5: the greys of a few lines ahead of the chain.
-    constexpr int32_t kGreySlots = 16;
+    // Modes 4 and 5: the greys of a band of lines, fetched before the band's chain.
+    constexpr int32_t kGreySlots = 128;
     const bool greyChain = mode == 4 || mode == 5;
     std::vector<uint8_t> greys(greyChain ? size_t(kGreySlots) * size_t(width) : 0);
     // The error rows of the chains that run whole lines, biased as they keep their carries: line

@@ -30,8 +30,6 @@ constexpr int32_t kWaveThreads = 4;
 // Narrower lines give too few blocks to overlap: 640 and 1280 columns ran slower or no faster
 // on threads, 2560 in 40% of the time.
 constexpr int32_t kMinWaveWidth = 4 * kWaveColumns;
-// Threads fetching ahead of one chain: one keeps up with it, a second covers for a preempted one.
-constexpr int32_t kPrepareThreads = 2;
 
 std::atomic<int32_t> threadSetting{0};
 
@@ -133,41 +131,20 @@ Helpers& helpers() {
 
 bool scan_lines_pay(int32_t lines, int32_t width) { return int64_t(lines) * width >= kMinPixelsForThreads; }
 
-// The chain on the calling thread; false when no helper could be had.
-bool run_prepared(const ScanLines& s, int32_t count) {
-    const int32_t slots = s.slots;
-    std::vector<Reached> ready(static_cast<size_t>(slots));  // 1 + the line each buffer holds
-    Reached chained;                            // lines the chain has finished
-    std::atomic<int32_t> next{0};
-    auto help = [&](int32_t) {
-        for (int32_t j = next.load(); j < s.lines; j = next.load()) {
-            // A line is taken only once its buffer's last line is done with, so a taken line is
-            // being fetched, never waiting.
-            wait_for(chained, j - slots + 1);
-            if (!next.compare_exchange_strong(j, j + 1)) continue;
-            s.prepare(j, j % slots);
-            ready[size_t(j % slots)].x.store(j + 1, std::memory_order_release);
-            ready[size_t(j % slots)].x.notify_all();
-        }
-    };
-    auto chain = [&] {
-        for (int32_t j = 0; j < s.lines; ++j) {
+// The chain on the calling thread, a band of `slots` lines at a time, each band fetched first
+// on the core row pool: the lines of a band are independent, and a band costs one hand-over,
+// not one a line.
+void run_prepared(const ScanLines& s, int32_t threads) {
+    for (int32_t first = 0; first < s.lines; first += s.slots) {
+        const int32_t last = std::min(first + s.slots, s.lines) - 1;
+        parallel_rows(first, last, [&](int32_t j) { s.prepare(j, j % s.slots); }, [](int32_t) -> int16_t { return 0; },
+                      threads);
+        for (int32_t j = first; j <= last; ++j) {
             s.before(j, j);
-            // A line no helper has taken yet (they wake late, or are preempted) is fetched here
-            // rather than waited for.
-            int32_t untaken = j;
-            if (next.compare_exchange_strong(untaken, j + 1)) {
-                s.prepare(j, j % slots);
-            } else {
-                wait_for(ready[size_t(j % slots)], j + 1);
-            }
             int32_t carry = 0;
             s.part(j, 0, s.width, carry);
-            chained.x.store(j + 1, std::memory_order_release);
-            chained.x.notify_all();
         }
-    };
-    return run_with_helpers(count, help, chain);
+    }
 }
 
 // Independent lines on the core row pool; the calling thread tells `before` of every line
@@ -254,9 +231,10 @@ void run_scan_lines(const ScanLines& s) {
     threads = std::min(threads, std::max(s.lines, 1));
 
     const bool prepared = s.prepare && s.slots > 0;
-    if (prepared && s.order == LineOrder::Serial && scan_lines_pay(s.lines, s.width) && cores > 1 &&
-        run_prepared(s, std::min(kPrepareThreads, cores - 1)))
+    if (prepared && s.order == LineOrder::Serial && scan_lines_pay(s.lines, s.width) && cores > 1) {
+        run_prepared(s, cores);
         return;
+    }
     if (threads > 1 && s.order == LineOrder::Independent) {
         run_independent(s, threads);
         return;

@@ -30,8 +30,9 @@ struct ScanLines {
     // or after another thread took it, with the lines finished so far (j itself on one thread).
     std::function<void(int32_t j, int32_t done)> before;
     // Serial lines only, optional: the work of line j that reads no other line (fetching and
-    // weighing its pixels), into buffer j % slots; other threads run it a few lines ahead of
-    // the chain, and part reads the buffer. Without threads it runs just before part.
+    // weighing its pixels), into buffer j % slots; the lines of a band of `slots` run on the
+    // core row pool before the band's chain, and part reads the buffer. Without threads it runs
+    // just before part.
     std::function<void(int32_t j, int32_t slot)> prepare;
     int32_t slots = 0;
 };

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -305,6 +306,37 @@ TEST_F(Render, BandRendersItsScanLinesFromTheStart) {
     const Dib part = render(flat, w, 4, 10, 20, 4);
     EXPECT_EQ(part.scans[0], full.scans[0]);
     EXPECT_EQ(part.scans[1], full.scans[1]);
+}
+
+TEST_F(Render, ARenderOnAReusedBlockHoldsNoBytesOfItsLastUse) {
+    // Guards the padding after each line (1001 pixels of 3 bytes) and the lines after a band's
+    // showing what a freed block handed back for the DIB held before.
+    Image* image = keep(make_image(1001, 400, [](int32_t x, int32_t y) {
+        return std::array<uint8_t, 4>{uint8_t(x), uint8_t(y), uint8_t(x + y), 255};
+    }));
+    const plat::Hwnd w = window(1000, 399);
+    auto whole_block = [&] {
+        const MemHandle h = render_image_dib(image, w, 0, 0, 100, 200);
+        EXPECT_NE(h, 0u);
+        int64_t size = 0;
+        for (const MemPlace& m : memTable)
+            if (m.handle == h) size = m.size - 4;  // less the table's own 4 bytes
+        const auto* p = static_cast<const uint8_t*>(vmem_lock(h));
+        Bytes bytes(p, p + size);
+        vmem_unlock(h);
+        vmem_free(h);
+        return bytes;
+    };
+    mem_keep_freed_blocks(false);
+    const Bytes fresh = whole_block();
+    mem_keep_freed_blocks(true);
+    const MemHandle used = vmem_alloc(int64_t(fresh.size()), "test");
+    std::memset(vmem_lock(used), 0xAB, fresh.size());
+    vmem_unlock(used);
+    vmem_free(used);
+    ASSERT_GT(mem_kept_bytes(), 0);
+    EXPECT_TRUE(whole_block() == fresh);
+    mem_keep_freed_blocks(false);
 }
 
 TEST_F(Render, ZoomBoxMapsColumnsAndRows) {

@@ -143,10 +143,13 @@ TEST_F(FilmFiles, LargeFramesRoundTripWhole) {
     const Bytes b = read_bytes(path);
     ASSERT_EQ(b.size(), 16u + 4u * 3 * 320 * 200);
     EXPECT_EQ(b[16 + 3 * 3 * 320 * 200], colour_of(3).r);
-    Image* before = film_frame(2);
+    // Frame 2 changed in memory only, so that its pixel shows whether the read replaced it (its
+    // record's address cannot: the allocator may hand the freed one back).
+    lock_image(film_frame(2));
+    image_pixel(film_frame(2), 319, 199)[0] = uint8_t(colour_of(2).r + 1);
+    unlock_image(film_frame(2));
     ASSERT_EQ(film_read_file(path.c_str()), 0);
     // Same size and count: the frames are replaced one by one, without an eject.
-    EXPECT_NE(film_frame(2), before);
     EXPECT_EQ(pixel(film_frame(2), 319, 199), colour_of(2));
 }
 
