@@ -83,32 +83,46 @@ constexpr int32_t kColourChainSegments = 2;
 // step before it left, or none at the line's start).
 template <bool Right, bool Mono>
 void grey_levels(int32_t width, const GreyLine& line) {
+    // Locals, so the index stores cannot be taken to change the line's pointers and the loop
+    // runs many pixels at a time.
+    const uint8_t* __restrict grey = line.grey;
+    const uint16_t* __restrict in = line.in;
+    const uint16_t* __restrict out = line.out;
+    uint8_t* __restrict index = line.index;
     auto level = [&](int32_t x, int32_t before) {
-        const int32_t s = int32_t(line.in[x]) + before - 2 * kCarryBias;
-        const int32_t v = std::min(std::max(line.grey[x] + ((s - (s >> 31)) >> 1), 0), 255);  // s / 2 toward zero
-        line.index[x] = uint8_t(Mono ? (v > 127) : v >> 4);
+        const int32_t s = int32_t(in[x]) + before - 2 * kCarryBias;
+        const int32_t v = std::min(std::max(grey[x] + ((s - (s >> 31)) >> 1), 0), 255);  // s / 2 toward zero
+        index[x] = uint8_t(Mono ? (v > 127) : v >> 4);
     };
     if (width <= 0) return;
     if (Right) {
         level(0, kCarryBias);
-        for (int32_t x = 1; x < width; ++x) level(x, line.out[x - 1]);
+        for (int32_t x = 1; x < width; ++x) level(x, out[x - 1]);
     } else {
         level(width - 1, kCarryBias);
-        for (int32_t x = 0; x + 1 < width; ++x) level(x, line.out[x + 1]);
+        for (int32_t x = 0; x + 1 < width; ++x) level(x, out[x + 1]);
     }
 }
 
 template <bool Right>
 void grey_chain_line(const GreyChain& t, int32_t width, const GreyLine& line) {
-    for (int32_t x = 0; x < width; ++x) {
-        const ChainStep s = chain_step_biased(2 * line.grey[x], line.in[x]);
-        line.base[x] = int16_t(s.base);
-        line.below[x] = uint16_t(s.below);
+    {
+        const uint8_t* __restrict grey = line.grey;
+        const uint16_t* __restrict in = line.in;
+        int16_t* __restrict base = line.base;
+        uint16_t* __restrict below = line.below;
+        for (int32_t x = 0; x < width; ++x) {
+            const ChainStep s = chain_step_biased(2 * grey[x], in[x]);
+            base[x] = int16_t(s.base);
+            below[x] = uint16_t(s.below);
+        }
     }
+    // The chain holds its own copies of what it reads, so no store of a step can be taken to
+    // change them and they stay in registers.
     struct Chain {
         using State = uintptr_t;
         const GreyChain& t;
-        const GreyLine& l;
+        const GreyLine l;
         int32_t width;
         int32_t at(int32_t i) const { return Right ? i : width - 1 - i; }
         State guess() const { return kCarryBias; }
@@ -160,8 +174,8 @@ void colour_chain_line(const LinePixels& pixels, int32_t width, const ColourRows
     };
     struct Chain {
         using State = Carries;
-        const LinePixels& px;
-        const ColourRows& rows;
+        const LinePixels px;  // copies, as in grey_chain_line
+        const ColourRows rows;
         uint8_t* index;
         int32_t width;
         const ColourChain& t = colourChain;

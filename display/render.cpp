@@ -327,7 +327,7 @@ template <int Channel>
 void chain_rgb16_channel(const Line& l, const uint16_t* in, uint16_t* out, int& lineCarry, uint8_t* values) {
     struct Chain {
         using State = uintptr_t;
-        const Line& l;
+        const Line l;  // a copy, so no store of a step can be taken to change it
         const uint16_t* in;
         uint16_t* out;
         uint8_t* values;
