@@ -29,7 +29,11 @@ void after_fork_in_child() {
 // wait for workers that are busy with the call it is inside, so it runs on its own thread.
 thread_local bool sharing = false;
 
-int32_t machine_threads() { return int32_t(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMostThreads)); }
+// Read once: the library reads it from the system's files on every call.
+int32_t machine_threads() {
+    static const int32_t threads = int32_t(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMostThreads));
+    return threads;
+}
 
 struct Job {
     int64_t last = 0;

@@ -220,7 +220,9 @@ void scan_lines_set_threads(int32_t threads) { threadSetting = std::max(threads,
 
 int32_t scan_lines_threads() {
     const int32_t threads = threadSetting.load();
-    return threads > 0 ? threads : int32_t(std::max(1u, std::thread::hardware_concurrency()));
+    // The machine's count read once: the library reads it from the system's files on every call.
+    static const int32_t machine = int32_t(std::max(1u, std::thread::hardware_concurrency()));
+    return threads > 0 ? threads : machine;
 }
 
 void run_scan_lines(const ScanLines& s) {

@@ -134,10 +134,11 @@ int16_t cancel(DriverHold& hold, bool restore) {
 
 enum class Walk { colour, pointMarked, pointAll };
 
-// Below these many pixels starting the threads costs more than they save: a colour worker takes a
-// few nanoseconds a pixel, a point worker tens to hundreds (a film frame of 640 x 480 stays on
-// one thread for a colour run).
-constexpr int64_t kColourPixelsForThreads = int64_t(1) << 20;
+// Below these many pixels handing rows to the pool's threads costs more than they save: a colour
+// worker takes a few nanoseconds a pixel, a point worker tens to hundreds. A film frame of
+// 640 x 480 pays for them in a colour run (100 frames through Brightness: about 330 ms with
+// its rows on one thread, 210 to 230 ms on the pool).
+constexpr int64_t kColourPixelsForThreads = int64_t(1) << 17;
 constexpr int64_t kPointPixelsForThreads = int64_t(1) << 14;
 
 // The pixel drivers: the rows from the row table, a row's progress first. Workers whose rows are
