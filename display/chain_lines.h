@@ -154,6 +154,25 @@ struct ColourRows {
     uint16_t* out[3];
 };
 
+// A picture's error rows in two sets of `channels` rows, each entry biased as the chains keep
+// their carries: line j reads the set line j - 1 wrote and writes the other, since a segment is
+// run again after the others have run.
+struct ChainRowSets {
+    uint16_t* sets;  // 2 x channels x width entries, all kCarryBias before the first line
+    int32_t channels;
+    int32_t width;
+    uint16_t* row(int32_t set, int32_t channel) const {
+        return sets + (int64_t(set) * channels + channel) * width;
+    }
+    const uint16_t* in(int32_t j, int32_t channel = 0) const { return row(j & 1, channel); }
+    uint16_t* out(int32_t j, int32_t channel = 0) const { return row(1 - (j & 1), channel); }
+    ColourRows colour(int32_t j) const {
+        return {{in(j, 0), in(j, 1), in(j, 2)}, {out(j, 0), out(j, 1), out(j, 2)}};
+    }
+    // The rows after `lines` lines.
+    const uint16_t* last(int32_t lines, int32_t channel) const { return in(lines, channel); }
+};
+
 // A picture line's pixels by column: `at(x)` is the pixel's four bytes and `alpha` says to
 // diffuse its alpha byte, with the red row and carry, in place of its colour.
 struct LinePixels {

@@ -125,7 +125,7 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
     // one set and writes the other.
     const int32_t chained = chosenColours ? 0 : form == 1 || form == 3 ? 3 : form == 4 || form == 5 ? 1 : 0;
     std::vector<uint16_t> biasedRows(2 * size_t(chained) * size_t(width), uint16_t(kCarryBias));
-    auto biased_rows = [&](int32_t set) { return biasedRows.data() + size_t(set) * size_t(chained) * size_t(width); };
+    const ChainRowSets rowSets{biasedRows.data(), chained, width};
     std::vector<int16_t> greyBase;
     std::vector<uint16_t> greyBelow;
     if (form == 4 || form == 5) {
@@ -162,9 +162,7 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
                 run([](int32_t r, int32_t g, int32_t b) { return chosen(r, g, b); });
             else {
                 const LinePixels px{src, nullptr, false};
-                const uint16_t* in = biased_rows(y & 1);
-                uint16_t* to = biased_rows(1 - (y & 1));
-                const ColourRows cr{{in, in + width, in + 2 * int64_t(width)}, {to, to + width, to + 2 * int64_t(width)}};
+                const ColourRows cr = rowSets.colour(y);
                 if (form == 1)
                     right ? colour_chain_line<true, false>(px, width, cr, o) : colour_chain_line<false, false>(px, width, cr, o);
                 else
@@ -178,8 +176,8 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
         default: {
             const GreyChain& t = form == 5 ? monoChain : grey16Chain;
             const GreyLine gl{greys.data() + size_t(y % kGreySlots) * size_t(width),
-                              biased_rows(y & 1),
-                              biased_rows(1 - (y & 1)),
+                              rowSets.in(y),
+                              rowSets.out(y),
                               greyBase.data(),
                               greyBelow.data(),
                               o};

@@ -391,15 +391,15 @@ public:
     Rgb16Channels(int32_t lines, int32_t width) : lines_(lines), width_(width), ring_(size_t(3 * kRing) * size_t(width)) {}
 
     // False, with nothing run, when no threads could be had.
-    template <typename LineOf, typename RowsOf, typename Before>
-    bool run(const LineOf& line_of, const RowsOf& rows_of, Carries& carries, const Before& before) {
+    template <typename LineOf, typename Before>
+    bool run(const LineOf& line_of, const ChainRowSets& rowSets, Carries& carries, const Before& before) {
         int* const channelCarries[3] = {&carries.r, &carries.g, &carries.b};
         auto channel = [&](int c) {
             for (int32_t j = 0; j < lines_; ++j) {
                 wait_until(packed_, j - kRing + 1);
                 uint8_t* values = slot(c, j);
                 const Line l = line_of(j);
-                const ColourRows rows = rows_of(j);
+                const ColourRows rows = rowSets.colour(j);
                 if (c == 0) chain_rgb16_channel<0>(l, rows.in[0], rows.out[0], *channelCarries[c], values);
                 if (c == 1) chain_rgb16_channel<1>(l, rows.in[1], rows.out[1], *channelCarries[c], values);
                 if (c == 2) chain_rgb16_channel<2>(l, rows.in[2], rows.out[2], *channelCarries[c], values);
@@ -669,11 +669,7 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
 
     // The lines keep error rows of their own, so a render nested in an update cannot move them.
     const int32_t channels = threeRows ? 3 : usesRows ? 1 : 0;
-    std::vector<int16_t> errors(size_t(channels) * size_t(width), 0);
-    int16_t* const chainRows[3] = {channels > 0 ? errors.data() : nullptr,
-                                   channels > 1 ? errors.data() + width : nullptr,
-                                   channels > 2 ? errors.data() + 2 * int64_t(width) : nullptr};
-    const ErrorRows er{chainRows[0], chainRows[1], chainRows[2]};
+    std::vector<int16_t> grey64Row(mode == 7 ? size_t(width) : 0, 0);
     Carries carries;  // mode 6 carries from line to line
     // The indices of a serial line before they are packed.
     std::vector<uint8_t> index(mode >= 3 && mode <= 5 ? size_t(width) : 0);
@@ -681,16 +677,10 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
     constexpr int32_t kGreySlots = 128;
     const bool greyChain = mode == 4 || mode == 5;
     std::vector<uint8_t> greys(greyChain ? size_t(kGreySlots) * size_t(width) : 0);
-    // The error rows of the chains that run whole lines, biased as they keep their carries: line
-    // j reads one set and writes the other.
-    const bool lineChains = mode != 0 && mode != 2 && mode != 7;
+    // The error rows of the chains that run whole lines (all but mode 7's).
+    const bool lineChains = usesRows && mode != 7;
     std::vector<uint16_t> biasedRows(lineChains ? 2 * size_t(channels) * size_t(width) : 0, uint16_t(kCarryBias));
-    auto biased_rows = [&](int32_t set) { return biasedRows.data() + size_t(set) * size_t(channels) * size_t(width); };
-    auto colour_rows = [&](int32_t j) {
-        uint16_t* in = biased_rows(j & 1);
-        uint16_t* out = biased_rows(1 - (j & 1));
-        return ColourRows{{in, in + width, in + 2 * int64_t(width)}, {out, out + width, out + 2 * int64_t(width)}};
-    };
+    const ChainRowSets rowSets{biasedRows.data(), channels, width};
     std::vector<int16_t> greyBase(greyChain ? size_t(width) : 0);
     std::vector<uint16_t> greyBelow(greyChain ? size_t(width) : 0);
 
@@ -718,7 +708,6 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
         const int64_t row = rows[size_t(height - 1 - s)];
         const Line line{pixels + row * imageWidth * 4, columns.data(), width, alpha, bits + int64_t(j) * stride};
         const bool right = (s & 1) == 0;
-        int16_t* rr = er.r;
         switch (mode) {
         case 0:
             line_rgb24(line, identity, stream);
@@ -729,7 +718,7 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
         case 1:
         case 3: {
             const LinePixels px{line.src, columns.data(), alpha};
-            const ColourRows cr = colour_rows(j);
+            const ColourRows cr = rowSets.colour(j);
             uint8_t* indices = mode == 1 ? line.out : index.data();
             if (mode == 1)
                 right ? colour_chain_line<true, false>(px, width, cr, indices)
@@ -745,8 +734,8 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
         case 5: {
             const GreyChain& t = mode == 4 ? grey16Chain : monoChain;
             const GreyLine gl{greys.data() + size_t(j % kGreySlots) * size_t(width),
-                              biased_rows(j & 1),
-                              biased_rows(1 - (j & 1)),
+                              rowSets.in(j),
+                              rowSets.out(j),
                               greyBase.data(),
                               greyBelow.data(),
                               index.data()};
@@ -754,8 +743,8 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
             mode == 4 ? pack_nibbles(index.data(), width, line.out) : pack_bits(index.data(), width, line.out);
             break;
         }
-        case 6: chain_rgb16(line, colour_rows(j), carries); break;
-        case 7: chain_grey64(line, rr, x0, x1, carry); break;
+        case 6: chain_rgb16(line, rowSets.colour(j), carries); break;
+        case 7: chain_grey64(line, grey64Row.data(), x0, x1, carry); break;
         }
     };
     if (greyChain) {
@@ -776,20 +765,19 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
             const int64_t row = rows[size_t(height - 1 - s)];
             return Line{pixels + row * imageWidth * 4, columns.data(), width, alpha, bits + int64_t(j) * stride};
         };
-        ran = Rgb16Channels(lines.lines, width).run(line_of, colour_rows, carries, lines.before);
+        ran = Rgb16Channels(lines.lines, width).run(line_of, rowSets, carries, lines.before);
     }
     if (!ran) run_scan_lines(lines);
-    if (lineChains) {
-        const uint16_t* last = biased_rows(lines.lines & 1);
-        for (int32_t i = 0; i < channels; ++i)
-            for (int32_t x = 0; x < width; ++x) chainRows[i][x] = unbiased(last[int64_t(i) * width + x]);
-    }
 
     // The display's rows end as the serial chain leaves them (a nested render may have moved them).
     const bool failed = !ensure_error_rows(width);
     if (!failed) {
         int16_t* const displayRows[3] = {display.rdith, display.gdith, display.bdith};
-        for (int32_t i = 0; i < channels; ++i) std::copy_n(chainRows[i], width, displayRows[i]);
+        if (mode == 7) std::copy_n(grey64Row.data(), width, displayRows[0]);
+        for (int32_t i = 0; lineChains && i < channels; ++i) {
+            const uint16_t* last = rowSets.last(lines.lines, i);
+            for (int32_t x = 0; x < width; ++x) displayRows[i][x] = unbiased(last[x]);
+        }
     }
 
     progress_end();

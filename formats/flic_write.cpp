@@ -325,9 +325,7 @@ void reduce_frame(const uint8_t* pixels, int32_t width, int32_t height, bool gre
     }
     std::fill_n(errors, size_t(kErrorRowsPerFrame) * size_t(width), uint16_t(kCarryBias));
     for (int32_t y = 0; y < height; ++y) {
-        const uint16_t* in = errors + (y & 1) * 3 * int64_t(width);
-        uint16_t* to = errors + (1 - (y & 1)) * 3 * int64_t(width);
-        const ColourRows rows{{in, in + width, in + 2 * int64_t(width)}, {to, to + width, to + 2 * int64_t(width)}};
+        const ColourRows rows = ChainRowSets{errors, 3, width}.colour(y);
         const LinePixels src{pixels + int64_t(y) * width * 4, nullptr, false};
         uint8_t* o = out + int64_t(y) * width;
         (y & 1) == 0 ? colour_chain_line<true, false>(src, width, rows, o)
