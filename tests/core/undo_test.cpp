@@ -49,6 +49,17 @@ protected:
         return image;
     }
 
+    // A picture "A" of kLargeW x kLargeH pixels, large enough for the undo copies to go on
+    // several threads, with bytes that differ from row to row.
+    static constexpr int32_t kLargeW = 1100, kLargeH = 700;
+    static Image* make_large_image() {
+        Image* image = alloc_image(kLargeW, kLargeH, "itst");
+        image->name = "A";
+        for (int64_t i = 0; i < int64_t(kLargeW) * kLargeH * 4; ++i) image->pixels[i] = uint8_t(i * 7 + i / 4099);
+        unlock_image(image);
+        return image;
+    }
+
     // An operation as the drivers run it: drop the redo steps, save the rectangle, change it.
     static int16_t change(Image* image, uint8_t value, int32_t x1 = 0, int32_t y1 = 0, int32_t x2 = 3, int32_t y2 = 3) {
         undo_drop_redo(image);
@@ -280,11 +291,7 @@ TEST_F(UndoHistory, ASaveThatCannotBeHadLeavesTheHistoryAsItWas) {
 
 // A region large enough to be copied on several threads is saved byte for byte at any count.
 TEST_F(UndoHistory, ALargeSaveHoldsTheRegionAtEveryThreadCount) {
-    constexpr int32_t kW = 1100, kH = 700;
-    Image* a = alloc_image(kW, kH, "itst");
-    a->name = "A";
-    for (int64_t i = 0; i < int64_t(kW) * kH * 4; ++i) a->pixels[i] = uint8_t(i * 7 + i / 4099);
-    unlock_image(a);
+    Image* a = make_large_image();
     ASSERT_EQ(image_list_add_and_show(a), 0);
     const int32_t x1 = 37, y1 = 11, x2 = 1090, y2 = 690;
     for (int32_t threads : {1, 2, int32_t(std::thread::hardware_concurrency())}) {
@@ -307,11 +314,7 @@ TEST_F(UndoHistory, ALargeSaveHoldsTheRegionAtEveryThreadCount) {
 // A region large enough to be swapped on several threads gives back the saved picture, and the
 // entry takes the changed one, at any count; a second swap returns both as they were.
 TEST_F(UndoHistory, ALargeSwapGivesThePictureAndTheEntryAtEveryThreadCount) {
-    constexpr int32_t kW = 1100, kH = 700;
-    Image* a = alloc_image(kW, kH, "itst");
-    a->name = "A";
-    for (int64_t i = 0; i < int64_t(kW) * kH * 4; ++i) a->pixels[i] = uint8_t(i * 7 + i / 4099);
-    unlock_image(a);
+    Image* a = make_large_image();
     ASSERT_EQ(image_list_add_and_show(a), 0);
     const int32_t x1 = 37, y1 = 11, x2 = 1090, y2 = 690, w = x2 - x1 + 1, h = y2 - y1 + 1;
     lock_image(a);
@@ -327,7 +330,7 @@ TEST_F(UndoHistory, ALargeSwapGivesThePictureAndTheEntryAtEveryThreadCount) {
             out.insert(out.end(), image_pixel(im, x, y + r), image_pixel(im, x, y + r) + size_t(width) * 4);
         return out;
     };
-    const std::vector<uint8_t> whole = rows_of(a, 0, 0, kW, kH), saved = rows_of(e, 0, 0, w, h);
+    const std::vector<uint8_t> whole = rows_of(a, 0, 0, kLargeW, kLargeH), saved = rows_of(e, 0, 0, w, h);
     const std::vector<uint8_t> changed = rows_of(a, x1, y1, w, h);
     ASSERT_NE(saved, changed);
     for (int32_t threads : {1, 2, int32_t(std::thread::hardware_concurrency())}) {
@@ -336,7 +339,7 @@ TEST_F(UndoHistory, ALargeSwapGivesThePictureAndTheEntryAtEveryThreadCount) {
         EXPECT_EQ(rows_of(a, x1, y1, w, h), saved) << threads << " threads";
         EXPECT_EQ(rows_of(e, 0, 0, w, h), changed) << threads << " threads";
         ASSERT_EQ(undo_swap(a, e, "De-Undo"), 0);
-        EXPECT_EQ(rows_of(a, 0, 0, kW, kH), whole) << threads << " threads";
+        EXPECT_EQ(rows_of(a, 0, 0, kLargeW, kLargeH), whole) << threads << " threads";
         EXPECT_EQ(rows_of(e, 0, 0, w, h), saved) << threads << " threads";
     }
     parallel_rows_set_threads(0);
