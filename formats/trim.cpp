@@ -16,6 +16,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 
 #include "core/image.h"
@@ -251,19 +252,18 @@ bool write_pieces(std::FILE* file, const uint8_t* data, int64_t length) {
     return true;
 }
 
-// The value at x of a row from its rank, the value w to its left and the row above (null for
+// The value at x of a row from its error and the value w to its left and the row above (null for
 // the picture's first row).
-inline uint8_t value_at(const uint8_t* up, int32_t x, uint8_t w, uint8_t rank, const std::array<uint8_t, 256>& error) {
-    if (!up) return uint8_t((x == 0 ? 0 : w) + error[rank]);
-    return uint8_t((x == 0 ? up[0] : predict_inside(w, up[x], up[x - 1])) + error[rank]);
+inline uint8_t value_at(const uint8_t* up, int32_t x, uint8_t w, uint8_t error) {
+    if (!up) return uint8_t((x == 0 ? 0 : w) + error);
+    return uint8_t((x == 0 ? up[0] : predict_inside(w, up[x], up[x - 1])) + error);
 }
 
-// Turns the ranks of kGroup rows (or fewer at the bottom) into values in place, row r one pixel
+// Turns the errors of kGroup rows (or fewer at the bottom) into values in place, row r one pixel
 // behind row r - 1: each row waits only on the value to its left, so the rows' chains run side
 // by side. up is the row above the first, null for the picture's first row.
 constexpr int32_t kGroup = 4;
-void reconstruct_rows(uint8_t* first, const uint8_t* up, int32_t rows, int32_t width,
-                      const std::array<uint8_t, 256>& error) {
+void reconstruct_rows(uint8_t* first, const uint8_t* up, int32_t rows, int32_t width) {
     uint8_t* row[kGroup];
     const uint8_t* above[kGroup];
     uint8_t w[kGroup] = {};
@@ -271,7 +271,7 @@ void reconstruct_rows(uint8_t* first, const uint8_t* up, int32_t rows, int32_t w
         row[r] = first + int64_t(r) * width;
         above[r] = r == 0 ? up : row[r - 1];
     }
-    auto step = [&](int32_t r, int32_t x) { row[r][x] = w[r] = value_at(above[r], x, w[r], row[r][x], error); };
+    auto step = [&](int32_t r, int32_t x) { row[r][x] = w[r] = value_at(above[r], x, w[r], row[r][x]); };
     // Row r is at x = t - r; in the middle every row has a pixel and none is the first.
     const int32_t middle = rows == kGroup && up ? width : 0;
     int32_t t = 0;
@@ -281,11 +281,111 @@ void reconstruct_rows(uint8_t* first, const uint8_t* up, int32_t rows, int32_t w
     for (; t < middle; ++t)
         for (int32_t r = 0; r < kGroup; ++r) {
             const int32_t x = t - r;
-            row[r][x] = w[r] = uint8_t(predict_inside(w[r], above[r][x], above[r][x - 1]) + error[row[r][x]]);
+            row[r][x] = w[r] = uint8_t(predict_inside(w[r], above[r][x], above[r][x - 1]) + row[r][x]);
         }
     for (; t < width + rows - 1; ++t)
         for (int32_t r = 0; r < rows; ++r)
             if (t - r >= 0 && t - r < width) step(r, t - r);
+}
+
+#if defined(__SSE2__)
+// 16 x 16 bytes transposed in place: each round pairs vector k with k + 8, which rotates the
+// 8 bits of a byte's place (vector, byte) by one; four rounds swap the halves.
+inline void transpose16(__m128i (&v)[16]) {
+    for (int32_t round = 0; round < 4; ++round) {
+        __m128i t[16];
+        for (int32_t k = 0; k < 8; ++k) {
+            t[2 * k] = _mm_unpacklo_epi8(v[k], v[k + 8]);
+            t[2 * k + 1] = _mm_unpackhi_epi8(v[k], v[k + 8]);
+        }
+        for (int32_t k = 0; k < 16; ++k) v[k] = t[k];
+    }
+}
+
+// Turns the errors of 16 rows at least 16 wide into values in place; up is the row above. Lane r
+// of a vector is row r one pixel behind row r - 1, so a step works out a diagonal of 16 pixels
+// and a lane's upper neighbours are the lane before it one and two steps back. The rows are
+// read and written 16 steps at a time, turned into diagonals and back by a transpose.
+void reconstruct_16(uint8_t* first, const uint8_t* up, int32_t width) {
+    uint8_t* row[16];
+    const uint8_t* above[16];
+    for (int32_t r = 0; r < 16; ++r) {
+        row[r] = first + int64_t(r) * width;
+        above[r] = r == 0 ? up : row[r - 1];
+    }
+    auto scalar = [&](int32_t r, int32_t x) {
+        const uint8_t n = above[r][x];
+        row[r][x] = uint8_t((x == 0 ? n : predict_inside(row[r][x - 1], n, above[r][x - 1])) + row[r][x]);
+    };
+    // The corner where some rows have not started.
+    for (int32_t t = 0; t < 16; ++t)
+        for (int32_t r = 0; r <= t; ++r) scalar(r, t - r);
+    alignas(16) uint8_t w0[16], n0[16];
+    for (int32_t r = 0; r < 16; ++r) w0[r] = row[r][15 - r], n0[r] = above[r][15 - r];
+    __m128i w = _mm_load_si128(reinterpret_cast<const __m128i*>(w0));    // each lane's last value
+    __m128i nw = _mm_load_si128(reinterpret_cast<const __m128i*>(n0));   // the step before's N
+    const __m128i lane0 = _mm_cvtsi32_si128(0xFF), zero = _mm_setzero_si128();
+    int32_t t0 = 16;
+    for (; t0 + 16 <= width; t0 += 16) {
+        __m128i v[16];
+        for (int32_t r = 0; r < 16; ++r) v[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row[r] + t0 - r));
+        transpose16(v);
+        __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + t0));
+        for (int32_t j = 0; j < 16; ++j) {
+            const __m128i n = _mm_or_si128(_mm_slli_si128(w, 1), _mm_and_si128(u, lane0));
+            u = _mm_srli_si128(u, 1);
+            const __m128i a = _mm_or_si128(_mm_subs_epu8(w, nw), _mm_subs_epu8(nw, w));
+            const __m128i b = _mm_or_si128(_mm_subs_epu8(n, nw), _mm_subs_epu8(nw, n));
+            // W unless |W - NW| < |N - NW|.
+            const __m128i keepW = _mm_cmpeq_epi8(_mm_subs_epu8(b, a), zero);
+            const __m128i pred = _mm_or_si128(_mm_and_si128(keepW, w), _mm_andnot_si128(keepW, n));
+            w = v[j] = _mm_add_epi8(pred, v[j]);
+            nw = n;
+        }
+        transpose16(v);
+        for (int32_t r = 0; r < 16; ++r) _mm_storeu_si128(reinterpret_cast<__m128i*>(row[r] + t0 - r), v[r]);
+    }
+    // The rest of the diagonals, where some rows have ended.
+    for (int32_t t = t0; t < width + 15; ++t)
+        for (int32_t r = 0; r < 16; ++r)
+            if (t - r < width) scalar(r, t - r);
+}
+
+#if defined(__GNUC__)
+// Ranks below 32, nearly all of them, by two 16-byte table look-ups.
+__attribute__((target("ssse3"))) void ranks_to_errors_ssse3(uint8_t* p, int64_t count,
+                                                             const std::array<uint8_t, 256>& error) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(error.data()));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(error.data() + 16));
+    const __m128i fifteen = _mm_set1_epi8(15), top = _mm_set1_epi8(31);
+    int64_t k = 0;
+    for (; k + 16 <= count; k += 16) {
+        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(r, top), r)) != 0xFFFF) {
+            for (int64_t j = k; j < k + 16; ++j) p[j] = error[p[j]];
+            continue;
+        }
+        const __m128i upper = _mm_cmpgt_epi8(r, fifteen);
+        const __m128i e = _mm_or_si128(_mm_and_si128(upper, _mm_shuffle_epi8(hi, r)),
+                                       _mm_andnot_si128(upper, _mm_shuffle_epi8(lo, r)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k), e);
+    }
+    for (; k < count; ++k) p[k] = error[p[k]];
+}
+#define TRIM_HAVE_SSSE3_PATH 1
+bool have_ssse3() {
+    static const bool yes = __builtin_cpu_supports("ssse3");
+    return yes;
+}
+#endif
+#endif
+
+// Each rank of count bytes replaced by its error.
+void ranks_to_errors(uint8_t* p, int64_t count, const std::array<uint8_t, 256>& error) {
+#if defined(TRIM_HAVE_SSSE3_PATH)
+    if (have_ssse3()) return ranks_to_errors_ssse3(p, count, error);
+#endif
+    for (int64_t k = 0; k < count; ++k) p[k] = error[p[k]];
 }
 
 // How many rows of a channel hold their ranks, for a thread that works the values out behind the
@@ -293,22 +393,32 @@ void reconstruct_rows(uint8_t* first, const uint8_t* up, int32_t rows, int32_t w
 constexpr int32_t kStopped = -1;
 using RowsReady = std::atomic<int32_t>;
 
-// Turns a channel's ranks into values in place, from the top row down; with ready, each group of
-// rows once their ranks are in place.
+// Turns a channel's ranks into values in place, from the top row down, a row of tiles at a time;
+// with ready, each once its ranks are in place.
 void reconstruct_channel(uint8_t* out, int32_t width, int32_t height, const std::array<uint8_t, 256>& error,
                          RowsReady* ready = nullptr) {
-    for (int32_t y = 0; y < height; y += kGroup) {
-        const int32_t rows = std::min(kGroup, height - y);
+    for (int32_t top = 0; top < height; top += kTile) {
+        const int32_t rows = std::min(kTile, height - top);
         if (ready) {
             int32_t have = ready->load(std::memory_order_acquire);
-            while (have != kStopped && have < y + rows) {
+            while (have != kStopped && have < top + rows) {
                 ready->wait(have, std::memory_order_acquire);
                 have = ready->load(std::memory_order_acquire);
             }
             if (have == kStopped) return;
         }
-        uint8_t* a = out + int64_t(y) * width;
-        reconstruct_rows(a, y > 0 ? a - width : nullptr, rows, width, error);
+        uint8_t* a = out + int64_t(top) * width;
+        ranks_to_errors(a, int64_t(rows) * width, error);
+#if defined(__SSE2__)
+        if (top > 0 && rows == 16 && width >= 16) {
+            reconstruct_16(a, a - width, width);
+            continue;
+        }
+#endif
+        for (int32_t y = top; y < top + rows; y += kGroup) {
+            uint8_t* g = out + int64_t(y) * width;
+            reconstruct_rows(g, y > 0 ? g - width : nullptr, std::min(kGroup, top + rows - y), width);
+        }
     }
 }
 
@@ -376,6 +486,105 @@ TrimFault decode_tiers(BitSpan& bits, const Tiers& t, const ValueTable& table, u
     return TrimFault::none;
 }
 
+#if defined(TRIM_HAVE_SSSE3_PATH)
+// For each mask of the bytes of 8 to drop, the places of the others in order: a byte shuffle.
+constexpr std::array<uint64_t, 256> kKeep = [] {
+    std::array<uint64_t, 256> t{};
+    for (uint32_t m = 0; m < 256; ++m) {
+        uint64_t order = 0;
+        int32_t at = 0;
+        for (uint32_t k = 0; k < 8; ++k)
+            if (!(m >> k & 1)) order |= uint64_t(k) << (8 * at++);
+        t[m] = order;
+    }
+    return t;
+}();
+// The set bits of each byte value: the baseline instruction set has no population count.
+constexpr std::array<uint8_t, 256> kOnes = [] {
+    std::array<uint8_t, 256> t{};
+    for (int32_t b = 0; b < 256; ++b) t[size_t(b)] = uint8_t(std::popcount(uint32_t(b)));
+    return t;
+}();
+
+// A block of tiers (4, 4, 8), nearly every block of a photograph: codes of one, two or four
+// nibbles, 15 the escape. A step takes the 16 nibbles at a fixed place in the stream: unless an
+// escape is followed by another, every 15 starts a code of two, so where the codes begin is
+// known without walking them and a step waits on no other. Others go a code at a time.
+__attribute__((target("ssse3"))) TrimFault decode_nibbles(BitSpan& bits, uint8_t* values, int32_t n) {
+    const uint8_t* src = bits.bytes.data();
+    const size_t size = bits.bytes.size();
+    auto nibble = [&](uint64_t q) -> uint32_t {
+        const size_t b = size_t(q >> 1);
+        const uint32_t v = b < size ? src[b] : 0;
+        return q & 1 ? v & 15 : v >> 4;
+    };
+    int32_t i = 0;
+    uint64_t q = 0;  // the nibble the next code starts at
+    auto one_code = [&]() -> bool {
+        uint32_t v = nibble(q);
+        if (v != 15) {
+            q += 1;
+        } else if ((v = nibble(q + 1)) != 15) {
+            v += 15, q += 2;
+        } else {
+            v = 30 + (nibble(q + 2) << 4 | nibble(q + 3));
+            q += 4;
+            if (v > 255) return false;
+        }
+        values[i++] = uint8_t(v);
+        return true;
+    };
+    const __m128i low = _mm_set1_epi8(0x0F), fifteen = _mm_set1_epi8(15);
+    const __m128i upperHalf = _mm_set_epi32(0x08080808, 0x08080808, 0, 0);
+    while (i < n) {
+        // At a step's start q is the step's first nibble or, when that ends a code, the next.
+        const uint64_t start = q & ~uint64_t(15);
+        if (size_t(start >> 1) + 16 > size) {
+            while (i < n)
+                if (!one_code()) return TrimFault::badValue;
+            break;
+        }
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + (start >> 1)));
+        const __m128i hi = _mm_and_si128(_mm_srli_epi16(x, 4), low), lo = _mm_and_si128(x, low);
+        const __m128i nib = _mm_unpacklo_epi8(hi, lo);
+        const __m128i next = _mm_or_si128(_mm_srli_si128(nib, 1), _mm_slli_si128(_mm_unpackhi_epi8(hi, lo), 15));
+        const __m128i esc = _mm_cmpeq_epi8(nib, fifteen);
+        const uint32_t carry = uint32_t(q & 15);
+        const uint32_t e = uint32_t(_mm_movemask_epi8(esc)) & ~carry;
+        if (uint32_t(_mm_movemask_epi8(_mm_and_si128(esc, _mm_cmpeq_epi8(next, fifteen)))) & ~carry) {
+            // A code of four: a code at a time to the next step's start.
+            const uint64_t end = start + 16;
+            do
+                if (!one_code()) return TrimFault::badValue;
+            while (i < n && (q < end || (q & 15) >= 2));
+            continue;
+        }
+        // The nibble after each escape is the rest of its code: each half's others moved down.
+        const uint32_t rest = (e << 1 | carry) & 0xFFFF;
+        const __m128i v = _mm_add_epi8(nib, _mm_and_si128(esc, next));
+        const __m128i keep =
+            _mm_add_epi8(_mm_set_epi64x(int64_t(kKeep[rest >> 8]), int64_t(kKeep[rest & 0xFF])), upperHalf);
+        const __m128i packed = _mm_shuffle_epi8(v, keep);
+        const int32_t firstCount = 8 - kOnes[rest & 0xFF];
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(values + i), packed);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(values + i + firstCount), _mm_unpackhi_epi64(packed, packed));
+        const int32_t count = firstCount + 8 - kOnes[rest >> 8];
+        if (i + count < n) {
+            i += count;
+            q = start + 16 + (e >> 15);
+            continue;
+        }
+        // The block ends in this step: q goes to the start of the code after its last.
+        uint32_t starts = ~rest & 0xFFFF;
+        for (int32_t k = n - i; k > 0 && starts; --k) starts &= starts - 1;
+        q = starts ? start + uint64_t(std::countr_zero(starts)) : start + 16 + (e >> 15);
+        i = n;
+    }
+    bits.at = q * 4;
+    return TrimFault::none;
+}
+#endif
+
 // trim_decode_block into values with room for kSlack more.
 TrimFault decode_block(plat::ByteReader& in, uint8_t* values, int32_t n) {
     const uint8_t first = in.u8();
@@ -394,10 +603,17 @@ TrimFault decode_block(plat::ByteReader& in, uint8_t* values, int32_t n) {
     }
     Tiers t;
     if (!tiers_of_header(in, first, t)) return in.overrun() ? TrimFault::shortData : TrimFault::badHeader;
-    const ValueTable& table = value_table(t);
     plat::ByteReader ahead = in;
     BitSpan bits{ahead.rest()};
     TrimFault f = TrimFault::none;
+#if defined(TRIM_HAVE_SSSE3_PATH)
+    if (t.width[0] == 4 && t.width[1] == 4 && t.width[2] == 8 && have_ssse3()) {
+        if (f = decode_nibbles(bits, values, n); f != TrimFault::none) return f;
+        in.skip(bits.consumed());
+        return in.overrun() ? TrimFault::shortData : TrimFault::none;
+    }
+#endif
+    const ValueTable& table = value_table(t);
     switch (t.width[0]) {
         case 1: f = decode_tiers<1>(bits, t, table, values, n); break;
         case 2: f = decode_tiers<2>(bits, t, table, values, n); break;
@@ -430,18 +646,32 @@ TrimFault trim_decode_codes(plat::ByteReader& in, std::array<uint8_t, 256>& erro
 // tells it of each row of tiles done (or that the decoding stopped).
 TrimFault trim_decode_tiles(plat::ByteReader& in, int32_t width, int32_t height, uint8_t* out, int32_t& step,
                             RowsReady* ready) {
-    std::array<uint8_t, kTile * kTile + kSlack> ranks{};
+    // A tile is copied out while the next decodes: read back at once, its bytes would still be
+    // on their way from the decoder's stores.
+    std::array<std::array<uint8_t, kTile * kTile + kSlack>, 2> ranks{};
     for (int32_t top = 0; top < height; top += kTile) {
         const int32_t rows = std::min(kTile, height - top);
-        for (int32_t left = 0; left < width; left += kTile) {
+        auto put = [&](const uint8_t* from, int32_t left) {
+            uint8_t* to = out + int64_t(top) * width + left;
             const int32_t columns = std::min(kTile, width - left);
-            if (const TrimFault f = decode_block(in, ranks.data(), columns * rows); f != TrimFault::none) {
+            if (columns == kTile) {
+                for (int32_t r = 0; r < rows; ++r) std::memcpy(to + int64_t(r) * width, from + r * kTile, kTile);
+                return;
+            }
+            for (int32_t r = 0; r < rows; ++r)
+                std::memcpy(to + int64_t(r) * width, from + r * columns, size_t(columns));
+        };
+        int32_t k = 0;
+        for (int32_t left = 0; left < width; left += kTile, ++k) {
+            const int32_t columns = std::min(kTile, width - left);
+            const TrimFault f = decode_block(in, ranks[size_t(k & 1)].data(), columns * rows);
+            if (f != TrimFault::none) {
                 if (ready) ready->store(kStopped, std::memory_order_release), ready->notify_one();
                 return f;
             }
-            for (int32_t r = 0; r < rows; ++r)
-                std::memcpy(out + int64_t(top + r) * width + left, ranks.data() + r * columns, size_t(columns));
+            if (left > 0) put(ranks[size_t(~k & 1)].data(), left - kTile);
         }
+        put(ranks[size_t(~k & 1)].data(), (k - 1) * kTile);
         if (ready) ready->store(top + rows, std::memory_order_release), ready->notify_one();
         progress_update(++step);
     }

@@ -270,6 +270,54 @@ TEST_F(Trim, EveryTierFormDecodes) {
     }
 }
 
+// Tiers (4, 4, 8), a photograph's usual block, are read 16 nibbles at a time: escapes and codes of
+// four at every place in and across those steps, blocks ending anywhere in one, with and without
+// bytes after them, decode to their values and end on their last byte.
+TEST_F(Trim, NibbleCodesDecodeWhereverTheyFall) {
+    auto code = [](int32_t v) {
+        auto nibbles = [](int32_t x, int32_t count) {
+            std::string out;
+            for (int32_t b = 4 * count - 1; b >= 0; --b) out += char('0' + ((x >> b) & 1));
+            return out;
+        };
+        if (v < 15) return nibbles(v, 1);
+        if (v < 30) return nibbles(15, 1) + nibbles(v - 15, 1);
+        return nibbles(0xFF, 2) + nibbles(v - 30, 2);
+    };
+    const std::vector<std::vector<int32_t>> specials = {
+        {20}, {100}, {15, 29}, {17, 255}, {255, 31}, {30, 30, 30},
+    };
+    for (int32_t lead = 0; lead < 34; ++lead)
+        for (size_t k = 0; k < specials.size(); ++k)
+            for (const int32_t tail : {0, 1, 17, 40})
+                for (const bool after : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << lead << " values, then special " << k << ", " << tail
+                                                    << " values" << (after ? ", then bytes" : ""));
+                    std::vector<uint8_t> values;
+                    for (int32_t i = 0; i < lead; ++i) values.push_back(uint8_t(i * 7 % 15));
+                    for (const int32_t v : specials[k]) values.push_back(uint8_t(v));
+                    for (int32_t i = 0; i < tail; ++i) values.push_back(uint8_t(i % 3 == 2 ? 15 + i % 15 : i % 15));
+                    std::vector<std::string> codes;
+                    for (const uint8_t v : values) codes.push_back(code(v));
+                    const Bytes block = cat({{0x44, 0x80}, bits(codes)});
+                    const Bytes data = after ? cat({block, Bytes(40, 0xFF)}) : block;
+                    plat::ByteReader in(data);
+                    std::vector<uint8_t> back(values.size());
+                    ASSERT_EQ(trim_decode_block(in, back.data(), int32_t(back.size())), TrimFault::none);
+                    EXPECT_EQ(back, values);
+                    EXPECT_EQ(in.pos(), block.size());
+                }
+    // A code of four past 255 after a run of short codes, and a block cut short, are refused.
+    std::vector<std::string> codes(40, "0001");
+    codes.push_back("1111 1111 11111111");
+    const Bytes past = cat({{0x44, 0x80}, bits(codes), Bytes(30, 0)});
+    const Bytes cut = cat({{0x44, 0x80}, bits(std::vector<std::string>(40, "0001"))});
+    std::vector<uint8_t> values(41);
+    plat::ByteReader pastIn(past), cutIn(cut);
+    EXPECT_EQ(trim_decode_block(pastIn, values.data(), 41), TrimFault::badValue);
+    EXPECT_EQ(trim_decode_block(cutIn, values.data(), 41), TrimFault::shortData);
+}
+
 // Headers outside the format's table, values past 255 and data that ends early are refused.
 TEST_F(Trim, TheDecoderChecksHeadersValuesAndLength) {
     struct Case {
