@@ -536,10 +536,13 @@ __attribute__((target("ssse3"))) TrimFault decode_nibbles(BitSpan& bits, uint8_t
     };
     const __m128i low = _mm_set1_epi8(0x0F), fifteen = _mm_set1_epi8(15);
     const __m128i upperHalf = _mm_set_epi32(0x08080808, 0x08080808, 0, 0);
+    // A step starts at nibble start; carry 1 when that nibble ends the code before. Neither waits
+    // on the step before's bits but for carry.
+    uint64_t start = 0;
+    uint32_t carry = 0;
     while (i < n) {
-        // At a step's start q is the step's first nibble or, when that ends a code, the next.
-        const uint64_t start = q & ~uint64_t(15);
         if (size_t(start >> 1) + 16 > size) {
+            q = start + carry;
             while (i < n)
                 if (!one_code()) return TrimFault::badValue;
             break;
@@ -549,14 +552,15 @@ __attribute__((target("ssse3"))) TrimFault decode_nibbles(BitSpan& bits, uint8_t
         const __m128i nib = _mm_unpacklo_epi8(hi, lo);
         const __m128i next = _mm_or_si128(_mm_srli_si128(nib, 1), _mm_slli_si128(_mm_unpackhi_epi8(hi, lo), 15));
         const __m128i esc = _mm_cmpeq_epi8(nib, fifteen);
-        const uint32_t carry = uint32_t(q & 15);
         const uint32_t e = uint32_t(_mm_movemask_epi8(esc)) & ~carry;
         if (uint32_t(_mm_movemask_epi8(_mm_and_si128(esc, _mm_cmpeq_epi8(next, fifteen)))) & ~carry) {
-            // A code of four: a code at a time to the next step's start.
+            // A code of four: a code at a time to the next step's start or one past it.
+            q = start + carry;
             const uint64_t end = start + 16;
             do
                 if (!one_code()) return TrimFault::badValue;
             while (i < n && (q < end || (q & 15) >= 2));
+            start = q & ~uint64_t(15), carry = uint32_t(q & 15);
             continue;
         }
         // The nibble after each escape is the rest of its code: each half's others moved down.
@@ -571,7 +575,7 @@ __attribute__((target("ssse3"))) TrimFault decode_nibbles(BitSpan& bits, uint8_t
         const int32_t count = firstCount + 8 - kOnes[rest >> 8];
         if (i + count < n) {
             i += count;
-            q = start + 16 + (e >> 15);
+            start += 16, carry = e >> 15;
             continue;
         }
         // The block ends in this step: q goes to the start of the code after its last.
