@@ -65,7 +65,7 @@ void BM_RenderThreads(benchmark::State& state) {
     scan_lines_set_threads(0);
 }
 BENCHMARK(BM_RenderThreads)
-    ->ArgsProduct({{4, 5, 6, 7}, {1, 2, 4, 8, 15}})
+    ->ArgsProduct({{1, 3, 4, 5, 6, 7}, {1, 2, 4, 8, 15}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,6 +1,10 @@
 #include "display/chain_lines.h"
 
+#include <algorithm>
+
+#include "display/chain_blocks.h"
 #include "display/render.h"
+#include "display/scan_lines.h"
 
 const ChainPalette& default_chain_palette() {
     static const ChainPalette palette = [] {
@@ -16,4 +20,12 @@ const ChainPalette& default_chain_palette() {
         return p;
     }();
     return palette;
+}
+
+int32_t chain_blocks_for(int32_t lines, int32_t width) {
+    // Below these a block's hand-overs cost more than its columns take.
+    constexpr int64_t kMinPixels = int64_t(1) << 17;
+    constexpr int32_t kMinColumns = 256;
+    if (int64_t(lines) * width < kMinPixels) return 1;
+    return std::clamp(std::min(scan_lines_threads(), width / kMinColumns), 1, kMostChainBlocks);
 }

@@ -25,8 +25,9 @@
 //                                      the carry it leaves
 //   State after(int32_t i) const;      the carry the last step at i left, read from its row
 // Its rows in and out must be apart: a segment's step is run again after others have run.
+// The chain comes by value: a copy of its own that no store of a step can be taken to change.
 template <int32_t Segments, typename Chain>
-typename Chain::State run_chain_segments(const Chain& chain, int32_t count, typename Chain::State start) {
+typename Chain::State run_chain_segments(const Chain chain, int32_t count, typename Chain::State start) {
     using State = typename Chain::State;
     // Below this a line gains nothing from its segments.
     constexpr int32_t kMinSegment = 32;
@@ -79,10 +80,10 @@ struct GreyLine {
 constexpr int32_t kChainSegments = 3;
 constexpr int32_t kColourChainSegments = 2;
 
-// Each pixel's level from the grey, the row it came with and the carry into it (the carry the
-// step before it left, or none at the line's start).
+// Each pixel's level of columns x0 .. x1 - 1 from the grey, the row it came with and the carry
+// into it: `into` at the first in the line's order, else what the step before it left.
 template <bool Right, bool Mono>
-void grey_levels(int32_t width, const GreyLine& line) {
+void grey_levels(int32_t x0, int32_t x1, uintptr_t into, const GreyLine& line) {
     // Locals, so the index stores cannot be taken to change the line's pointers and the loop
     // runs many pixels at a time.
     const uint8_t* __restrict grey = line.grey;
@@ -94,51 +95,47 @@ void grey_levels(int32_t width, const GreyLine& line) {
         const int32_t v = std::min(std::max(grey[x] + ((s - (s >> 31)) >> 1), 0), 255);  // s / 2 toward zero
         index[x] = uint8_t(Mono ? (v > 127) : v >> 4);
     };
-    if (width <= 0) return;
+    if (x1 <= x0) return;
     if (Right) {
-        level(0, kCarryBias);
-        for (int32_t x = 1; x < width; ++x) level(x, out[x - 1]);
+        level(x0, int32_t(into));
+        for (int32_t x = x0 + 1; x < x1; ++x) level(x, out[x - 1]);
     } else {
-        level(width - 1, kCarryBias);
-        for (int32_t x = 0; x + 1 < width; ++x) level(x, out[x + 1]);
+        level(x1 - 1, int32_t(into));
+        for (int32_t x = x0; x + 1 < x1; ++x) level(x, out[x + 1]);
     }
 }
 
-template <bool Right>
-void grey_chain_line(const GreyChain& t, int32_t width, const GreyLine& line) {
-    {
-        const uint8_t* __restrict grey = line.grey;
-        const uint16_t* __restrict in = line.in;
-        int16_t* __restrict base = line.base;
-        uint16_t* __restrict below = line.below;
-        for (int32_t x = 0; x < width; ++x) {
-            const ChainStep s = chain_step_biased(2 * grey[x], in[x]);
-            base[x] = int16_t(s.base);
-            below[x] = uint16_t(s.below);
-        }
+// The key parts of columns x0 .. x1 - 1, worked out before the chain runs over them.
+inline void grey_key_parts(int32_t x0, int32_t x1, const GreyLine& line) {
+    const uint8_t* __restrict grey = line.grey;
+    const uint16_t* __restrict in = line.in;
+    int16_t* __restrict base = line.base;
+    uint16_t* __restrict below = line.below;
+    for (int32_t x = x0; x < x1; ++x) {
+        const ChainStep s = chain_step_biased(2 * grey[x], in[x]);
+        base[x] = int16_t(s.base);
+        below[x] = uint16_t(s.below);
     }
-    // The chain holds its own copies of what it reads, so no store of a step can be taken to
-    // change them and they stay in registers.
-    struct Chain {
-        using State = uintptr_t;
-        const GreyChain& t;
-        const GreyLine l;
-        int32_t width;
-        int32_t at(int32_t i) const { return Right ? i : width - 1 - i; }
-        State guess() const { return kCarryBias; }
-        State step(int32_t i, State carry) const {
-            const int32_t x = at(i);
-            carry = t.carry[uintptr_t(intptr_t(l.base[x])) + carry + uintptr_t(carry < l.below[x])];
-            l.out[x] = uint16_t(carry);
-            return carry;
-        }
-        State after(int32_t i) const { return l.out[at(i)]; }
-    };
-    run_chain_segments<kChainSegments>(Chain{t, line, width}, width, uintptr_t(kCarryBias));
-    // The levels, from the carry into each step: off the chain, so this is plain arithmetic
-    // the compiler can run many pixels at a time.
-    t.mono ? grey_levels<Right, true>(width, line) : grey_levels<Right, false>(width, line);
 }
+
+// A line of a grey chain, its steps a compare, an add and the lookup. It holds its own copies
+// of what it reads, so no store of a step can be taken to change them and they stay in registers.
+template <bool Right>
+struct GreyLineChain {
+    using State = uintptr_t;
+    const GreyChain& t;
+    const GreyLine l;
+    int32_t width;
+    int32_t at(int32_t i) const { return Right ? i : width - 1 - i; }
+    State guess() const { return kCarryBias; }
+    [[gnu::always_inline]] State step(int32_t i, State carry) const {
+        const int32_t x = at(i);
+        carry = t.carry[uintptr_t(intptr_t(l.base[x])) + carry + uintptr_t(carry < l.below[x])];
+        l.out[x] = uint16_t(carry);
+        return carry;
+    }
+    State after(int32_t i) const { return l.out[at(i)]; }
+};
 
 // The default 256-colour palette's shown values less kCarryBias, so value - shown is the biased
 // carry, with what a grey of each channel sum shows (the palette's greys are grey).
@@ -154,18 +151,20 @@ struct ColourRows {
     uint16_t* out[3];
 };
 
-// A picture's error rows in two sets of `channels` rows, each entry biased as the chains keep
-// their carries: line j reads the set line j - 1 wrote and writes the other, since a segment is
-// run again after the others have run.
+// A picture's error rows in kChainRowSets sets of `channels` rows, each entry biased as the
+// chains keep their carries: line j reads the set line j - 1 wrote and writes the next, since a
+// segment is run again after the others have run, and a line may start on some columns while
+// the line before is still being finished on them.
+constexpr int32_t kChainRowSets = 3;
 struct ChainRowSets {
-    uint16_t* sets;  // 2 x channels x width entries, all kCarryBias before the first line
+    uint16_t* sets;  // kChainRowSets x channels x width entries, all kCarryBias before the first line
     int32_t channels;
     int32_t width;
     uint16_t* row(int32_t set, int32_t channel) const {
         return sets + (int64_t(set) * channels + channel) * width;
     }
-    const uint16_t* in(int32_t j, int32_t channel = 0) const { return row(j & 1, channel); }
-    uint16_t* out(int32_t j, int32_t channel = 0) const { return row(1 - (j & 1), channel); }
+    const uint16_t* in(int32_t j, int32_t channel = 0) const { return row(j % kChainRowSets, channel); }
+    uint16_t* out(int32_t j, int32_t channel = 0) const { return row((j + 1) % kChainRowSets, channel); }
     ColourRows colour(int32_t j) const {
         return {{in(j, 0), in(j, 1), in(j, 2)}, {out(j, 0), out(j, 1), out(j, 2)}};
     }
@@ -182,66 +181,71 @@ struct LinePixels {
     const uint8_t* at(int32_t x) const { return src + int64_t(columns ? columns[x] : x) * 4; }
 };
 
-// One line of the 256-colour (Sixteen false) or 16-colour chain, the index of each pixel into
+// The carries of a colour chain's three channels.
+struct ColourCarries {
+    uintptr_t r, g, b;
+    bool operator==(const ColourCarries&) const = default;
+};
+
+// A line of the 256-colour (Sixteen false) or 16-colour chain, the index of each pixel into
 // `index`; the tables stand for diffusing each channel, the 16-colour palette's nearest entry by
 // the top three bits of each, and the default palette's cube or grey.
 template <bool Right, bool Sixteen>
+struct ColourLineChain {
+    using State = ColourCarries;
+    const LinePixels px;  // copies, as in GreyLineChain
+    const ColourRows rows;
+    uint8_t* index;
+    int32_t width;
+    const ColourChain& t = colourChain;
+    const ChainPalette& pal = default_chain_palette();
+    int32_t at(int32_t i) const { return Right ? i : width - 1 - i; }
+    State guess() const { return {kCarryBias, kCarryBias, kCarryBias}; }
+    [[gnu::always_inline]] State step(int32_t i, State c) const {
+        const int32_t x = at(i);
+        const uint8_t* p = px.at(x);
+        uintptr_t kr, kg, kb;
+        kr = chain_key(chain_step_biased(2 * p[px.alpha ? 3 : 0], rows.in[0][x]), c.r);
+        if (px.alpha) {
+            kg = kb = kr;
+        } else {
+            kg = chain_key(chain_step_biased(2 * p[1], rows.in[1][x]), c.g);
+            kb = chain_key(chain_step_biased(2 * p[2], rows.in[2][x]), c.b);
+        }
+        const int32_t vr = t.value[kr], vg = t.value[kg], vb = t.value[kb];
+        int32_t shownR, shownG, shownB, shown;
+        if (Sixteen) {
+            const size_t key = size_t(t.key16Red[kr] + t.key16Green[kg] + t.key16Blue[kb]);
+            shownR = shown16.red[key], shownG = shown16.green[key], shownB = shown16.blue[key];
+            shown = color16Index[key];
+        } else {
+            const size_t cube = size_t(t.cubeRed[kr] + t.cubeGreen[kg] + t.cubeBlue[kb]);
+            const size_t sum = size_t(vr + vg + vb);
+            // The grey and the cube colour are both looked up and one chosen by a select, not
+            // a branch (whether a pixel is grey follows the picture); the test is off the
+            // carries' path.
+            const bool isGrey = (((vr ^ vg) | (vg ^ vb)) & 224) == 0;
+            const int32_t grey = pal.grey[sum];
+            shownR = isGrey ? grey : pal.red[cube];
+            shownG = isGrey ? grey : pal.green[cube];
+            shownB = isGrey ? grey : pal.blue[cube];
+            shown = isGrey ? greyIndexBySum[sum] : int32_t(cube);
+        }
+        c = {uintptr_t(uint32_t(vr - shownR)), uintptr_t(uint32_t(vg - shownG)), uintptr_t(uint32_t(vb - shownB))};
+        rows.out[0][x] = uint16_t(c.r);
+        rows.out[1][x] = uint16_t(c.g);
+        rows.out[2][x] = uint16_t(c.b);
+        index[x] = uint8_t(shown);
+        return c;
+    }
+    State after(int32_t i) const {
+        const int32_t x = at(i);
+        return {rows.out[0][x], rows.out[1][x], rows.out[2][x]};
+    }
+};
+
+template <bool Right, bool Sixteen>
 void colour_chain_line(const LinePixels& pixels, int32_t width, const ColourRows& rows, uint8_t* index) {
-    struct Carries {
-        uintptr_t r, g, b;
-        bool operator==(const Carries&) const = default;
-    };
-    struct Chain {
-        using State = Carries;
-        const LinePixels px;  // copies, as in grey_chain_line
-        const ColourRows rows;
-        uint8_t* index;
-        int32_t width;
-        const ColourChain& t = colourChain;
-        const ChainPalette& pal = default_chain_palette();
-        int32_t at(int32_t i) const { return Right ? i : width - 1 - i; }
-        State guess() const { return {kCarryBias, kCarryBias, kCarryBias}; }
-        State step(int32_t i, State c) const {
-            const int32_t x = at(i);
-            const uint8_t* p = px.at(x);
-            uintptr_t kr, kg, kb;
-            kr = chain_key(chain_step_biased(2 * p[px.alpha ? 3 : 0], rows.in[0][x]), c.r);
-            if (px.alpha) {
-                kg = kb = kr;
-            } else {
-                kg = chain_key(chain_step_biased(2 * p[1], rows.in[1][x]), c.g);
-                kb = chain_key(chain_step_biased(2 * p[2], rows.in[2][x]), c.b);
-            }
-            const int32_t vr = t.value[kr], vg = t.value[kg], vb = t.value[kb];
-            int32_t shownR, shownG, shownB, shown;
-            if (Sixteen) {
-                const size_t key = size_t(t.key16Red[kr] + t.key16Green[kg] + t.key16Blue[kb]);
-                shownR = shown16.red[key], shownG = shown16.green[key], shownB = shown16.blue[key];
-                shown = color16Index[key];
-            } else {
-                const size_t cube = size_t(t.cubeRed[kr] + t.cubeGreen[kg] + t.cubeBlue[kb]);
-                const size_t sum = size_t(vr + vg + vb);
-                // The grey and the cube colour are both looked up and one chosen by a select, not
-                // a branch (whether a pixel is grey follows the picture); the test is off the
-                // carries' path.
-                const bool isGrey = (((vr ^ vg) | (vg ^ vb)) & 224) == 0;
-                const int32_t grey = pal.grey[sum];
-                shownR = isGrey ? grey : pal.red[cube];
-                shownG = isGrey ? grey : pal.green[cube];
-                shownB = isGrey ? grey : pal.blue[cube];
-                shown = isGrey ? greyIndexBySum[sum] : int32_t(cube);
-            }
-            c = {uintptr_t(uint32_t(vr - shownR)), uintptr_t(uint32_t(vg - shownG)), uintptr_t(uint32_t(vb - shownB))};
-            rows.out[0][x] = uint16_t(c.r);
-            rows.out[1][x] = uint16_t(c.g);
-            rows.out[2][x] = uint16_t(c.b);
-            index[x] = uint8_t(shown);
-            return c;
-        }
-        State after(int32_t i) const {
-            const int32_t x = at(i);
-            return {rows.out[0][x], rows.out[1][x], rows.out[2][x]};
-        }
-    };
-    run_chain_segments<kColourChainSegments>(Chain{pixels, rows, index, width}, width, Chain{pixels, rows, index, width}.guess());
+    const ColourLineChain<Right, Sixteen> chain{pixels, rows, index, width};
+    run_chain_segments<kColourChainSegments>(chain, width, chain.guess());
 }

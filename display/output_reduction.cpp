@@ -8,8 +8,9 @@
 #include "core/messages.h"
 #include "core/progress.h"
 #include "display/palette_select.h"
-#include "display/render.h"
+#include "display/chain_blocks.h"
 #include "display/chain_lines.h"
+#include "display/render.h"
 #include "display/render_tables.h"
 #include "display/scan_lines.h"
 
@@ -118,31 +119,16 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
     lines.before = [&](int32_t y, int32_t done) {
         if (y % 8 == 0) progress_update(done);
     };
-    // Forms 4 and 5: the greys of a band of rows, fetched before the band's chain.
-    constexpr int32_t kGreySlots = 128;
-    std::vector<uint8_t> greys;
     // The default palettes' chains keep their error rows biased as their carries: row y reads
     // one set and writes the other.
     const int32_t chained = chosenColours ? 0 : form == 1 || form == 3 ? 3 : form == 4 || form == 5 ? 1 : 0;
-    std::vector<uint16_t> biasedRows(2 * size_t(chained) * size_t(width), uint16_t(kCarryBias));
+    std::vector<uint16_t> biasedRows(size_t(kChainRowSets) * size_t(chained) * size_t(width), uint16_t(kCarryBias));
     const ChainRowSets rowSets{biasedRows.data(), chained, width};
-    std::vector<int16_t> greyBase;
-    std::vector<uint16_t> greyBelow;
-    if (form == 4 || form == 5) {
-        greys.resize(size_t(kGreySlots) * size_t(width));
-        greyBase.resize(size_t(width));
-        greyBelow.resize(size_t(width));
-        lines.slots = kGreySlots;
-        lines.prepare = [&](int32_t y, int32_t slot) {
-            const uint8_t* src = pixels + int64_t(y) * width * 4;
-            uint8_t* grey = greys.data() + size_t(slot) * size_t(width);
-            for (int32_t x = 0; x < width; ++x) grey[x] = uint8_t(luma(src[x * 4], src[x * 4 + 1], src[x * 4 + 2]));
-        };
-    }
+    auto out_of = [&](int32_t y) { return out + int64_t(y) * (form == 0 ? rowBytes : width); };
     lines.part = [&](int32_t y, int32_t, int32_t, int32_t&) {
         const uint8_t* src = pixels + int64_t(y) * width * 4;
         const bool right = (y & 1) == 0;
-        uint8_t* o = out + int64_t(y) * (form == 0 ? rowBytes : width);
+        uint8_t* o = out_of(y);
         switch (form) {
         case 0:
             for (int32_t x = 0; x < width; ++x, o += 3) {
@@ -158,35 +144,37 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
                 right ? colour_row<true>(src, o, width, rows, red, green, blue, pick)
                       : colour_row<false>(src, o, width, rows, red, green, blue, pick);
             };
-            if (chosenColours)
-                run([](int32_t r, int32_t g, int32_t b) { return chosen(r, g, b); });
-            else {
-                const LinePixels px{src, nullptr, false};
-                const ColourRows cr = rowSets.colour(y);
-                if (form == 1)
-                    right ? colour_chain_line<true, false>(px, width, cr, o) : colour_chain_line<false, false>(px, width, cr, o);
-                else
-                    right ? colour_chain_line<true, true>(px, width, cr, o) : colour_chain_line<false, true>(px, width, cr, o);
-            }
+            run([](int32_t r, int32_t g, int32_t b) { return chosen(r, g, b); });
             break;
         }
         case 2:
             for (int32_t x = 0; x < width; ++x) o[x] = uint8_t(luma(src[x * 4], src[x * 4 + 1], src[x * 4 + 2]));
             break;
-        default: {
-            const GreyChain& t = form == 5 ? monoChain : grey16Chain;
-            const GreyLine gl{greys.data() + size_t(y % kGreySlots) * size_t(width),
-                              rowSets.in(y),
-                              rowSets.out(y),
-                              greyBase.data(),
-                              greyBelow.data(),
-                              o};
-            right ? grey_chain_line<true>(t, width, gl) : grey_chain_line<false>(t, width, gl);
-            break;
-        }
         }
     };
-    run_scan_lines(lines);
+    // The default palettes' chains, in blocks of columns on threads of their own.
+    const std::function<void(int32_t)> tell = [&](int32_t y) { lines.before(y, y); };
+    const int32_t blocks = chain_blocks_for(height, width);
+    auto pixels_of = [&](int32_t y) { return LinePixels{pixels + int64_t(y) * width * 4, nullptr, false}; };
+    auto after = [](int32_t, int32_t, int32_t) {};
+    std::vector<uint8_t> greys(form == 4 || form == 5 ? 2 * size_t(width) : 0);
+    std::vector<int16_t> greyBase(greys.size());
+    std::vector<uint16_t> greyBelow(greys.size());
+    auto fetch = [&](int32_t y, int32_t x0, int32_t x1, uint8_t* grey) {
+        const uint8_t* src = pixels + int64_t(y) * width * 4;
+        for (int32_t x = x0; x < x1; ++x) grey[x] = uint8_t(luma(src[x * 4], src[x * 4 + 1], src[x * 4 + 2]));
+    };
+    const ColourCarries none{kCarryBias, kCarryBias, kCarryBias};
+    if (chained == 3 && form == 1)
+        run_chain_blocks(colour_lines<false>(pixels_of, out_of, after, rowSets, width, 0), height, width, blocks, none, tell);
+    else if (chained == 3)
+        run_chain_blocks(colour_lines<true>(pixels_of, out_of, after, rowSets, width, 0), height, width, blocks, none, tell);
+    else if (chained == 1)
+        run_chain_blocks(grey_lines(form == 5 ? monoChain : grey16Chain, fetch, out_of, after, rowSets, greys.data(),
+                                    greyBase.data(), greyBelow.data(), width, 0),
+                         height, width, blocks, uintptr_t(kCarryBias), tell);
+    else
+        run_scan_lines(lines);
     progress_end();
     if (chosenColours && form == 1) palette_free_tables();
     rows.free();

@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "core/progress.h"
 #include "core/state.h"
+#include "display/chain_blocks.h"
 #include "display/chain_lines.h"
 #include "display/render_tables.h"
 #include "display/scan_lines.h"
@@ -273,9 +274,9 @@ void line_grey64(const Line& l, int16_t* row, int32_t x0, int32_t x1, int32_t& c
 // The chains of a whole render, one table lookup on each carry's path. Their rows start at
 // zero, so every error stays within +-255, the span the chain tables cover.
 
-// The greys a grey chain reads, fetched apart from it (on other threads when there are some).
-void greys_of_line(const Line& l, uint8_t* grey) {
-    for (int32_t x = 0; x < l.width; ++x) grey[x] = uint8_t(grey_of(l, pixel(l, x)));
+// The greys a grey chain reads of columns x0 .. x1 - 1, fetched apart from it.
+void greys_of_line(const Line& l, int32_t x0, int32_t x1, uint8_t* grey) {
+    for (int32_t x = x0; x < x1; ++x) grey[x] = uint8_t(grey_of(l, pixel(l, x)));
 }
 
 // Two indices a byte, the left one high; an odd last pixel leaves the low half 0.
@@ -321,120 +322,49 @@ const WideChains& wide_chains() {
     return w;
 }
 
-// One channel of mode 6 along a line, from the carry the line before left, its diffused bytes
-// into `values`.
-template <int Channel>
-void chain_rgb16_channel(const Line& l, const uint16_t* in, uint16_t* out, int& lineCarry, uint8_t* values) {
-    struct Chain {
-        using State = uintptr_t;
-        const Line l;  // a copy, so no store of a step can be taken to change it
-        const uint16_t* in;
-        uint16_t* out;
-        uint8_t* values;
-        const uint32_t* next = Channel == 1 ? wide_chains().carry6.data() : wide_chains().carry5.data();
-        const int32_t* value = colourChain.value.data();
-        State guess() const { return kCarryBias; }
-        State step(int32_t x, State carry) const {
-            const uintptr_t k = chain_key(chain_step_biased(2 * pixel(l, x)[l.alpha ? 3 : Channel], in[x]), carry);
-            carry = next[k];
-            out[x] = uint16_t(carry);
-            values[x] = uint8_t(value[k]);
-            return carry;
-        }
-        State after(int32_t x) const { return out[x]; }
-    };
-    lineCarry = unbiased(run_chain_segments<kChainSegments>(Chain{l, in, out, values}, l.width,
-                                                            uintptr_t(lineCarry + kCarryBias)));
-}
-
-// A line of mode 6's three channels, blue, green, red, into the DIB.
-void interleave_rgb16(const uint8_t* r, const uint8_t* g, const uint8_t* b, int32_t width, uint8_t* out) {
-    for (int32_t x = 0; x < width; ++x, out += 3) {
-        out[0] = b[x];
-        out[1] = g[x];
-        out[2] = r[x];
-    }
-}
-
-// A line of mode 6 on one thread: the three channels are chains of their own, so one loop
-// overlaps them in the core.
-void chain_rgb16(const Line& l, const ColourRows& rows, Carries& carries) {
-    const WideChains& w = wide_chains();
+// Mode 6's lines: every line rightwards from the carries the line before left, the three
+// channels chains of their own, so one loop overlaps them in the core.
+struct Rgb16Chain {
+    using State = ColourCarries;
+    const Line l;  // copies, so no store of a step can be taken to change them
+    const ColourRows rows;
+    const uint32_t* c5 = wide_chains().carry5.data();
+    const uint32_t* c6 = wide_chains().carry6.data();
     const int32_t* value = colourChain.value.data();
-    uintptr_t cr = uintptr_t(carries.r + kCarryBias), cg = uintptr_t(carries.g + kCarryBias),
-              cb = uintptr_t(carries.b + kCarryBias);
-    uint8_t* out = l.out;
-    for (int32_t x = 0; x < l.width; ++x, out += 3) {
+    State guess() const { return {kCarryBias, kCarryBias, kCarryBias}; }
+    [[gnu::always_inline]] State step(int32_t x, State c) const {
         const uint8_t* p = pixel(l, x);
         const int32_t r2 = 2 * p[l.alpha ? 3 : 0], g2 = 2 * p[l.alpha ? 3 : 1], b2 = 2 * p[l.alpha ? 3 : 2];
-        const uintptr_t kr = chain_key(chain_step_biased(r2, rows.in[0][x]), cr);
-        const uintptr_t kg = chain_key(chain_step_biased(g2, rows.in[1][x]), cg);
-        const uintptr_t kb = chain_key(chain_step_biased(b2, rows.in[2][x]), cb);
-        cr = w.carry5[kr];
-        cg = w.carry6[kg];
-        cb = w.carry5[kb];
-        rows.out[0][x] = uint16_t(cr);
-        rows.out[1][x] = uint16_t(cg);
-        rows.out[2][x] = uint16_t(cb);
+        const uintptr_t kr = chain_key(chain_step_biased(r2, rows.in[0][x]), c.r);
+        const uintptr_t kg = chain_key(chain_step_biased(g2, rows.in[1][x]), c.g);
+        const uintptr_t kb = chain_key(chain_step_biased(b2, rows.in[2][x]), c.b);
+        c = {c5[kr], c6[kg], c5[kb]};
+        rows.out[0][x] = uint16_t(c.r);
+        rows.out[1][x] = uint16_t(c.g);
+        rows.out[2][x] = uint16_t(c.b);
+        uint8_t* out = l.out + int64_t(x) * 3;
         out[0] = uint8_t(value[kb]);
         out[1] = uint8_t(value[kg]);
         out[2] = uint8_t(value[kr]);
+        return c;
     }
-    carries = {unbiased(cr), unbiased(cg), unbiased(cb)};
-}
+    State after(int32_t x) const { return {rows.out[0][x], rows.out[1][x], rows.out[2][x]}; }
+};
 
-// Mode 6's channels diffuse apart, so each runs on a scan_lines helper thread through a ring of
-// lines; the calling thread interleaves the lines all three have finished into the DIB.
-class Rgb16Channels {
-public:
-    static constexpr int32_t kRing = 64;
-    Rgb16Channels(int32_t lines, int32_t width) : lines_(lines), width_(width), ring_(size_t(3 * kRing) * size_t(width)) {}
-
-    // False, with nothing run, when no threads could be had.
-    template <typename LineOf, typename Before>
-    bool run(const LineOf& line_of, const ChainRowSets& rowSets, Carries& carries, const Before& before) {
-        int* const channelCarries[3] = {&carries.r, &carries.g, &carries.b};
-        auto channel = [&](int c) {
-            for (int32_t j = 0; j < lines_; ++j) {
-                wait_until(packed_, j - kRing + 1);
-                uint8_t* values = slot(c, j);
-                const Line l = line_of(j);
-                const ColourRows rows = rowSets.colour(j);
-                if (c == 0) chain_rgb16_channel<0>(l, rows.in[0], rows.out[0], *channelCarries[c], values);
-                if (c == 1) chain_rgb16_channel<1>(l, rows.in[1], rows.out[1], *channelCarries[c], values);
-                if (c == 2) chain_rgb16_channel<2>(l, rows.in[2], rows.out[2], *channelCarries[c], values);
-                done_[c].v.store(j + 1, std::memory_order_release);
-                done_[c].v.notify_all();
-            }
-        };
-        auto interleave = [&] {
-            for (int32_t j = 0; j < lines_; ++j) {
-                before(j, std::min({done_[0].v.load(), done_[1].v.load(), done_[2].v.load()}));
-                for (int c = 0; c < 3; ++c) wait_until(done_[c], j + 1);
-                interleave_rgb16(slot(0, j), slot(1, j), slot(2, j), width_, line_of(j).out);
-                packed_.v.store(j + 1, std::memory_order_release);
-                packed_.v.notify_all();
-            }
-        };
-        return run_with_helpers(3, channel, interleave);
+template <typename LineOf>
+struct Rgb16Lines {
+    using State = ColourCarries;
+    static constexpr bool kSerpentine = false;
+    static constexpr bool kCarriesOn = true;
+    static constexpr int32_t kSegments = 1;
+    LineOf line_of;
+    ChainRowSets sets;
+    template <bool Right>
+    Rgb16Chain chain(int32_t j) const {
+        return {line_of(j), sets.colour(j)};
     }
-
-private:
-    struct alignas(64) Count {
-        std::atomic<int32_t> v{0};
-    };
-    // A short spin, then asleep, so a busy machine costs a wait, not a core.
-    static void wait_until(const Count& count, int32_t value) {
-        for (int spins = 0; spins < 1024; ++spins)
-            if (count.v.load(std::memory_order_acquire) >= value) return;
-        for (int32_t seen; (seen = count.v.load(std::memory_order_acquire)) < value;)
-            count.v.wait(seen, std::memory_order_acquire);
-    }
-    uint8_t* slot(int c, int32_t j) { return ring_.data() + (size_t(c) * kRing + size_t(j % kRing)) * size_t(width_); }
-
-    int32_t lines_, width_;
-    std::vector<uint8_t> ring_;
-    Count done_[3], packed_;
+    void begin(int32_t, int32_t, int32_t) const {}
+    void finish(int32_t, int32_t, int32_t, State) const {}
 };
 
 void chain_grey64(const Line& l, int16_t* row, int32_t x0, int32_t x1, int32_t& lineCarry) {
@@ -670,27 +600,23 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
     // The lines keep error rows of their own, so a render nested in an update cannot move them.
     const int32_t channels = threeRows ? 3 : usesRows ? 1 : 0;
     std::vector<int16_t> grey64Row(mode == 7 ? size_t(width) : 0, 0);
-    Carries carries;  // mode 6 carries from line to line
-    // The indices of a serial line before they are packed.
-    std::vector<uint8_t> index(mode >= 3 && mode <= 5 ? size_t(width) : 0);
-    // Modes 4 and 5: the greys of a band of lines, fetched before the band's chain.
-    constexpr int32_t kGreySlots = 128;
-    const bool greyChain = mode == 4 || mode == 5;
-    std::vector<uint8_t> greys(greyChain ? size_t(kGreySlots) * size_t(width) : 0);
+    // The indices of two lines before they are packed, each block in its own columns.
+    std::vector<uint8_t> index(mode >= 3 && mode <= 5 ? 2 * size_t(width) : 0);
     // The error rows of the chains that run whole lines (all but mode 7's).
     const bool lineChains = usesRows && mode != 7;
-    std::vector<uint16_t> biasedRows(lineChains ? 2 * size_t(channels) * size_t(width) : 0, uint16_t(kCarryBias));
+    std::vector<uint16_t> biasedRows(lineChains ? size_t(kChainRowSets) * size_t(channels) * size_t(width) : 0, uint16_t(kCarryBias));
     const ChainRowSets rowSets{biasedRows.data(), channels, width};
-    std::vector<int16_t> greyBase(greyChain ? size_t(width) : 0);
-    std::vector<uint16_t> greyBelow(greyChain ? size_t(width) : 0);
+    // Modes 4 and 5: two lines' greys and key parts.
+    const bool greyChain = mode == 4 || mode == 5;
+    std::vector<uint8_t> greys(greyChain ? 2 * size_t(width) : 0);
+    std::vector<int16_t> greyBase(greys.size());
+    std::vector<uint16_t> greyBelow(greys.size());
 
     ScanLines lines;
     lines.lines = std::max(scanLast - scanFirst + 1, 0);
     lines.width = width;
     // Mode 7 starts every line rightwards from a zero carry, so it runs as a wavefront.
-    lines.order = mode == 0 || mode == 2 ? LineOrder::Independent
-                  : mode == 7            ? LineOrder::Wavefront
-                                         : LineOrder::Serial;
+    lines.order = mode == 7 ? LineOrder::Wavefront : LineOrder::Independent;
     lines.before = [&](int32_t j, int32_t done) {
         const int32_t s = scanFirst + j;
         bool update = false;
@@ -703,11 +629,13 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
         if (update) progress_update(done);
         ++counted;
     };
-    lines.part = [&](int32_t j, int32_t x0, int32_t x1, int32_t& carry) {
+    auto line_at = [&](int32_t j) {
         const int32_t s = scanFirst + j;
         const int64_t row = rows[size_t(height - 1 - s)];
-        const Line line{pixels + row * imageWidth * 4, columns.data(), width, alpha, bits + int64_t(j) * stride};
-        const bool right = (s & 1) == 0;
+        return Line{pixels + row * imageWidth * 4, columns.data(), width, alpha, bits + int64_t(j) * stride};
+    };
+    lines.part = [&](int32_t j, int32_t x0, int32_t x1, int32_t& carry) {
+        const Line line = line_at(j);
         switch (mode) {
         case 0:
             line_rgb24(line, identity, stream);
@@ -715,59 +643,50 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
             if (stream) _mm_sfence();  // this thread's streamed stores are seen before the DIB is handed over
 #endif
             break;
-        case 1:
-        case 3: {
-            const LinePixels px{line.src, columns.data(), alpha};
-            const ColourRows cr = rowSets.colour(j);
-            uint8_t* indices = mode == 1 ? line.out : index.data();
-            if (mode == 1)
-                right ? colour_chain_line<true, false>(px, width, cr, indices)
-                      : colour_chain_line<false, false>(px, width, cr, indices);
-            else
-                right ? colour_chain_line<true, true>(px, width, cr, indices)
-                      : colour_chain_line<false, true>(px, width, cr, indices);
-            if (mode == 3) pack_nibbles(index.data(), width, line.out);
-            break;
-        }
         case 2: line_grey256(line); break;
-        case 4:
-        case 5: {
-            const GreyChain& t = mode == 4 ? grey16Chain : monoChain;
-            const GreyLine gl{greys.data() + size_t(j % kGreySlots) * size_t(width),
-                              rowSets.in(j),
-                              rowSets.out(j),
-                              greyBase.data(),
-                              greyBelow.data(),
-                              index.data()};
-            right ? grey_chain_line<true>(t, width, gl) : grey_chain_line<false>(t, width, gl);
-            mode == 4 ? pack_nibbles(index.data(), width, line.out) : pack_bits(index.data(), width, line.out);
-            break;
-        }
-        case 6: chain_rgb16(line, rowSets.colour(j), carries); break;
         case 7: chain_grey64(line, grey64Row.data(), x0, x1, carry); break;
         }
     };
-    if (greyChain) {
-        lines.slots = kGreySlots;
-        lines.prepare = [&](int32_t j, int32_t slot) {
-            const int32_t s = scanFirst + j;
-            const int64_t row = rows[size_t(height - 1 - s)];
-            const Line line{pixels + row * imageWidth * 4, columns.data(), width, alpha, nullptr};
-            greys_of_line(line, greys.data() + size_t(slot) * size_t(width));
-        };
+    // The chained modes: line j runs rightwards when its scan line is even.
+    const std::function<void(int32_t)> tell = [&](int32_t j) { lines.before(j, j); };
+    const int32_t blocks = chain_blocks_for(lines.lines, width);
+    const int32_t parity = scanFirst & 1;
+    auto pixels_of = [&](int32_t j) { return LinePixels{line_at(j).src, columns.data(), alpha}; };
+    auto out_of = [&](int32_t j) { return line_at(j).out; };
+    auto index_of = [&](int32_t j) { return index.data() + size_t(j & 1) * size_t(width); };
+    auto unpacked = [](int32_t, int32_t, int32_t) {};
+    auto nibbles = [&](int32_t j, int32_t x0, int32_t x1) {
+        pack_nibbles(index_of(j) + x0, x1 - x0, line_at(j).out + x0 / 2);
+    };
+    auto bits_of = [&](int32_t j, int32_t x0, int32_t x1) {
+        pack_bits(index_of(j) + x0, x1 - x0, line_at(j).out + x0 / 8);
+    };
+    auto fetch = [&](int32_t j, int32_t x0, int32_t x1, uint8_t* grey) { greys_of_line(line_at(j), x0, x1, grey); };
+    const ColourCarries none{kCarryBias, kCarryBias, kCarryBias};
+    switch (mode) {
+    case 1:
+        run_chain_blocks(colour_lines<false>(pixels_of, out_of, unpacked, rowSets, width, parity), lines.lines, width,
+                         blocks, none, tell);
+        break;
+    case 3:
+        run_chain_blocks(colour_lines<true>(pixels_of, index_of, nibbles, rowSets, width, parity), lines.lines, width,
+                         blocks, none, tell);
+        break;
+    case 4:
+        run_chain_blocks(grey_lines(grey16Chain, fetch, index_of, nibbles, rowSets, greys.data(), greyBase.data(),
+                                    greyBelow.data(), width, parity),
+                         lines.lines, width, blocks, uintptr_t(kCarryBias), tell);
+        break;
+    case 5:
+        run_chain_blocks(grey_lines(monoChain, fetch, index_of, bits_of, rowSets, greys.data(), greyBase.data(),
+                                    greyBelow.data(), width, parity),
+                         lines.lines, width, blocks, uintptr_t(kCarryBias), tell);
+        break;
+    case 6:
+        run_chain_blocks(Rgb16Lines<decltype(line_at)>{line_at, rowSets}, lines.lines, width, blocks, none, tell);
+        break;
+    default: run_scan_lines(lines); break;
     }
-    bool ran = false;
-    // The channel ring lost to one thread at 1280 x 960 and won at 2560 x 1920.
-    constexpr int64_t kMinPixelsForChannels = int64_t(1) << 21;
-    if (mode == 6 && scan_lines_threads() > 1 && int64_t(lines.lines) * width >= kMinPixelsForChannels) {
-        auto line_of = [&](int32_t j) {
-            const int32_t s = scanFirst + j;
-            const int64_t row = rows[size_t(height - 1 - s)];
-            return Line{pixels + row * imageWidth * 4, columns.data(), width, alpha, bits + int64_t(j) * stride};
-        };
-        ran = Rgb16Channels(lines.lines, width).run(line_of, rowSets, carries, lines.before);
-    }
-    if (!ran) run_scan_lines(lines);
 
     // The display's rows end as the serial chain leaves them (a nested render may have moved them).
     const bool failed = !ensure_error_rows(width);

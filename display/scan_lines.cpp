@@ -59,7 +59,7 @@ void wait_for(const Reached& r, int32_t value) {
 // finish what it waits for; these give every helper a thread of its own, or refuse the run.
 class Helpers {
 public:
-    static constexpr int32_t kMost = 3;
+    static constexpr int32_t kMost = kMostHelpers;
 
     bool run(int32_t count, const std::function<void(int32_t)>& helper, const std::function<void()>& main) {
         if (count < 1 || count > kMost || closed_.load()) return false;
@@ -130,22 +130,6 @@ Helpers& helpers() {
 }
 
 bool scan_lines_pay(int32_t lines, int32_t width) { return int64_t(lines) * width >= kMinPixelsForThreads; }
-
-// The chain on the calling thread, a band of `slots` lines at a time, each band fetched first
-// on the core row pool: the lines of a band are independent, and a band costs one hand-over,
-// not one a line.
-void run_prepared(const ScanLines& s, int32_t threads) {
-    for (int32_t first = 0; first < s.lines; first += s.slots) {
-        const int32_t last = std::min(first + s.slots, s.lines) - 1;
-        parallel_rows(first, last, [&](int32_t j) { s.prepare(j, j % s.slots); }, [](int32_t) -> int16_t { return 0; },
-                      threads);
-        for (int32_t j = first; j <= last; ++j) {
-            s.before(j, j);
-            int32_t carry = 0;
-            s.part(j, 0, s.width, carry);
-        }
-    }
-}
 
 // Independent lines on the core row pool; the calling thread tells `before` of every line
 // taken so far, in order, whenever it reports.
@@ -226,17 +210,11 @@ int32_t scan_lines_threads() {
 }
 
 void run_scan_lines(const ScanLines& s) {
-    const int32_t cores = scan_lines_threads();
-    int32_t threads = cores;
+    int32_t threads = scan_lines_threads();
     if (s.order == LineOrder::Serial || !scan_lines_pay(s.lines, s.width)) threads = 1;
     if (s.order == LineOrder::Wavefront) threads = s.width < kMinWaveWidth ? 1 : std::min(threads, kWaveThreads);
     threads = std::min(threads, std::max(s.lines, 1));
 
-    const bool prepared = s.prepare && s.slots > 0;
-    if (prepared && s.order == LineOrder::Serial && scan_lines_pay(s.lines, s.width) && cores > 1) {
-        run_prepared(s, cores);
-        return;
-    }
     if (threads > 1 && s.order == LineOrder::Independent) {
         run_independent(s, threads);
         return;
@@ -244,7 +222,6 @@ void run_scan_lines(const ScanLines& s) {
     if (threads > 1 && s.order == LineOrder::Wavefront && run_wavefront(s, threads)) return;
     for (int32_t j = 0; j < s.lines; ++j) {
         s.before(j, j);
-        if (prepared) s.prepare(j, j % s.slots);
         int32_t carry = 0;
         s.part(j, 0, s.width, carry);
     }

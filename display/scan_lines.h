@@ -29,17 +29,14 @@ struct ScanLines {
     // Called on the calling thread only, once for every line in order, before it runs the line
     // or after another thread took it, with the lines finished so far (j itself on one thread).
     std::function<void(int32_t j, int32_t done)> before;
-    // Serial lines only, optional: the work of line j that reads no other line (fetching and
-    // weighing its pixels), into buffer j % slots; the lines of a band of `slots` run on the
-    // core row pool before the band's chain, and part reads the buffer. Without threads it runs
-    // just before part.
-    std::function<void(int32_t j, int32_t slot)> prepare;
-    int32_t slots = 0;
 };
 
 void run_scan_lines(const ScanLines& lines);
 
-// Runs helper(0) .. helper(count - 1) (count at most 3) each on a thread of its own, all at
+// The helpers a run may have.
+constexpr int32_t kMostHelpers = 7;
+
+// Runs helper(0) .. helper(count - 1) (count at most kMostHelpers) each on a thread of its own, all at
 // once, while the calling thread runs main, so they may wait on each other and on main. False,
 // with nothing run, when the threads are taken (a run nested in one, or one on another thread)
 // or cannot be started: the caller then runs its work alone.

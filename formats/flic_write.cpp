@@ -312,8 +312,8 @@ void fill_output_palette(uint8_t* red, uint8_t* green, uint8_t* blue, bool grey)
     for (int i = 0; i < 256; ++i) red[i] = green[i] = blue[i] = uint8_t(i);
 }
 
-// Error rows a frame's chain needs: two sets of three rows, one read and one written a row.
-constexpr int64_t kErrorRowsPerFrame = 6;
+// Error rows a frame's chain needs: its sets of three rows, one read and one written a row.
+constexpr int64_t kErrorRowsPerFrame = int64_t(kChainRowSets) * 3;
 
 // The picture (width x height pixels of 4 bytes) in palette indices, one a pixel, rows top first;
 // errors holds kErrorRowsPerFrame x width entries. Touches nothing else, so any thread may run it.

@@ -50,9 +50,9 @@ protected:
         images.push_back(image);
         return image;
     }
-    // The whole DIB block: header, table and every scan line.
-    Bytes render(Image* image, int16_t mode) {
-        const MemHandle h = render_image_dib(image, 0, 0, mode, 0, image->height - 1);
+    // Scan lines `first` on (the image's top row last) of the whole DIB block: header, table and every line.
+    Bytes render(Image* image, int16_t mode, int32_t first = 0) {
+        const MemHandle h = render_image_dib(image, 0, 0, mode, 0, image->height - 1 - first);
         EXPECT_NE(h, 0u);
         const auto* p = static_cast<const uint8_t*>(vmem_lock(h));
         int64_t size = 0;
@@ -94,7 +94,7 @@ protected:
         images.push_back(image);
         return image;
     }
-    void expect_line_by_line(Image* image);
+    void expect_line_by_line(Image* image, int32_t first = 0);
     void expect_arithmetic(Image* image);
     std::vector<Image*> images;
 };
@@ -184,14 +184,14 @@ TEST_F(Threads, EveryOutputFormGivesTheOneThreadBytes) {
     }
 }
 
-// Every mode's whole render against the line code the film's thumbnails use: each scan line
-// from zeroed rows, serpentine where the mode is.
-void Threads::expect_line_by_line(Image* image) {
+// Every mode's render of scan lines first .. H - 1 against the line code the film's thumbnails
+// use: from zeroed rows at the first, serpentine where the mode is.
+void Threads::expect_line_by_line(Image* image, int32_t first) {
     const int32_t w = image->width, h = image->height;
     std::vector<int32_t> columns(static_cast<size_t>(w));
     for (int32_t x = 0; x < w; ++x) columns[size_t(x)] = x;
     for (int16_t mode = 0; mode < kDisplayModes; ++mode) {
-        const Bytes whole = render(image, mode);
+        const Bytes whole = render(image, mode, first);
         const DisplayModeForm form = display_mode_form(mode);
         const int64_t stride = plat::dib_stride(w, form.bits);
         const int64_t used = (int64_t(w) * form.bits + 7) / 8;
@@ -204,10 +204,10 @@ void Threads::expect_line_by_line(Image* image) {
         lock_image(image);
         Bytes line(static_cast<size_t>(stride));
         int32_t differing = -1;
-        for (int32_t s = 0; s < h && differing < 0; ++s) {
+        for (int32_t s = first; s < h && differing < 0; ++s) {
             render_dib_line(mode, image->pixels + int64_t(h - 1 - s) * w * 4, columns.data(), w, s % 2 == 0, carries,
                             line.data());
-            if (!std::equal(line.begin(), line.begin() + used, whole.begin() + int64_t(bits) + s * stride))
+            if (!std::equal(line.begin(), line.begin() + used, whole.begin() + int64_t(bits) + (s - first) * stride))
                 differing = s;
         }
         unlock_image(image);
@@ -248,12 +248,39 @@ TEST_F(Threads, ChainLinesCutIntoSegmentsGiveThePlainChain) {
     }
 }
 
+TEST_F(Threads, ChainLinesCutIntoBlocksGiveThePlainChain) {
+    // Guards the blocks of columns a line's chain runs in, a thread each: a block run again from
+    // its true carry (flat bands can keep it from meeting the guessed run to the block's end),
+    // the next line begun on the block that ends a line before that line's carry has come, and
+    // blocks of unequal widths.
+    const int32_t all = int32_t(std::max(1u, std::thread::hardware_concurrency()));
+    for (const auto& size : std::vector<std::array<int32_t, 2>>{{1100, 130}, {2100, 70}}) {
+        Image* image = banded(size[0], size[1]);
+        for (int32_t threads : {2, 3, 8, all}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads");
+            scan_lines_set_threads(threads);
+            expect_line_by_line(image);
+            expect_arithmetic(image);
+        }
+    }
+}
+
+TEST_F(Threads, ARenderFromAnOddScanLineRunsItsFirstLineLeftwards) {
+    // Guards the blocks taking a band's first line as rightward when its scan line runs leftwards.
+    Image* image = noisy(1100, 131);
+    for (int32_t threads : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        scan_lines_set_threads(threads);
+        expect_line_by_line(image, 1);
+    }
+}
+
 TEST(ScanLineHelpers, EveryHelperRunsBesideTheOthersAndANestedRunGoesAlone) {
     // Guards the helper threads of a wavefront or a channel ring: a helper not running beside
     // the others (the run would hang here), a wake-up lost between runs of other sizes, or a
     // run nested in one waiting for threads it holds.
     for (int32_t round = 0; round < 50; ++round) {
-        for (int32_t count : {3, 1, 2}) {
+        for (int32_t count : {3, 1, kMostHelpers, 2}) {
             std::atomic<int32_t> arrived{0};
             auto meet = [&] {
                 arrived.fetch_add(1);

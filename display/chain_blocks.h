@@ -1,0 +1,359 @@
+// Error chains run over the lines of a picture with each line cut into blocks of columns, a
+// thread a block, the result the one-thread chain's.
+//
+// A block's columns are its thread's in every line, so what a line reads of the one before is
+// what the same thread wrote. Only the carry crosses between blocks: each block runs from a
+// guessed carry while the blocks before it run, then, once the true carry is handed on, runs
+// again from it until its carry is what the guessed run had there (run_chain_segments' way
+// within a line). So a line costs about a block's run plus a few steps and a hand-over a block.
+//
+// Where lines alternate, the block that ends a line starts the next, from the line's start
+// carry, and would sit out the whole hand-over chain first. So it runs the next line as soon as
+// its guessed run is done, up to kEarlyMargin columns short of the edge where the true carry
+// may still change what it reads, and finishes that line once the carry has come.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+#include "display/chain_lines.h"
+#include "display/scan_lines.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+// Block edges fall on multiples of this, so packed outputs (two or eight pixels a byte) of two
+// blocks never share a byte.
+constexpr int32_t kChainBlockAlign = 64;
+constexpr int32_t kMostChainBlocks = kMostHelpers + 1;
+
+// The blocks worth cutting lines of `width` into on this machine now: 1 for a run on the
+// calling thread alone.
+int32_t chain_blocks_for(int32_t lines, int32_t width);
+
+// The lines of a chain, for run_chain_blocks:
+//   using State = ...;                      the carry, comparable with ==
+//   static constexpr bool kSerpentine;      lines alternate, else every line runs rightwards
+//   bool rightward(int32_t j) const;        for alternating lines, whether line j runs rightwards
+//   static constexpr bool kCarriesOn;       a line starts from the carry the one before left,
+//                                           else from the start carry
+//   static constexpr int32_t kSegments;     segments of a block's run (run_chain_segments)
+//   template <bool Right> Chain chain(int32_t j) const;   line j's chain by position in its order
+//   void begin(int32_t j, int32_t x0, int32_t x1) const;  work of the columns before their chain
+//                                           (run again on some when their rows have changed)
+//   void finish(int32_t j, int32_t x0, int32_t x1, State into) const;  after it, from the
+//                                           carry into the block's first position
+// Those touch only columns x0 .. x1 - 1 of line j and of its rows, and line j + 1 may begin and
+// run on a block before line j finishes there: what a line keeps of its own (greys, indices)
+// needs room for two lines, and its error rows are ChainRowSets'.
+// `before(j)` runs on the calling thread before its block of every line. Returns the carry the
+// last line left, from `start`, the carry into line 0.
+template <typename Lines>
+class ChainBlocks {
+public:
+    using State = typename Lines::State;
+
+    ChainBlocks(const Lines& lines, int32_t count, int32_t width, int32_t blocks, State start,
+                const std::function<void(int32_t)>& before)
+        : lines_(lines), count_(count), width_(width), blocks_(std::clamp(blocks, 1, kMostChainBlocks)), start_(start),
+          before_(before) {
+        for (int32_t k = 0; k <= blocks_; ++k)
+            edge_[size_t(k)] = k == blocks_ ? width : int32_t(int64_t(width) * k / blocks_ / kChainBlockAlign * kChainBlockAlign);
+    }
+
+    // False, with nothing run, when the threads could not be had.
+    bool run() {
+        if (count_ <= 0) return true;
+        if (blocks_ == 1) {
+            run_block(0);
+            return true;
+        }
+        return run_with_helpers(blocks_ - 1, [&](int32_t h) { run_block(h + 1); }, [&] { run_block(0); });
+    }
+    State last() const { return count_ <= 0 ? start_ : handed_[size_t(last_of(count_ - 1))].carry[(count_ - 1) % 2]; }
+
+private:
+    // Columns short of the edge where a block's line is started early: more than the steps a
+    // true carry has taken to meet a guessed one.
+    static constexpr int32_t kEarlyMargin = 64;
+
+    // Each block's carry out of a line, in a slot by the line's parity: a block cannot end a
+    // line again before the block after it has read the carry it left in the line before.
+    struct alignas(64) Handed {
+        std::atomic<int32_t> lines{0};
+        State carry[2];
+    };
+    // What a block holds of a line started early: positions before `upTo` are run, and
+    // `carry` is the carry they left.
+    struct Early {
+        int32_t line = -1;
+        int32_t upTo = 0;
+        State carry{};
+    };
+    struct Block {
+        int32_t x0, x1;  // columns
+        int32_t p0, p1;  // positions in the line's order
+    };
+
+    template <typename Chain>
+    struct FromPosition {
+        using State = typename Chain::State;
+        Chain c;
+        int32_t p0;
+        State guess() const { return c.guess(); }
+        [[gnu::always_inline]] State step(int32_t i, State s) const { return c.step(p0 + i, s); }
+        State after(int32_t i) const { return c.after(p0 + i); }
+    };
+
+    bool rightward(int32_t j) const {
+        if constexpr (Lines::kSerpentine)
+            return lines_.rightward(j);
+        else
+            return (void)j, true;
+    }
+    int32_t last_of(int32_t j) const { return rightward(j) ? blocks_ - 1 : 0; }
+    int32_t first_of(int32_t j) const { return rightward(j) ? 0 : blocks_ - 1; }
+    Block block(int32_t k, bool right) const {
+        const int32_t x0 = edge_[size_t(k)], x1 = edge_[size_t(k) + 1];
+        return {x0, x1, right ? x0 : width_ - x1, right ? x1 : width_ - x0};
+    }
+
+    void hand_on(int32_t k, int32_t j, State carry) {
+        Handed& h = handed_[size_t(k)];
+        h.carry[j % 2] = carry;
+        h.lines.store(j + 1, std::memory_order_release);
+        h.lines.notify_all();
+    }
+    // A spin of about a few lines' time, then asleep, so a thread whose neighbour was preempted
+    // gives up its core.
+    State handed_at(int32_t k, int32_t j) const {
+        const Handed& h = handed_[size_t(k)];
+        int32_t seen = h.lines.load(std::memory_order_acquire);
+        if (seen <= j) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+            for (int32_t spins = 0; seen <= j; ++spins) {
+#if defined(__x86_64__)
+                _mm_pause();
+#endif
+                seen = h.lines.load(std::memory_order_acquire);
+                if (spins % 64 == 63 && std::chrono::steady_clock::now() > until) break;
+            }
+        }
+        while (seen <= j) {
+            h.lines.wait(seen, std::memory_order_acquire);
+            seen = h.lines.load(std::memory_order_acquire);
+        }
+        return h.carry[j % 2];
+    }
+
+    // Runs positions from .. to - 1 of a chain from `carry`.
+    template <typename Chain>
+    static State run_positions(const Chain& chain, int32_t from, int32_t to, State carry) {
+        return run_chain_segments<Lines::kSegments>(FromPosition<Chain>{chain, from}, to - from, carry);
+    }
+
+    // Line j on block k, which starts it: from the line's start carry, the positions begun
+    // early left out.
+    template <bool Right>
+    State run_first(int32_t k, int32_t j, const Early& early) {
+        const Block b = block(k, Right);
+        const auto chain = lines_.template chain<Right>(j);
+        State out;
+        if (early.line == j) {
+            // What begin worked out from the rows there may have changed since.
+            Right ? lines_.begin(j, early.upTo, b.x1) : lines_.begin(j, b.x0, width_ - early.upTo);
+            out = run_positions(chain, early.upTo, b.p1, early.carry);
+        } else {
+            lines_.begin(j, b.x0, b.x1);
+            out = run_positions(chain, b.p0, b.p1, start_);
+        }
+        hand_on(k, j, out);
+        lines_.finish(j, b.x0, b.x1, start_);
+        return out;
+    }
+
+    // Begins line j on block k, which starts it, while the line before is fixed: all but the
+    // positions next to the edge the line before took its carry from.
+    template <bool Right>
+    void begin_early(int32_t k, int32_t j, Early& early) {
+        const Block b = block(k, Right);
+        const auto chain = lines_.template chain<Right>(j);
+        lines_.begin(j, b.x0, b.x1);
+        early.line = j;
+        early.upTo = std::max(b.p0, b.p1 - kEarlyMargin);
+        early.carry = run_positions(chain, b.p0, early.upTo, start_);
+    }
+    // The line before changed `fixed` positions at the edge: where those reach into what was
+    // begun early, that part is run again.
+    template <bool Right>
+    void cut_early(int32_t k, int32_t j, int32_t fixed, Early& early) const {
+        const Block b = block(k, Right);
+        const int32_t valid = b.p1 - fixed;
+        if (valid >= early.upTo) return;
+        early.upTo = std::max(valid, b.p0);
+        early.carry = early.upTo == b.p0 ? start_ : lines_.template chain<Right>(j).after(early.upTo - 1);
+    }
+
+    // Line j on block k, which takes its carry from the block before it (or from the line
+    // before's last block).
+    template <bool Right>
+    State run_handed(int32_t k, int32_t j, State ownLast, Early& early) {
+        const Block b = block(k, Right);
+        const auto chain = lines_.template chain<Right>(j);
+        int32_t from = Right ? k - 1 : k + 1, fromLine = j;
+        State into = start_;
+        if (from < 0 || from >= blocks_) {  // a line that carries on from the one before
+            from = -1;
+            if (j > 0 && last_of(j - 1) == k)
+                into = ownLast;
+            else if (j > 0)
+                from = last_of(j - 1), fromLine = j - 1;
+        }
+        lines_.begin(j, b.x0, b.x1);
+        const State guessed = from < 0 ? into : chain.guess();
+        State out = run_positions(chain, b.p0, b.p1, guessed);
+        // The next line starts on this block: begun now, it overlaps the hand-overs.
+        const bool turn = Lines::kSerpentine && !Lines::kCarriesOn && blocks_ > 1 && last_of(j) == k &&
+                          j + 1 < count_ && first_of(j + 1) == k;
+        if constexpr (Lines::kSerpentine)
+            if (turn) begin_early<!Right>(k, j + 1, early);
+        int32_t fixed = 0;
+        if (from >= 0) {
+            into = handed_at(from, fromLine);
+            if (!(into == guessed)) {
+                State truth = into;
+                int32_t i = b.p0;
+                for (; i < b.p1; ++i) {
+                    const State was = chain.after(i);
+                    truth = chain.step(i, truth);
+                    if (truth == was) break;
+                }
+                fixed = std::min(i + 1, b.p1) - b.p0;
+                if (i == b.p1) out = truth;
+            }
+        }
+        if constexpr (Lines::kSerpentine)
+            if (turn) cut_early<!Right>(k, j + 1, fixed, early);
+        hand_on(k, j, out);
+        lines_.finish(j, b.x0, b.x1, into);
+        return out;
+    }
+
+    void run_block(int32_t k) {
+        State last = start_;
+        Early early;
+        for (int32_t j = 0; j < count_; ++j) {
+            if (k == 0) before_(j);
+            const bool right = rightward(j);
+            const bool starts = first_of(j) == k && (!Lines::kCarriesOn || j == 0);
+            if (right)
+                last = starts ? run_first<true>(k, j, early) : run_handed<true>(k, j, last, early);
+            else if constexpr (Lines::kSerpentine)
+                last = starts ? run_first<false>(k, j, early) : run_handed<false>(k, j, last, early);
+        }
+    }
+
+    const Lines& lines_;
+    int32_t count_, width_, blocks_;
+    State start_;
+    const std::function<void(int32_t)>& before_;
+    std::array<int32_t, kMostChainBlocks + 1> edge_{};
+    std::array<Handed, kMostChainBlocks> handed_;
+};
+
+// Runs the lines on `blocks` threads, or on the calling thread alone when they cannot be had;
+// the carry the last line left.
+template <typename Lines>
+typename Lines::State run_chain_blocks(const Lines& lines, int32_t count, int32_t width, int32_t blocks,
+                                       typename Lines::State start, const std::function<void(int32_t)>& before) {
+    ChainBlocks<Lines> run(lines, count, width, blocks, start, before);
+    if (run.run()) return run.last();
+    ChainBlocks<Lines> alone(lines, count, width, 1, start, before);
+    alone.run();
+    return alone.last();
+}
+
+// The lines of the 256-colour (Sixteen false) or 16-colour chain: `pixels(j)` is line j's
+// LinePixels, `index(j)` where its indices go, and `done(j, x0, x1)` what follows a block's
+// indices (packing them, say).
+template <bool Sixteen, typename PixelsOf, typename IndexOf, typename Done>
+struct ColourLines {
+    using State = ColourCarries;
+    static constexpr bool kSerpentine = true;
+    static constexpr bool kCarriesOn = false;
+    static constexpr int32_t kSegments = kColourChainSegments;
+    PixelsOf pixels;
+    IndexOf index;
+    Done done;
+    ChainRowSets sets;
+    int32_t width;
+    int32_t parity;  // line j runs rightwards when j + parity is even
+    bool rightward(int32_t j) const { return ((j + parity) & 1) == 0; }
+    template <bool Right>
+    ColourLineChain<Right, Sixteen> chain(int32_t j) const {
+        return {pixels(j), sets.colour(j), index(j), width};
+    }
+    void begin(int32_t, int32_t, int32_t) const {}
+    void finish(int32_t j, int32_t x0, int32_t x1, State) const { done(j, x0, x1); }
+};
+
+// The lines of a grey chain: `fetch(j, x0, x1, grey)` puts the greys of line j's columns into
+// `grey`, `index(j)` is where the line's levels go and `done(j, x0, x1)` what follows a block's.
+// `grey`, `base` and `below` are room for two lines (line j in the half by its parity).
+template <typename Fetch, typename IndexOf, typename Done>
+struct GreyLines {
+    using State = uintptr_t;
+    static constexpr bool kSerpentine = true;
+    static constexpr bool kCarriesOn = false;
+    static constexpr int32_t kSegments = kChainSegments;
+    const GreyChain& t;
+    Fetch fetch;
+    IndexOf index;
+    Done done;
+    ChainRowSets sets;
+    uint8_t* grey;
+    int16_t* base;
+    uint16_t* below;
+    int32_t width;
+    int32_t parity;  // line j runs rightwards when j + parity is even
+    bool rightward(int32_t j) const { return ((j + parity) & 1) == 0; }
+    GreyLine line(int32_t j) const {
+        const size_t half = size_t(j & 1) * size_t(width);
+        return {grey + half, sets.in(j), sets.out(j), base + half, below + half, index(j)};
+    }
+    template <bool Right>
+    GreyLineChain<Right> chain(int32_t j) const {
+        return {t, line(j), width};
+    }
+    void begin(int32_t j, int32_t x0, int32_t x1) const {
+        fetch(j, x0, x1, grey + size_t(j & 1) * size_t(width));
+        grey_key_parts(x0, x1, line(j));
+    }
+    void finish(int32_t j, int32_t x0, int32_t x1, State into) const {
+        // The levels, from the carry into each step: off the chain, so this is plain arithmetic
+        // the compiler can run many pixels at a time.
+        const GreyLine l = line(j);
+        if (rightward(j))
+            t.mono ? grey_levels<true, true>(x0, x1, into, l) : grey_levels<true, false>(x0, x1, into, l);
+        else
+            t.mono ? grey_levels<false, true>(x0, x1, into, l) : grey_levels<false, false>(x0, x1, into, l);
+        done(j, x0, x1);
+    }
+};
+
+template <bool Sixteen, typename PixelsOf, typename IndexOf, typename Done>
+ColourLines<Sixteen, PixelsOf, IndexOf, Done> colour_lines(PixelsOf pixels, IndexOf index, Done done,
+                                                           ChainRowSets sets, int32_t width, int32_t parity) {
+    return {pixels, index, done, sets, width, parity};
+}
+
+template <typename Fetch, typename IndexOf, typename Done>
+GreyLines<Fetch, IndexOf, Done> grey_lines(const GreyChain& t, Fetch fetch, IndexOf index, Done done, ChainRowSets sets,
+                                           uint8_t* grey, int16_t* base, uint16_t* below, int32_t width, int32_t parity) {
+    return {t, fetch, index, done, sets, grey, base, below, width, parity};
+}
