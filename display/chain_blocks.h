@@ -7,16 +7,23 @@
 // again from it until its carry is what the guessed run had there (run_chain_segments' way
 // within a line). So a line costs about a block's run plus a few steps and a hand-over a block.
 //
-// Where lines alternate, the block that ends a line starts the next, from the line's start
-// carry, and would sit out the whole hand-over chain first. So it runs the next line as soon as
-// its guessed run is done, up to kEarlyMargin columns short of the edge where the true carry
-// may still change what it reads, and finishes that line once the carry has come.
+// Where lines alternate, a block would wait for its carry with nothing to do, and the block
+// that ends a line (and starts the next) would sit out the whole hand-over chain. So each block
+// runs its part of the next line as soon as its guessed run is done, up to kEarlyMargin columns
+// short of the edge where the true carry may still change what it reads, and goes on with that
+// line once the carry has come.
+//
+// Every line waits on every block, so a block whose thread the system puts aside holds up all
+// of them. When the threads keep falling asleep waiting (a busy machine), the run stops after
+// the lines every block has finished and the calling thread runs the rest alone; later runs
+// take fewer blocks until one runs without waiting long.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <functional>
 
@@ -35,6 +42,13 @@ constexpr int32_t kMostChainBlocks = kMostHelpers + 1;
 // The blocks worth cutting lines of `width` into on this machine now: 1 for a run on the
 // calling thread alone.
 int32_t chain_blocks_for(int32_t lines, int32_t width);
+// What a run of `blocks` blocks tells of the machine: whether it had to stop (fewer blocks for
+// the runs after) or ran with no more than a sleep or so a block (more again).
+void chain_blocks_ran(int32_t blocks, bool stopped, bool slept);
+// For tests: runs of several blocks stop as on a busy machine when the calling thread comes to
+// line `line` (-1, the start, for never).
+void chain_blocks_set_stop_line(int32_t line);
+int32_t chain_blocks_stop_line();
 
 // The lines of a chain, for run_chain_blocks:
 //   using State = ...;                      the carry, comparable with ==
@@ -58,24 +72,37 @@ class ChainBlocks {
 public:
     using State = typename Lines::State;
 
+    // Lines from .. count - 1, `start` the carry into line `from`; `before` is not called for
+    // lines before `told`.
     ChainBlocks(const Lines& lines, int32_t count, int32_t width, int32_t blocks, State start,
-                const std::function<void(int32_t)>& before)
-        : lines_(lines), count_(count), width_(width), blocks_(std::clamp(blocks, 1, kMostChainBlocks)), start_(start),
-          before_(before) {
+                const std::function<void(int32_t)>& before, int32_t from = 0, int32_t told = 0)
+        : lines_(lines), count_(count), width_(width), blocks_(std::clamp(blocks, 1, kMostChainBlocks)), from_(from),
+          told_(told), start_(start), before_(before) {
         for (int32_t k = 0; k <= blocks_; ++k)
             edge_[size_t(k)] = k == blocks_ ? width : int32_t(int64_t(width) * k / blocks_ / kChainBlockAlign * kChainBlockAlign);
     }
 
     // False, with nothing run, when the threads could not be had.
     bool run() {
-        if (count_ <= 0) return true;
+        if (count_ <= from_) return true;
         if (blocks_ == 1) {
             run_block(0);
             return true;
         }
-        return run_with_helpers(blocks_ - 1, [&](int32_t h) { run_block(h + 1); }, [&] { run_block(0); });
+        if (!run_with_helpers(blocks_ - 1, [&](int32_t h) { run_block(h + 1); }, [&] { run_block(0); })) return false;
+        chain_blocks_ran(blocks_, stopped_.load() && !toldToStop_, sleeps_.load() > blocks_);
+        return true;
     }
-    State last() const { return count_ <= 0 ? start_ : handed_[size_t(last_of(count_ - 1))].carry[(count_ - 1) % 2]; }
+    // The lines every block finished: all of them unless the run stopped.
+    int32_t finished() const {
+        int32_t lines = count_;
+        for (int32_t k = 0; k < blocks_; ++k) lines = std::min(lines, finished_[size_t(k)].load());
+        return lines;
+    }
+    bool stopped() const { return stopped_.load(); }
+    int32_t told() const { return told_; }
+    // The carry line j left (line j finished, and no block two lines on from it).
+    State after(int32_t j) const { return j < from_ ? start_ : handed_[size_t(last_of(j))].carry[j % 2]; }
 
 private:
     // Columns short of the edge where a block's line is started early: more than the steps a
@@ -88,13 +115,16 @@ private:
         std::atomic<int32_t> lines{0};
         State carry[2];
     };
-    // What a block holds of a line started early: positions before `upTo` are run, and
-    // `carry` is the carry they left.
+    // What a block holds of a line started early: positions before `upTo` are run from
+    // `start`, and `carry` is the carry they left; it may run on to `limit`.
     struct Early {
         int32_t line = -1;
-        int32_t upTo = 0;
+        int32_t upTo = 0, limit = 0;
+        State start{};
         State carry{};
     };
+    // Positions an early line runs between looks at whether the carry it waits for has come.
+    static constexpr int32_t kEarlyStep = 32;
     struct Block {
         int32_t x0, x1;  // columns
         int32_t p0, p1;  // positions in the line's order
@@ -123,16 +153,19 @@ private:
         return {x0, x1, right ? x0 : width_ - x1, right ? x1 : width_ - x0};
     }
 
+    // The count only rises, so a stopped run's mark stays.
     void hand_on(int32_t k, int32_t j, State carry) {
         Handed& h = handed_[size_t(k)];
         h.carry[j % 2] = carry;
-        h.lines.store(j + 1, std::memory_order_release);
+        for (int32_t seen = h.lines.load(std::memory_order_relaxed);
+             seen < j + 1 && !h.lines.compare_exchange_weak(seen, j + 1, std::memory_order_release);) {
+        }
         h.lines.notify_all();
     }
     // A spin of about a few lines' time, then asleep, so a thread whose neighbour was preempted
-    // gives up its core.
-    State handed_at(int32_t k, int32_t j) const {
-        const Handed& h = handed_[size_t(k)];
+    // gives up its core. False when the run stops.
+    bool handed_at(int32_t k, int32_t j, State& carry) {
+        Handed& h = handed_[size_t(k)];
         int32_t seen = h.lines.load(std::memory_order_acquire);
         if (seen <= j) {
             const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
@@ -144,11 +177,23 @@ private:
                 if (spins % 64 == 63 && std::chrono::steady_clock::now() > until) break;
             }
         }
-        while (seen <= j) {
+        if (seen <= j && sleeps_.fetch_add(1) + 1 >= (blocks_ - 1) * (kMostSleeps + count_ / 16)) stop();
+        while (true) {
+            if (stopped_.load(std::memory_order_acquire)) return false;
+            if (seen > j) break;
             h.lines.wait(seen, std::memory_order_acquire);
             seen = h.lines.load(std::memory_order_acquire);
         }
-        return h.carry[j % 2];
+        carry = h.carry[j % 2];
+        return true;
+    }
+    // Wakes every waiting block to find the run stopped.
+    void stop() {
+        stopped_.store(true, std::memory_order_seq_cst);
+        for (int32_t k = 0; k < blocks_; ++k) {
+            handed_[size_t(k)].lines.store(INT32_MAX, std::memory_order_release);
+            handed_[size_t(k)].lines.notify_all();
+        }
     }
 
     // Runs positions from .. to - 1 of a chain from `carry`.
@@ -165,9 +210,7 @@ private:
         const auto chain = lines_.template chain<Right>(j);
         State out;
         if (early.line == j) {
-            // What begin worked out from the rows there may have changed since.
-            Right ? lines_.begin(j, early.upTo, b.x1) : lines_.begin(j, b.x0, width_ - early.upTo);
-            out = run_positions(chain, early.upTo, b.p1, early.carry);
+            out = run_rest<Right>(j, b, early);
         } else {
             lines_.begin(j, b.x0, b.x1);
             out = run_positions(chain, b.p0, b.p1, start_);
@@ -177,16 +220,36 @@ private:
         return out;
     }
 
-    // Begins line j on block k, which starts it, while the line before is fixed: all but the
-    // positions next to the edge the line before took its carry from.
+    // Begins line j on block k while the line before waits for its carry: all but the
+    // positions next to the edge the line before takes its carry in at, from the line's start
+    // carry on the block that starts it, else from a guess.
+    // On a block whose carry the next block waits for, it runs a step at a time until the carry
+    // block `from` hands on for line `fromLine` has come, so the wait it fills never holds up the
+    // hand-overs; the block that ends the line runs it all.
     template <bool Right>
-    void begin_early(int32_t k, int32_t j, Early& early) {
+    void begin_early(int32_t k, int32_t j, Early& early, int32_t from, int32_t fromLine) {
         const Block b = block(k, Right);
         const auto chain = lines_.template chain<Right>(j);
         lines_.begin(j, b.x0, b.x1);
         early.line = j;
-        early.upTo = std::max(b.p0, b.p1 - kEarlyMargin);
-        early.carry = run_positions(chain, b.p0, early.upTo, start_);
+        early.upTo = b.p0;
+        early.limit = std::max(b.p0, b.p1 - kEarlyMargin);
+        early.start = first_of(j) == k ? start_ : chain.guess();
+        early.carry = early.start;
+        const Handed& h = handed_[size_t(from)];
+        const bool waitedFor = last_of(j - 1) != k;
+        while (early.upTo < early.limit && (!waitedFor || h.lines.load(std::memory_order_acquire) <= fromLine)) {
+            const int32_t to = std::min(early.upTo + kEarlyStep, early.limit);
+            early.carry = run_positions(chain, early.upTo, to, early.carry);
+            early.upTo = to;
+        }
+    }
+    // The rest of a line begun early: what begin worked out from the rows there may have
+    // changed since.
+    template <bool Right>
+    State run_rest(int32_t j, const Block& b, const Early& early) {
+        Right ? lines_.begin(j, early.upTo, b.x1) : lines_.begin(j, b.x0, width_ - early.upTo);
+        return run_positions(lines_.template chain<Right>(j), early.upTo, b.p1, early.carry);
     }
     // The line before changed `fixed` positions at the edge: where those reach into what was
     // begun early, that part is run again.
@@ -196,13 +259,14 @@ private:
         const int32_t valid = b.p1 - fixed;
         if (valid >= early.upTo) return;
         early.upTo = std::max(valid, b.p0);
-        early.carry = early.upTo == b.p0 ? start_ : lines_.template chain<Right>(j).after(early.upTo - 1);
+        early.carry = early.upTo == b.p0 ? early.start : lines_.template chain<Right>(j).after(early.upTo - 1);
     }
 
     // Line j on block k, which takes its carry from the block before it (or from the line
-    // before's last block).
+    // before's last block). False when the run stopped before the carry came.
     template <bool Right>
-    State run_handed(int32_t k, int32_t j, State ownLast, Early& early) {
+    bool run_handed(int32_t k, int32_t j, State& last, Early& early) {
+        const State ownLast = last;
         const Block b = block(k, Right);
         const auto chain = lines_.template chain<Right>(j);
         int32_t from = Right ? k - 1 : k + 1, fromLine = j;
@@ -214,17 +278,21 @@ private:
             else if (j > 0)
                 from = last_of(j - 1), fromLine = j - 1;
         }
-        lines_.begin(j, b.x0, b.x1);
         const State guessed = from < 0 ? into : chain.guess();
-        State out = run_positions(chain, b.p0, b.p1, guessed);
-        // The next line starts on this block: begun now, it overlaps the hand-overs.
-        const bool turn = Lines::kSerpentine && !Lines::kCarriesOn && blocks_ > 1 && last_of(j) == k &&
-                          j + 1 < count_ && first_of(j + 1) == k;
+        State out;
+        if (early.line == j) {
+            out = run_rest<Right>(j, b, early);
+        } else {
+            lines_.begin(j, b.x0, b.x1);
+            out = run_positions(chain, b.p0, b.p1, guessed);
+        }
+        // The next line, begun now, overlaps the wait for this one's carry.
+        const bool ahead = Lines::kSerpentine && !Lines::kCarriesOn && blocks_ > 1 && j + 1 < count_;
         if constexpr (Lines::kSerpentine)
-            if (turn) begin_early<!Right>(k, j + 1, early);
+            if (ahead && from >= 0) begin_early<!Right>(k, j + 1, early, from, fromLine);
         int32_t fixed = 0;
         if (from >= 0) {
-            into = handed_at(from, fromLine);
+            if (!handed_at(from, fromLine, into)) return false;
             if (!(into == guessed)) {
                 State truth = into;
                 int32_t i = b.p0;
@@ -238,32 +306,63 @@ private:
             }
         }
         if constexpr (Lines::kSerpentine)
-            if (turn) cut_early<!Right>(k, j + 1, fixed, early);
+            if (ahead) cut_early<!Right>(k, j + 1, fixed, early);
         hand_on(k, j, out);
         lines_.finish(j, b.x0, b.x1, into);
-        return out;
+        last = out;
+        return true;
+    }
+
+    template <bool Right>
+    bool run_line(int32_t k, int32_t j, State& last, Early& early) {
+        if (first_of(j) == k && (!Lines::kCarriesOn || j == from_)) {
+            last = run_first<Right>(k, j, early);
+            return true;
+        }
+        return run_handed<Right>(k, j, last, early);
     }
 
     void run_block(int32_t k) {
         State last = start_;
         Early early;
-        for (int32_t j = 0; j < count_; ++j) {
-            if (k == 0) before_(j);
+        const int32_t stopLine = k == 0 && blocks_ > 1 ? chain_blocks_stop_line() : -1;
+        bool& told = toldToStop_;
+        for (int32_t j = from_; j < count_ && !stopped_.load(std::memory_order_relaxed); ++j) {
+            if (k == 0 && j == stopLine) {
+                told = true;
+                stop();
+            }
+            if (k == 0 && j >= told_) {
+                before_(j);
+                told_ = j + 1;
+            }
             const bool right = rightward(j);
-            const bool starts = first_of(j) == k && (!Lines::kCarriesOn || j == 0);
+            bool ran = true;
             if (right)
-                last = starts ? run_first<true>(k, j, early) : run_handed<true>(k, j, last, early);
+                ran = run_line<true>(k, j, last, early);
             else if constexpr (Lines::kSerpentine)
-                last = starts ? run_first<false>(k, j, early) : run_handed<false>(k, j, last, early);
+                ran = run_line<false>(k, j, last, early);
+            if (!ran) break;
+            finished_[size_t(k)].store(j + 1, std::memory_order_relaxed);
         }
     }
 
+    // Sleeps a block's thread may take (beside one in 16 lines) before the run stops: some are
+    // threads starting, first touches of a new block or a thread the system moved; a machine
+    // with no core to spare gives one nearly every line.
+    static constexpr int32_t kMostSleeps = 16;
+
     const Lines& lines_;
-    int32_t count_, width_, blocks_;
+    int32_t count_, width_, blocks_, from_;
+    int32_t told_;  // the calling thread's, read after the run
+    bool toldToStop_ = false;  // by a test, not by the machine
     State start_;
     const std::function<void(int32_t)>& before_;
     std::array<int32_t, kMostChainBlocks + 1> edge_{};
     std::array<Handed, kMostChainBlocks> handed_;
+    std::array<std::atomic<int32_t>, kMostChainBlocks> finished_{};
+    std::atomic<int32_t> sleeps_{0};
+    std::atomic<bool> stopped_{false};
 };
 
 // Runs the lines on `blocks` threads, or on the calling thread alone when they cannot be had;
@@ -272,10 +371,19 @@ template <typename Lines>
 typename Lines::State run_chain_blocks(const Lines& lines, int32_t count, int32_t width, int32_t blocks,
                                        typename Lines::State start, const std::function<void(int32_t)>& before) {
     ChainBlocks<Lines> run(lines, count, width, blocks, start, before);
-    if (run.run()) return run.last();
-    ChainBlocks<Lines> alone(lines, count, width, 1, start, before);
-    alone.run();
-    return alone.last();
+    if (!run.run()) {
+        ChainBlocks<Lines> alone(lines, count, width, 1, start, before);
+        alone.run();
+        return alone.after(count - 1);
+    }
+    if (!run.stopped()) return run.after(count - 1);
+    // The lines after those every block finished, again from their start on the calling thread:
+    // their rows in are as those lines left them.
+    const int32_t from = run.finished();
+    ChainBlocks<Lines> rest(lines, count, width, 1, Lines::kCarriesOn ? run.after(from - 1) : start, before, from,
+                            run.told());
+    rest.run();
+    return rest.after(count - 1);
 }
 
 // The lines of the 256-colour (Sixteen false) or 16-colour chain: `pixels(j)` is line j's

@@ -154,8 +154,9 @@ struct ColourRows {
 // A picture's error rows in kChainRowSets sets of `channels` rows, each entry biased as the
 // chains keep their carries: line j reads the set line j - 1 wrote and writes the next, since a
 // segment is run again after the others have run, and a line may start on some columns while
-// the line before is still being finished on them.
-constexpr int32_t kChainRowSets = 3;
+// the line before is still being finished on them (lines up to two on from one a run stops in
+// leave its input as it was).
+constexpr int32_t kChainRowSets = 4;
 struct ChainRowSets {
     uint16_t* sets;  // kChainRowSets x channels x width entries, all kCarryBias before the first line
     int32_t channels;

@@ -10,6 +10,7 @@
 #include "app/app_reset.h"
 #include "core/image.h"
 #include "core/memory.h"
+#include "display/chain_blocks.h"
 #include "display/output_reduction.h"
 #include "display/render.h"
 #include "display/render_tables.h"
@@ -32,6 +33,7 @@ protected:
     }
     void TearDown() override {
         scan_lines_set_threads(0);
+        chain_blocks_set_stop_line(-1);
         for (Image* image : images) free_image(image);
         app_state_reset();
         hl::stop();
@@ -262,6 +264,20 @@ TEST_F(Threads, ChainLinesCutIntoBlocksGiveThePlainChain) {
             expect_line_by_line(image);
             expect_arithmetic(image);
         }
+    }
+}
+
+TEST_F(Threads, ARunOfBlocksThatStopsIsFinishedAloneAsTheChainRuns) {
+    // Guards the lines after a stopped run (a busy machine's) taken up again on one thread:
+    // from the lines every block finished, the rows they left, the carry into them and the
+    // next line begun early on some blocks.
+    Image* image = banded(1100, 130);
+    for (int32_t line : {0, 1, 2, 7, 64, 129}) {
+        SCOPED_TRACE(testing::Message() << "stopped at line " << line);
+        chain_blocks_set_stop_line(line);
+        scan_lines_set_threads(8);
+        expect_line_by_line(image);
+        expect_arithmetic(image);
     }
 }
 
