@@ -207,25 +207,18 @@ private:
     template <bool Right>
     State run_first(int32_t k, int32_t j, const Early& early) {
         const Block b = block(k, Right);
-        const auto chain = lines_.template chain<Right>(j);
-        State out;
-        if (early.line == j) {
-            out = run_rest<Right>(j, b, early);
-        } else {
-            lines_.begin(j, b.x0, b.x1);
-            out = run_positions(chain, b.p0, b.p1, start_);
-        }
+        const State out = run_on<Right>(j, b, early, start_);
         hand_on(k, j, out);
         lines_.finish(j, b.x0, b.x1, start_);
         return out;
     }
 
-    // Begins line j on block k while the line before waits for its carry: all but the
-    // positions next to the edge the line before takes its carry in at, from the line's start
-    // carry on the block that starts it, else from a guess.
-    // On a block whose carry the next block waits for, it runs a step at a time until the carry
-    // block `from` hands on for line `fromLine` has come, so the wait it fills never holds up the
-    // hand-overs; the block that ends the line runs it all.
+    // Begins line j on block k while the line before waits for the carry block `from` hands on
+    // for line `fromLine`: all but the positions next to the edge the line before takes its
+    // carry in at, from the line's start carry on the block that starts it, else from a guess.
+    // Where the next block waits for this one's carry, a step at a time until the carry has
+    // come, so the wait it fills never holds up the hand-overs; the block that ends the line
+    // runs it all.
     template <bool Right>
     void begin_early(int32_t k, int32_t j, Early& early, int32_t from, int32_t fromLine) {
         const Block b = block(k, Right);
@@ -244,12 +237,17 @@ private:
             early.upTo = to;
         }
     }
-    // The rest of a line begun early: what begin worked out from the rows there may have
-    // changed since.
+    // Line j's run on block b from `carry`, or the rest of it where it was begun early.
     template <bool Right>
-    State run_rest(int32_t j, const Block& b, const Early& early) {
-        Right ? lines_.begin(j, early.upTo, b.x1) : lines_.begin(j, b.x0, width_ - early.upTo);
-        return run_positions(lines_.template chain<Right>(j), early.upTo, b.p1, early.carry);
+    State run_on(int32_t j, const Block& b, const Early& early, State carry) {
+        const auto chain = lines_.template chain<Right>(j);
+        if (early.line == j) {
+            // What begin worked out from the rows there may have changed since.
+            Right ? lines_.begin(j, early.upTo, b.x1) : lines_.begin(j, b.x0, width_ - early.upTo);
+            return run_positions(chain, early.upTo, b.p1, early.carry);
+        }
+        lines_.begin(j, b.x0, b.x1);
+        return run_positions(chain, b.p0, b.p1, carry);
     }
     // The line before changed `fixed` positions at the edge: where those reach into what was
     // begun early, that part is run again.
@@ -279,17 +277,11 @@ private:
                 from = last_of(j - 1), fromLine = j - 1;
         }
         const State guessed = from < 0 ? into : chain.guess();
-        State out;
-        if (early.line == j) {
-            out = run_rest<Right>(j, b, early);
-        } else {
-            lines_.begin(j, b.x0, b.x1);
-            out = run_positions(chain, b.p0, b.p1, guessed);
-        }
+        State out = run_on<Right>(j, b, early, guessed);
         // The next line, begun now, overlaps the wait for this one's carry.
-        const bool ahead = Lines::kSerpentine && !Lines::kCarriesOn && blocks_ > 1 && j + 1 < count_;
+        const bool ahead = Lines::kSerpentine && !Lines::kCarriesOn && from >= 0 && j + 1 < count_;
         if constexpr (Lines::kSerpentine)
-            if (ahead && from >= 0) begin_early<!Right>(k, j + 1, early, from, fromLine);
+            if (ahead) begin_early<!Right>(k, j + 1, early, from, fromLine);
         int32_t fixed = 0;
         if (from >= 0) {
             if (!handed_at(from, fromLine, into)) return false;
