@@ -34,7 +34,7 @@ struct ScanLines {
 void run_scan_lines(const ScanLines& lines);
 
 // The helpers a run may have.
-constexpr int32_t kMostHelpers = 7;
+constexpr int32_t kMostHelpers = 11;
 
 // Runs helper(0) .. helper(count - 1) (count at most kMostHelpers) each on a thread of its own, all at
 // once, while the calling thread runs main, so they may wait on each other and on main. False,
