@@ -161,8 +161,7 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
     std::vector<int16_t> greyBase(greys.size());
     std::vector<uint16_t> greyBelow(greys.size());
     auto fetch = [&](int32_t y, int32_t x0, int32_t x1, uint8_t* grey) {
-        const uint8_t* src = pixels + int64_t(y) * width * 4;
-        for (int32_t x = x0; x < x1; ++x) grey[x] = uint8_t(luma(src[x * 4], src[x * 4 + 1], src[x * 4 + 2]));
+        luma_of_row(pixels + int64_t(y) * width * 4, x0, x1, grey);
     };
     const ColourCarries none{kCarryBias, kCarryBias, kCarryBias};
     if (chained == 3 && form == 1)

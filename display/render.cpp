@@ -661,7 +661,10 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
     auto bits_of = [&](int32_t j, int32_t x0, int32_t x1) {
         pack_bits(index_of(j) + x0, x1 - x0, line_at(j).out + x0 / 8);
     };
-    auto fetch = [&](int32_t j, int32_t x0, int32_t x1, uint8_t* grey) { greys_of_line(line_at(j), x0, x1, grey); };
+    auto fetch = [&](int32_t j, int32_t x0, int32_t x1, uint8_t* grey) {
+        const Line l = line_at(j);
+        identity && !alpha ? luma_of_row(l.src, x0, x1, grey) : greys_of_line(l, x0, x1, grey);
+    };
     const ColourCarries none{kCarryBias, kCarryBias, kCarryBias};
     switch (mode) {
     case 1:

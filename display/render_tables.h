@@ -15,6 +15,15 @@ inline int32_t luma(uint8_t r, uint8_t g, uint8_t b) {
     return lumaTables.red[r] + lumaTables.green[g] + lumaTables.blue[b];
 }
 
+// The greys of pixels x0 .. x1 - 1 of a row of RGBA pixels, as luma gives them: worked out, not
+// looked up, so the compiler runs many pixels at a time (the tables hold these quotients).
+inline void luma_of_row(const uint8_t* __restrict rgba, int32_t x0, int32_t x1, uint8_t* __restrict grey) {
+    for (int32_t x = x0; x < x1; ++x) {
+        const uint32_t r = rgba[4 * x], g = rgba[4 * x + 1], b = rgba[4 * x + 2];
+        grey[x] = uint8_t(r * 85 / 255 + g * 105 / 255 + b * 65 / 255);
+    }
+}
+
 // The parts of a default-palette cube index, by channel value; their sum is the index.
 extern const std::array<int16_t, 256> cubeIndexRed;
 extern const std::array<int16_t, 256> cubeIndexGreen;

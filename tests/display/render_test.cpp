@@ -247,6 +247,13 @@ TEST_F(Render, DefaultPaletteAndTables) {
     EXPECT_EQ(cubeIndexBlue[222], 2);
     EXPECT_EQ(cubeIndexBlue[223], 3);
     EXPECT_EQ(luma(255, 255, 255), 255);
+    // The worked-out greys of a row are the tables' for every value of every channel.
+    std::vector<uint8_t> row(256 * 3 * 4, 0), greys(256 * 3);
+    for (int v = 0; v < 256; ++v)
+        for (int c = 0; c < 3; ++c) row[size_t((c * 256 + v) * 4 + c)] = uint8_t(v);
+    luma_of_row(row.data(), 0, 256 * 3, greys.data());
+    for (int i = 0; i < 256 * 3; ++i)
+        ASSERT_EQ(greys[size_t(i)], luma(row[size_t(i * 4)], row[size_t(i * 4 + 1)], row[size_t(i * 4 + 2)])) << i;
     // The last cells of the 16-colour index, so a short table cannot pass.
     EXPECT_EQ(color16Index[511], 15);
     EXPECT_EQ(color16Index[64 * 7 + 8 * 3 + 3], 8);
