@@ -318,10 +318,9 @@ private:
         State last = start_;
         Early early;
         const int32_t stopLine = k == 0 && blocks_ > 1 ? chain_blocks_stop_line() : -1;
-        bool& told = toldToStop_;
         for (int32_t j = from_; j < count_ && !stopped_.load(std::memory_order_relaxed); ++j) {
             if (k == 0 && j == stopLine) {
-                told = true;
+                toldToStop_ = true;
                 stop();
             }
             if (k == 0 && j >= told_) {

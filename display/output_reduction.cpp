@@ -119,8 +119,8 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
     lines.before = [&](int32_t y, int32_t done) {
         if (y % 8 == 0) progress_update(done);
     };
-    // The default palettes' chains keep their error rows biased as their carries: row y reads
-    // one set and writes the other.
+    // The default palettes' chains keep their error rows biased as their carries, in the sets
+    // of ChainRowSets.
     const int32_t chained = chosenColours ? 0 : form == 1 || form == 3 ? 3 : form == 4 || form == 5 ? 1 : 0;
     std::vector<uint16_t> biasedRows(size_t(kChainRowSets) * size_t(chained) * size_t(width), uint16_t(kCarryBias));
     const ChainRowSets rowSets{biasedRows.data(), chained, width};

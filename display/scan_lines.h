@@ -3,8 +3,8 @@
 // (started once, asleep between runs), each helper sure of a thread.
 //
 // Lines of a serpentine error chain, or of one whose carry passes from a line's end to the next
-// line's start, need the whole previous line before their first pixel: those run in order on
-// the calling thread. Independent lines run in any order; the lines of a chain that runs every
+// line's start, need the whole previous line before their first pixel: here those run in order
+// on the calling thread (chain_blocks.h runs such chains on the helpers). Independent lines run in any order; the lines of a chain that runs every
 // line rightwards from a zero carry run as a wavefront, line j working only on the columns
 // line j - 1 has finished, so each error-row entry is read and written in the serial order.
 #pragma once

@@ -292,7 +292,7 @@ TEST_F(Threads, ARenderFromAnOddScanLineRunsItsFirstLineLeftwards) {
 }
 
 TEST(ScanLineHelpers, EveryHelperRunsBesideTheOthersAndANestedRunGoesAlone) {
-    // Guards the helper threads of a wavefront or a channel ring: a helper not running beside
+    // Guards the helper threads of a wavefront or of a chain's blocks: a helper not running beside
     // the others (the run would hang here), a wake-up lost between runs of other sizes, or a
     // run nested in one waiting for threads it holds.
     for (int32_t round = 0; round < 50; ++round) {

@@ -1,0 +1,33 @@
+#include "display/chain_blocks.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "display/scan_lines.h"
+
+namespace {
+// The blocks runs may take now: fewer after a run that had to stop.
+std::atomic<int32_t> blockLimit{kMostChainBlocks};
+std::atomic<int32_t> stopLine{-1};
+}  // namespace
+
+void chain_blocks_set_stop_line(int32_t line) {
+    stopLine = line;
+    blockLimit = kMostChainBlocks;
+}
+int32_t chain_blocks_stop_line() { return stopLine.load(std::memory_order_relaxed); }
+
+int32_t chain_blocks_for(int32_t lines, int32_t width) {
+    // Below these a block's hand-overs cost more than its columns take.
+    constexpr int64_t kMinPixels = int64_t(1) << 17;
+    constexpr int32_t kMinColumns = 256;
+    if (int64_t(lines) * width < kMinPixels) return 1;
+    return std::clamp(std::min({scan_lines_threads(), width / kMinColumns, blockLimit.load()}), 1, kMostChainBlocks);
+}
+
+void chain_blocks_ran(int32_t blocks, bool stopped, bool slept) {
+    if (stopped)
+        blockLimit.store(std::max(blocks / 2, 1));
+    else if (!slept && blocks >= blockLimit.load())
+        blockLimit.store(std::min(blocks + 1, kMostChainBlocks));
+}
