@@ -148,7 +148,7 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
             break;
         }
         case 2:
-            for (int32_t x = 0; x < width; ++x) o[x] = uint8_t(luma(src[x * 4], src[x * 4 + 1], src[x * 4 + 2]));
+            luma_of_row(src, 0, width, o);
             break;
         }
     };

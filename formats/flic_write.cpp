@@ -319,8 +319,8 @@ constexpr int64_t kErrorRowsPerFrame = int64_t(kChainRowSets) * 3;
 // errors holds kErrorRowsPerFrame x width entries. Touches nothing else, so any thread may run it.
 void reduce_frame(const uint8_t* pixels, int32_t width, int32_t height, bool grey, uint8_t* out, uint16_t* errors) {
     if (grey) {
-        for (int64_t i = 0, n = int64_t(width) * height; i < n; ++i)
-            out[i] = uint8_t(luma(pixels[i * 4], pixels[i * 4 + 1], pixels[i * 4 + 2]));
+        for (int32_t y = 0; y < height; ++y)
+            luma_of_row(pixels + int64_t(y) * width * 4, 0, width, out + int64_t(y) * width);
         return;
     }
     std::fill_n(errors, size_t(kErrorRowsPerFrame) * size_t(width), uint16_t(kCarryBias));
