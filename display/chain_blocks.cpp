@@ -9,6 +9,7 @@ namespace {
 // The blocks runs may take now: fewer after a run that had to stop.
 std::atomic<int32_t> blockLimit{kMostChainBlocks};
 std::atomic<int32_t> stopLine{-1};
+std::atomic<int32_t> missLine{-1};
 }  // namespace
 
 void chain_blocks_set_stop_line(int32_t line) {
@@ -16,13 +17,24 @@ void chain_blocks_set_stop_line(int32_t line) {
     blockLimit = kMostChainBlocks;
 }
 int32_t chain_blocks_stop_line() { return stopLine.load(std::memory_order_relaxed); }
+void chain_blocks_set_miss_line(int32_t line) {
+    missLine = line;
+    blockLimit = kMostChainBlocks;
+}
+int32_t chain_blocks_miss_line() { return missLine.load(std::memory_order_relaxed); }
 
 int32_t chain_blocks_for(int32_t lines, int32_t width) {
     // Below these a block's hand-overs cost more than its columns take.
     constexpr int64_t kMinPixels = int64_t(1) << 17;
     constexpr int32_t kMinColumns = 256;
     if (int64_t(lines) * width < kMinPixels) return 1;
-    return std::clamp(std::min({scan_lines_threads(), width / kMinColumns, blockLimit.load()}), 1, kMostChainBlocks);
+    const int32_t wanted = std::clamp(std::min(scan_lines_threads(), width / kMinColumns), 1, kMostChainBlocks);
+    const int32_t limit = blockLimit.load();
+    // A run alone tells nothing of the machine, so one held to a block by the limit lets the
+    // next try two again (a stop halves them back at little cost); else the limit would stay
+    // at one for good after a busy moment.
+    if (limit == 1 && wanted > 1) blockLimit.store(2);
+    return std::min(wanted, limit);
 }
 
 void chain_blocks_ran(int32_t blocks, bool stopped, bool slept) {

@@ -13,6 +13,15 @@
 // short of the edge where the true carry may still change what it reads, and goes on with that
 // line once the carry has come.
 //
+// A block's carry out of a line hardly ever depends on the carry into it: a run from the true
+// carry meets the guessed run within a few steps and goes on alike. So a block hands on the
+// carry its guessed run left before the true carry has come, and a line's carry crosses the
+// blocks in one hand-over each instead of waiting at every block for the block before. Where a
+// run from the true carry does not meet the guessed one, the carries handed on after it may be
+// wrong: the run stops after the lines every block finished, which nothing wrong has reached,
+// and those after it run waiting at every block (for twice as many lines at each such stop)
+// before guessing again.
+//
 // Every line waits on every block, so a block whose thread the system puts aside holds up all
 // of them. When the threads keep falling asleep waiting (a busy machine), the run stops after
 // the lines every block has finished and the calling thread runs the rest alone; later runs
@@ -26,6 +35,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <thread>
 
 #include "display/chain_lines.h"
 #include "display/scan_lines.h"
@@ -34,9 +44,6 @@
 #include <immintrin.h>
 #endif
 
-// Block edges fall on multiples of this, so packed outputs (two or eight pixels a byte) of two
-// blocks never share a byte.
-constexpr int32_t kChainBlockAlign = 64;
 constexpr int32_t kMostChainBlocks = kMostHelpers + 1;
 
 // The blocks worth cutting lines of `width` into on this machine now: 1 for a run on the
@@ -49,6 +56,10 @@ void chain_blocks_ran(int32_t blocks, bool stopped, bool slept);
 // line `line` (-1, the start, for never).
 void chain_blocks_set_stop_line(int32_t line);
 int32_t chain_blocks_stop_line();
+// For tests: blocks of guessing runs hand on a wrong carry out of line `line`, as a run from the
+// true carry that never meets the guessed one would (-1, the start, for never).
+void chain_blocks_set_miss_line(int32_t line);
+int32_t chain_blocks_miss_line();
 
 // The lines of a chain, for run_chain_blocks:
 //   using State = ...;                      the carry, comparable with ==
@@ -74,10 +85,11 @@ public:
 
     // Lines from .. count - 1, `start` the carry into line `from`; `before` is not called for
     // lines before `told`.
+    // With `guessing`, blocks hand on the carry of their guessed runs (see above).
     ChainBlocks(const Lines& lines, int32_t count, int32_t width, int32_t blocks, State start,
-                const std::function<void(int32_t)>& before, int32_t from = 0, int32_t told = 0)
+                const std::function<void(int32_t)>& before, int32_t from = 0, int32_t told = 0, bool guessing = false)
         : lines_(lines), count_(count), width_(width), blocks_(std::clamp(blocks, 1, kMostChainBlocks)), from_(from),
-          told_(told), start_(start), before_(before) {
+          told_(told), guessing_(guessing && blocks_ > 1), start_(start), before_(before) {
         for (int32_t k = 0; k <= blocks_; ++k)
             edge_[size_t(k)] = k == blocks_ ? width : int32_t(int64_t(width) * k / blocks_ / kChainBlockAlign * kChainBlockAlign);
     }
@@ -90,30 +102,43 @@ public:
             return true;
         }
         if (!run_with_helpers(blocks_ - 1, [&](int32_t h) { run_block(h + 1); }, [&] { run_block(0); })) return false;
-        chain_blocks_ran(blocks_, stopped_.load() && !toldToStop_, sleeps_.load() > blocks_);
+        chain_blocks_ran(blocks_, stopped_.load() && !toldToStop_ && !missed(), sleeps_.load() > blocks_);
         return true;
     }
     // The lines every block finished: all of them unless the run stopped.
     int32_t finished() const {
         int32_t lines = count_;
-        for (int32_t k = 0; k < blocks_; ++k) lines = std::min(lines, finished_[size_t(k)].load());
+        for (int32_t k = 0; k < blocks_; ++k) lines = std::min(lines, finished_[size_t(k)].lines.load());
         return lines;
     }
     bool stopped() const { return stopped_.load(); }
+    // Whether it stopped for a guessed carry handed on that may have been wrong.
+    bool missed() const { return missed_.load(); }
     int32_t told() const { return told_; }
-    // The carry line j left (line j finished, and no block two lines on from it).
-    State after(int32_t j) const { return j < from_ ? start_ : handed_[size_t(last_of(j))].carry[j % 2]; }
+    // The carry line j left (line j finished by every block, none of which went further than
+    // the slots allow).
+    State after(int32_t j) const {
+        return j < from_ ? start_ : handed_[size_t(last_of(j))].slot[size_t(j % kSlots)].carry;
+    }
 
 private:
     // Columns short of the edge where a block's line is started early: more than the steps a
     // true carry has taken to meet a guessed one.
     static constexpr int32_t kEarlyMargin = 64;
 
-    // Each block's carry out of a line, in a slot by the line's parity: a block cannot end a
-    // line again before the block after it has read the carry it left in the line before.
-    struct alignas(64) Handed {
-        std::atomic<int32_t> lines{0};
-        State carry[2];
+    // Each block's carries out of the last lines, in a slot by the line, each slot on a cache line
+    // with the count that says it is there, so a hand-over moves one cache line. No block begins
+    // a line more than kAhead lines past the lines every block finished, so a slot is read before
+    // it is written again, and the row set a stopped run's next line reads is as its line before
+    // left it.
+    static constexpr int32_t kSlots = kChainRowSets;
+    static constexpr int32_t kAhead = kChainRowSets - 2;
+    struct alignas(64) Slot {
+        std::atomic<int32_t> lines{0};  // the line handed last in this slot, plus one
+        State carry{};
+    };
+    struct Handed {
+        std::array<Slot, kSlots> slot;
     };
     // What a block holds of a line started early: positions before `upTo` are run from
     // `start`, and `carry` is the carry they left; it may run on to `limit`.
@@ -153,19 +178,20 @@ private:
         return {x0, x1, right ? x0 : width_ - x1, right ? x1 : width_ - x0};
     }
 
-    // The count only rises, so a stopped run's mark stays.
+    Slot& slot_of(int32_t k, int32_t j) { return handed_[size_t(k)].slot[size_t(j % kSlots)]; }
+    // Whether the carry block k leaves in line j has come.
+    bool has_come(int32_t k, int32_t j) { return slot_of(k, j).lines.load(std::memory_order_acquire) > j; }
+    // A stopped run's mark may be written over here; waiting blocks look at `stopped_` first.
     void hand_on(int32_t k, int32_t j, State carry) {
-        Handed& h = handed_[size_t(k)];
-        h.carry[j % 2] = carry;
-        for (int32_t seen = h.lines.load(std::memory_order_relaxed);
-             seen < j + 1 && !h.lines.compare_exchange_weak(seen, j + 1, std::memory_order_release);) {
-        }
-        h.lines.notify_all();
+        Slot& s = slot_of(k, j);
+        s.carry = carry;
+        s.lines.store(j + 1, std::memory_order_release);
+        s.lines.notify_all();
     }
     // A spin of about a few lines' time, then asleep, so a thread whose neighbour was preempted
     // gives up its core. False when the run stops.
     bool handed_at(int32_t k, int32_t j, State& carry) {
-        Handed& h = handed_[size_t(k)];
+        Slot& h = slot_of(k, j);
         int32_t seen = h.lines.load(std::memory_order_acquire);
         if (seen <= j) {
             const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
@@ -184,16 +210,40 @@ private:
             h.lines.wait(seen, std::memory_order_acquire);
             seen = h.lines.load(std::memory_order_acquire);
         }
-        carry = h.carry[j % 2];
+        carry = h.carry;
+        return true;
+    }
+    // Whether block k may begin line j now, without waiting.
+    bool may_begin_now(int32_t j, int32_t& known) {
+        if (j - kAhead <= known) return true;
+        int32_t least = count_;
+        for (int32_t k = 0; k < blocks_; ++k) least = std::min(least, finished_[size_t(k)].lines.load(std::memory_order_acquire));
+        known = least;
+        return j - kAhead <= known;
+    }
+    // Waits until every block has finished the lines before j - kAhead, so block k may begin
+    // line j; `known` is the least count of finished lines seen last. False when the run stops.
+    bool may_begin(int32_t j, int32_t& known) {
+        for (int32_t spins = 0; !may_begin_now(j, known); ++spins) {
+            if (stopped_.load(std::memory_order_acquire)) return false;
+            if (spins < 4096) {
+#if defined(__x86_64__)
+                _mm_pause();
+#endif
+            } else {
+                std::this_thread::yield();
+            }
+        }
         return true;
     }
     // Wakes every waiting block to find the run stopped.
     void stop() {
         stopped_.store(true, std::memory_order_seq_cst);
-        for (int32_t k = 0; k < blocks_; ++k) {
-            handed_[size_t(k)].lines.store(INT32_MAX, std::memory_order_release);
-            handed_[size_t(k)].lines.notify_all();
-        }
+        for (Handed& h : handed_)
+            for (Slot& slot : h.slot) {
+                slot.lines.store(INT32_MAX, std::memory_order_release);
+                slot.lines.notify_all();
+            }
     }
 
     // Runs positions from .. to - 1 of a chain from `carry`.
@@ -217,8 +267,8 @@ private:
     // for line `fromLine`: all but the positions next to the edge the line before takes its
     // carry in at, from the line's start carry on the block that starts it, else from a guess.
     // Where the next block waits for this one's carry, a step at a time until the carry has
-    // come, so the wait it fills never holds up the hand-overs; the block that ends the line
-    // runs it all.
+    // come, so the wait it fills never holds up the hand-overs; the block that ends the line,
+    // and every block of a guessing run (it has handed on its carry), runs it all.
     template <bool Right>
     void begin_early(int32_t k, int32_t j, Early& early, int32_t from, int32_t fromLine) {
         const Block b = block(k, Right);
@@ -229,9 +279,13 @@ private:
         early.limit = std::max(b.p0, b.p1 - kEarlyMargin);
         early.start = first_of(j) == k ? start_ : chain.guess();
         early.carry = early.start;
-        const Handed& h = handed_[size_t(from)];
-        const bool waitedFor = last_of(j - 1) != k;
-        while (early.upTo < early.limit && (!waitedFor || h.lines.load(std::memory_order_acquire) <= fromLine)) {
+        const bool waitedFor = !guessing_ && last_of(j - 1) != k;
+        if (!waitedFor) {
+            early.carry = run_positions(chain, early.upTo, early.limit, early.carry);
+            early.upTo = early.limit;
+            return;
+        }
+        while (early.upTo < early.limit && !has_come(from, fromLine)) {
             const int32_t to = std::min(early.upTo + kEarlyStep, early.limit);
             early.carry = run_positions(chain, early.upTo, to, early.carry);
             early.upTo = to;
@@ -263,7 +317,7 @@ private:
     // Line j on block k, which takes its carry from the block before it (or from the line
     // before's last block). False when the run stopped before the carry came.
     template <bool Right>
-    bool run_handed(int32_t k, int32_t j, State& last, Early& early) {
+    bool run_handed(int32_t k, int32_t j, State& last, Early& early, int32_t& known) {
         const State ownLast = last;
         const Block b = block(k, Right);
         const auto chain = lines_.template chain<Right>(j);
@@ -278,8 +332,13 @@ private:
         }
         const State guessed = from < 0 ? into : chain.guess();
         State out = run_on<Right>(j, b, early, guessed);
+        // A guessing run hands on its carry now (a test's miss hands on another).
+        State handed = out;
+        if (guessing_ && from >= 0 && j == chain_blocks_miss_line() && !(out == chain.guess())) handed = chain.guess();
+        if (guessing_) hand_on(k, j, handed);
         // The next line, begun now, overlaps the wait for this one's carry.
-        const bool ahead = Lines::kSerpentine && !Lines::kCarriesOn && from >= 0 && j + 1 < count_;
+        const bool ahead = Lines::kSerpentine && !Lines::kCarriesOn && from >= 0 && j + 1 < count_ &&
+                           may_begin_now(j + 1, known);
         if constexpr (Lines::kSerpentine)
             if (ahead) begin_early<!Right>(k, j + 1, early, from, fromLine);
         int32_t fixed = 0;
@@ -297,45 +356,57 @@ private:
                 if (i == b.p1) out = truth;
             }
         }
+        // The carry handed on was wrong, and so may be what the blocks after this one ran from it.
+        if (guessing_ && !(out == handed)) return miss();
         if constexpr (Lines::kSerpentine)
             if (ahead) cut_early<!Right>(k, j + 1, fixed, early);
-        hand_on(k, j, out);
+        if (!guessing_) hand_on(k, j, out);
         lines_.finish(j, b.x0, b.x1, into);
         last = out;
         return true;
     }
 
     template <bool Right>
-    bool run_line(int32_t k, int32_t j, State& last, Early& early) {
+    bool run_line(int32_t k, int32_t j, State& last, Early& early, int32_t& known) {
         if (first_of(j) == k && (!Lines::kCarriesOn || j == from_)) {
             last = run_first<Right>(k, j, early);
             return true;
         }
-        return run_handed<Right>(k, j, last, early);
+        return run_handed<Right>(k, j, last, early, known);
+    }
+    bool miss() {
+        missed_.store(true);
+        stop();
+        return false;
     }
 
     void run_block(int32_t k) {
         State last = start_;
         Early early;
+        int32_t known = from_;  // the least count of lines finished that this block has seen
         const int32_t stopLine = k == 0 && blocks_ > 1 ? chain_blocks_stop_line() : -1;
+        // The calling thread's count of lines told, kept here while the others read this object.
+        int32_t told = told_;
         for (int32_t j = from_; j < count_ && !stopped_.load(std::memory_order_relaxed); ++j) {
             if (k == 0 && j == stopLine) {
                 toldToStop_ = true;
                 stop();
             }
-            if (k == 0 && j >= told_) {
+            if (k == 0 && j >= told) {
                 before_(j);
-                told_ = j + 1;
+                told = j + 1;
             }
+            if (!may_begin(j, known)) break;
             const bool right = rightward(j);
             bool ran = true;
             if (right)
-                ran = run_line<true>(k, j, last, early);
+                ran = run_line<true>(k, j, last, early, known);
             else if constexpr (Lines::kSerpentine)
-                ran = run_line<false>(k, j, last, early);
+                ran = run_line<false>(k, j, last, early, known);
             if (!ran) break;
-            finished_[size_t(k)].store(j + 1, std::memory_order_relaxed);
+            finished_[size_t(k)].lines.store(j + 1, std::memory_order_relaxed);
         }
+        if (k == 0) told_ = told;
     }
 
     // Sleeps a block's thread may take (beside one in 16 lines) before the run stops: some are
@@ -347,13 +418,20 @@ private:
     int32_t count_, width_, blocks_, from_;
     int32_t told_;  // the calling thread's, read after the run
     bool toldToStop_ = false;  // by a test, not by the machine
+    bool guessing_;
     State start_;
     const std::function<void(int32_t)>& before_;
     std::array<int32_t, kMostChainBlocks + 1> edge_{};
     std::array<Handed, kMostChainBlocks> handed_;
-    std::array<std::atomic<int32_t>, kMostChainBlocks> finished_{};
-    std::atomic<int32_t> sleeps_{0};
-    std::atomic<bool> stopped_{false};
+    // What the blocks write as they run sits on cache lines of its own, apart from what they
+    // only read: a line one thread writes costs every thread that reads it a miss.
+    struct alignas(64) Finished {
+        std::atomic<int32_t> lines{0};
+    };
+    std::array<Finished, kMostChainBlocks> finished_{};
+    alignas(64) std::atomic<int32_t> sleeps_{0};
+    alignas(64) std::atomic<bool> stopped_{false};
+    std::atomic<bool> missed_{false};
 };
 
 // Runs the lines on `blocks` threads, or on the calling thread alone when they cannot be had;
@@ -361,20 +439,38 @@ private:
 template <typename Lines>
 typename Lines::State run_chain_blocks(const Lines& lines, int32_t count, int32_t width, int32_t blocks,
                                        typename Lines::State start, const std::function<void(int32_t)>& before) {
-    ChainBlocks<Lines> run(lines, count, width, blocks, start, before);
-    if (!run.run()) {
-        ChainBlocks<Lines> alone(lines, count, width, 1, start, before);
-        alone.run();
-        return alone.after(count - 1);
+    using State = typename Lines::State;
+    // Lines run waiting at every block after a guessing run stopped, twice as many each time.
+    constexpr int32_t kFirstWaitingLines = 8;
+    int32_t from = 0, told = 0, waiting = 0, nextWaiting = kFirstWaitingLines;
+    State into = start;  // the carry into line `from`
+    while (true) {
+        const int32_t to = waiting ? std::min(count, from + waiting) : count;
+        ChainBlocks<Lines> run(lines, to, width, blocks, into, before, from, told, waiting == 0);
+        if (!run.run()) {
+            ChainBlocks<Lines> alone(lines, count, width, 1, into, before, from, told);
+            alone.run();
+            return alone.after(count - 1);
+        }
+        told = run.told();
+        const int32_t finished = run.stopped() ? run.finished() : to;
+        if (finished == count) return run.after(count - 1);
+        // The lines after those every block finished, from their start: their rows in are as
+        // those lines left them.
+        if (Lines::kCarriesOn) into = run.after(finished - 1);
+        from = finished;
+        if (!run.stopped()) {
+            waiting = 0;
+        } else if (run.missed()) {
+            waiting = nextWaiting;
+            nextWaiting = std::min(2 * nextWaiting, count);
+        } else {
+            // A busy machine: the calling thread runs the rest alone.
+            ChainBlocks<Lines> rest(lines, count, width, 1, into, before, from, told);
+            rest.run();
+            return rest.after(count - 1);
+        }
     }
-    if (!run.stopped()) return run.after(count - 1);
-    // The lines after those every block finished, again from their start on the calling thread:
-    // their rows in are as those lines left them.
-    const int32_t from = run.finished();
-    ChainBlocks<Lines> rest(lines, count, width, 1, Lines::kCarriesOn ? run.after(from - 1) : start, before, from,
-                            run.told());
-    rest.run();
-    return rest.after(count - 1);
 }
 
 // The lines of the 256-colour (Sixteen false) or 16-colour chain: `pixels(j)` is line j's
@@ -403,7 +499,7 @@ struct ColourLines {
 
 // The lines of a grey chain: `fetch(j, x0, x1, grey)` puts the greys of line j's columns into
 // `grey`, `index(j)` is where the line's levels go and `done(j, x0, x1)` what follows a block's.
-// `grey`, `base` and `below` are room for two lines (line j in the half by its parity).
+// `grey`, `base` and `below` are room for two lines chain_stride apart (line j's by its parity).
 template <typename Fetch, typename IndexOf, typename Done>
 struct GreyLines {
     using State = uintptr_t;
@@ -422,7 +518,7 @@ struct GreyLines {
     int32_t parity;  // line j runs rightwards when j + parity is even
     bool rightward(int32_t j) const { return ((j + parity) & 1) == 0; }
     GreyLine line(int32_t j) const {
-        const size_t half = size_t(j & 1) * size_t(width);
+        const size_t half = size_t(j & 1) * size_t(chain_stride(width));
         return {grey + half, sets.in(j), sets.out(j), base + half, below + half, index(j)};
     }
     template <bool Right>
@@ -430,7 +526,7 @@ struct GreyLines {
         return {t, line(j), width};
     }
     void begin(int32_t j, int32_t x0, int32_t x1) const {
-        fetch(j, x0, x1, grey + size_t(j & 1) * size_t(width));
+        fetch(j, x0, x1, grey + size_t(j & 1) * size_t(chain_stride(width)));
         grey_key_parts(x0, x1, line(j));
     }
     void finish(int32_t j, int32_t x0, int32_t x1, State into) const {

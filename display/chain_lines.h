@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "display/render_tables.h"
 
@@ -154,15 +156,37 @@ struct ColourRows {
 // A picture's error rows in kChainRowSets sets of `channels` rows, each entry biased as the
 // chains keep their carries: line j reads the set line j - 1 wrote and writes the next, since a
 // segment is run again after the others have run, and a line may start on some columns while
-// the line before is still being finished on them (lines up to two on from one a run stops in
-// leave its input as it was).
-constexpr int32_t kChainRowSets = 4;
+// the line before is still being finished on them, and blocks of columns may run some lines
+// ahead of others (lines up to six on from one a run stops in leave its input as it was).
+constexpr int32_t kChainRowSets = 8;
+
+// Blocks of a line (chain_blocks.h) start on multiples of this many columns, so packed outputs
+// (two or eight pixels a byte) of two blocks never share a byte.
+constexpr int32_t kChainBlockAlign = 64;
+// The entries from one line's room (error rows, greys, indices) to the next: the width rounded
+// up to whole kChainBlockAlign columns. With the room on a cache line's boundary (ChainVector),
+// each block's part of each line then starts a cache line of its own: threads that write parts
+// of one cache line take it from each other at every store.
+inline int32_t chain_stride(int32_t width) { return (width + kChainBlockAlign - 1) / kChainBlockAlign * kChainBlockAlign; }
+template <typename T>
+struct CacheLineAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t kLine{64};
+    CacheLineAllocator() = default;
+    template <typename U>
+    CacheLineAllocator(const CacheLineAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kLine)); }
+    void deallocate(T* p, size_t) { ::operator delete(p, kLine); }
+    bool operator==(const CacheLineAllocator&) const = default;
+};
+template <typename T>
+using ChainVector = std::vector<T, CacheLineAllocator<T>>;
 struct ChainRowSets {
-    uint16_t* sets;  // kChainRowSets x channels x width entries, all kCarryBias before the first line
+    uint16_t* sets;  // kChainRowSets x channels x stride entries, all kCarryBias before the first line
     int32_t channels;
-    int32_t width;
+    int32_t stride;  // entries from a row to the next (chain_stride)
     uint16_t* row(int32_t set, int32_t channel) const {
-        return sets + (int64_t(set) * channels + channel) * width;
+        return sets + (int64_t(set) * channels + channel) * stride;
     }
     const uint16_t* in(int32_t j, int32_t channel = 0) const { return row(j % kChainRowSets, channel); }
     uint16_t* out(int32_t j, int32_t channel = 0) const { return row((j + 1) % kChainRowSets, channel); }

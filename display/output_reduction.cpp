@@ -122,8 +122,9 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
     // The default palettes' chains keep their error rows biased as their carries, in the sets
     // of ChainRowSets.
     const int32_t chained = chosenColours ? 0 : form == 1 || form == 3 ? 3 : form == 4 || form == 5 ? 1 : 0;
-    std::vector<uint16_t> biasedRows(size_t(kChainRowSets) * size_t(chained) * size_t(width), uint16_t(kCarryBias));
-    const ChainRowSets rowSets{biasedRows.data(), chained, width};
+    const size_t stride = size_t(chain_stride(width));
+    ChainVector<uint16_t> biasedRows(size_t(kChainRowSets) * size_t(chained) * stride, uint16_t(kCarryBias));
+    const ChainRowSets rowSets{biasedRows.data(), chained, int32_t(stride)};
     auto out_of = [&](int32_t y) { return out + int64_t(y) * (form == 0 ? rowBytes : width); };
     lines.part = [&](int32_t y, int32_t, int32_t, int32_t&) {
         const uint8_t* src = pixels + int64_t(y) * width * 4;
@@ -157,9 +158,9 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
     const int32_t blocks = chain_blocks_for(height, width);
     auto pixels_of = [&](int32_t y) { return LinePixels{pixels + int64_t(y) * width * 4, nullptr, false}; };
     auto after = [](int32_t, int32_t, int32_t) {};
-    std::vector<uint8_t> greys(form == 4 || form == 5 ? 2 * size_t(width) : 0);
-    std::vector<int16_t> greyBase(greys.size());
-    std::vector<uint16_t> greyBelow(greys.size());
+    ChainVector<uint8_t> greys(form == 4 || form == 5 ? 2 * stride : 0);
+    ChainVector<int16_t> greyBase(greys.size());
+    ChainVector<uint16_t> greyBelow(greys.size());
     auto fetch = [&](int32_t y, int32_t x0, int32_t x1, uint8_t* grey) {
         luma_of_row(pixels + int64_t(y) * width * 4, x0, x1, grey);
     };

@@ -601,16 +601,17 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
     const int32_t channels = threeRows ? 3 : usesRows ? 1 : 0;
     std::vector<int16_t> grey64Row(mode == 7 ? size_t(width) : 0, 0);
     // The indices of two lines before they are packed, each block in its own columns.
-    std::vector<uint8_t> index(mode >= 3 && mode <= 5 ? 2 * size_t(width) : 0);
+    const size_t room = size_t(chain_stride(width));
+    ChainVector<uint8_t> index(mode >= 3 && mode <= 5 ? 2 * room : 0);
     // The error rows of the chains that run whole lines (all but mode 7's).
     const bool lineChains = usesRows && mode != 7;
-    std::vector<uint16_t> biasedRows(lineChains ? size_t(kChainRowSets) * size_t(channels) * size_t(width) : 0, uint16_t(kCarryBias));
-    const ChainRowSets rowSets{biasedRows.data(), channels, width};
+    ChainVector<uint16_t> biasedRows(lineChains ? size_t(kChainRowSets) * size_t(channels) * room : 0, uint16_t(kCarryBias));
+    const ChainRowSets rowSets{biasedRows.data(), channels, int32_t(room)};
     // Modes 4 and 5: two lines' greys and key parts.
     const bool greyChain = mode == 4 || mode == 5;
-    std::vector<uint8_t> greys(greyChain ? 2 * size_t(width) : 0);
-    std::vector<int16_t> greyBase(greys.size());
-    std::vector<uint16_t> greyBelow(greys.size());
+    ChainVector<uint8_t> greys(greyChain ? 2 * room : 0);
+    ChainVector<int16_t> greyBase(greys.size());
+    ChainVector<uint16_t> greyBelow(greys.size());
 
     ScanLines lines;
     lines.lines = std::max(scanLast - scanFirst + 1, 0);
@@ -653,7 +654,7 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
     const int32_t parity = scanFirst & 1;
     auto pixels_of = [&](int32_t j) { return LinePixels{line_at(j).src, columns.data(), alpha}; };
     auto out_of = [&](int32_t j) { return line_at(j).out; };
-    auto index_of = [&](int32_t j) { return index.data() + size_t(j & 1) * size_t(width); };
+    auto index_of = [&](int32_t j) { return index.data() + size_t(j & 1) * room; };
     auto unpacked = [](int32_t, int32_t, int32_t) {};
     auto nibbles = [&](int32_t j, int32_t x0, int32_t x1) {
         pack_nibbles(index_of(j) + x0, x1 - x0, line_at(j).out + x0 / 2);

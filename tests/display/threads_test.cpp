@@ -34,6 +34,7 @@ protected:
     void TearDown() override {
         scan_lines_set_threads(0);
         chain_blocks_set_stop_line(-1);
+        chain_blocks_set_miss_line(-1);
         for (Image* image : images) free_image(image);
         app_state_reset();
         hl::stop();
@@ -278,6 +279,24 @@ TEST_F(Threads, ARunOfBlocksThatStopsIsFinishedAloneAsTheChainRuns) {
         scan_lines_set_threads(8);
         expect_line_by_line(image);
         expect_arithmetic(image);
+    }
+}
+
+TEST_F(Threads, AGuessedCarryHandedOnWronglyIsRunAgainFromTheLinesEveryBlockFinished) {
+    // Guards the lines after a block's run from its true carry that does not meet its guessed
+    // run: taken up again from the lines every block finished (blocks run lines apart), their
+    // rows and carries as those lines left them, the lines that wait at every block after it
+    // and the guessing run after those.
+    Image* image = banded(1100, 130);
+    const int32_t all = int32_t(std::max(1u, std::thread::hardware_concurrency()));
+    for (int32_t line : {0, 1, 2, 7, 64, 129}) {
+        for (int32_t threads : {3, 8, all}) {
+            SCOPED_TRACE(testing::Message() << "missed at line " << line << ", " << threads << " threads");
+            chain_blocks_set_miss_line(line);
+            scan_lines_set_threads(threads);
+            expect_line_by_line(image);
+            expect_arithmetic(image);
+        }
     }
 }
 
