@@ -10,6 +10,7 @@ namespace {
 std::atomic<int32_t> blockLimit{kMostChainBlocks};
 std::atomic<int32_t> stopLine{-1};
 std::atomic<int32_t> missLine{-1};
+std::atomic<int32_t> missEvery{0};
 }  // namespace
 
 void chain_blocks_set_stop_line(int32_t line) {
@@ -17,11 +18,17 @@ void chain_blocks_set_stop_line(int32_t line) {
     blockLimit = kMostChainBlocks;
 }
 int32_t chain_blocks_stop_line() { return stopLine.load(std::memory_order_relaxed); }
-void chain_blocks_set_miss_line(int32_t line) {
+void chain_blocks_set_miss_lines(int32_t line, int32_t every) {
     missLine = line;
+    missEvery = every;
     blockLimit = kMostChainBlocks;
 }
-int32_t chain_blocks_miss_line() { return missLine.load(std::memory_order_relaxed); }
+bool chain_blocks_miss_line(int32_t line) {
+    const int32_t first = missLine.load(std::memory_order_relaxed);
+    if (first < 0 || line < first) return false;
+    const int32_t every = missEvery.load(std::memory_order_relaxed);
+    return line == first || (every > 0 && (line - first) % every == 0);
+}
 
 int32_t chain_blocks_for(int32_t lines, int32_t width) {
     // Below these a block's hand-overs cost more than its columns take.

@@ -56,10 +56,11 @@ void chain_blocks_ran(int32_t blocks, bool stopped, bool slept);
 // line `line` (-1, the start, for never).
 void chain_blocks_set_stop_line(int32_t line);
 int32_t chain_blocks_stop_line();
-// For tests: blocks of guessing runs hand on a wrong carry out of line `line`, as a run from the
-// true carry that never meets the guessed one would (-1, the start, for never).
-void chain_blocks_set_miss_line(int32_t line);
-int32_t chain_blocks_miss_line();
+// For tests: blocks of guessing runs hand on a wrong carry out of line `line` and of every
+// `every`th line after it (0 for none), as a run from the true carry that never meets the
+// guessed one would (-1, the start, for never).
+void chain_blocks_set_miss_lines(int32_t line, int32_t every = 0);
+bool chain_blocks_miss_line(int32_t line);
 
 // The lines of a chain, for run_chain_blocks:
 //   using State = ...;                      the carry, comparable with ==
@@ -92,6 +93,7 @@ public:
           told_(told), guessing_(guessing && blocks_ > 1), start_(start), before_(before) {
         for (int32_t k = 0; k <= blocks_; ++k)
             edge_[size_t(k)] = k == blocks_ ? width : int32_t(int64_t(width) * k / blocks_ / kChainBlockAlign * kChainBlockAlign);
+        for (Finished& f : finished_) f.lines.store(from_, std::memory_order_relaxed);
     }
 
     // False, with nothing run, when the threads could not be had.
@@ -334,7 +336,7 @@ private:
         State out = run_on<Right>(j, b, early, guessed);
         // A guessing run hands on its carry now (a test's miss hands on another).
         State handed = out;
-        if (guessing_ && from >= 0 && j == chain_blocks_miss_line() && !(out == chain.guess())) handed = chain.guess();
+        if (guessing_ && from >= 0 && chain_blocks_miss_line(j) && !(out == chain.guess())) handed = chain.guess();
         if (guessing_) hand_on(k, j, handed);
         // The next line, begun now, overlaps the wait for this one's carry.
         const bool ahead = Lines::kSerpentine && !Lines::kCarriesOn && from >= 0 && j + 1 < count_ &&

@@ -34,7 +34,7 @@ protected:
     void TearDown() override {
         scan_lines_set_threads(0);
         chain_blocks_set_stop_line(-1);
-        chain_blocks_set_miss_line(-1);
+        chain_blocks_set_miss_lines(-1);
         for (Image* image : images) free_image(image);
         app_state_reset();
         hl::stop();
@@ -284,15 +284,17 @@ TEST_F(Threads, ARunOfBlocksThatStopsIsFinishedAloneAsTheChainRuns) {
 
 TEST_F(Threads, AGuessedCarryHandedOnWronglyIsRunAgainFromTheLinesEveryBlockFinished) {
     // Guards the lines after a block's run from its true carry that does not meet its guessed
-    // run: taken up again from the lines every block finished (blocks run lines apart), their
-    // rows and carries as those lines left them, the lines that wait at every block after it
-    // and the guessing run after those.
+    // run: taken up again from the lines every block finished (blocks run lines apart, and some
+    // none of a run that misses at once), their rows and carries as those lines left them, the
+    // lines that wait at every block after it and the guessing runs after those.
     Image* image = banded(1100, 130);
     const int32_t all = int32_t(std::max(1u, std::thread::hardware_concurrency()));
-    for (int32_t line : {0, 1, 2, 7, 64, 129}) {
+    for (const auto& [line, every] : std::vector<std::pair<int32_t, int32_t>>{
+             {0, 0}, {1, 0}, {2, 0}, {7, 0}, {64, 0}, {129, 0}, {5, 8}, {3, 1}}) {
         for (int32_t threads : {3, 8, all}) {
-            SCOPED_TRACE(testing::Message() << "missed at line " << line << ", " << threads << " threads");
-            chain_blocks_set_miss_line(line);
+            SCOPED_TRACE(testing::Message() << "missed at line " << line << " and every " << every << " after, "
+                                            << threads << " threads");
+            chain_blocks_set_miss_lines(line, every);
             scan_lines_set_threads(threads);
             expect_line_by_line(image);
             expect_arithmetic(image);
