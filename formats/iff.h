@@ -15,9 +15,12 @@ struct Image;
 Image* read_iff(std::FILE* file, const char* path);
 // The same on bytes in memory.
 Image* read_iff_bytes(std::span<const uint8_t> bytes, const char* path);
-// Whether an ILBM body's plane rows are turned into pixels on worker threads (the start) or on
-// the calling thread; the pixels are the same. For tests that compare the two.
+// Whether an ILBM body's rows are decoded and turned into pixels on worker threads as well (the
+// start) or on the calling thread alone; the pixels are the same. For tests that compare the two.
 void iff_set_threads(bool on);
+// The same with the threads counted: 1 the calling thread alone, n it and n - 1 workers whatever
+// the picture's size, 0 as many as the machine and the picture's size call for (the start).
+void iff_set_thread_count(int32_t threads);
 
 // Writes the image as a 24-plane ILBM (asTrim 0) or as a TRIM form (asTrim 1) to path. Answers 0
 // when written, 1 after its own note or message.

@@ -47,11 +47,68 @@ const std::array<uint64_t, 256> spread = [] {
     return t;
 }();
 
-bool ilbmThreads = true;
+// Threads that read an ILBM body: 1 the calling thread alone, 0 as many as the machine and the
+// picture's size call for.
+int32_t ilbmThreads = 0;
+
+#if defined(__SSE2__)
+// The bytes of one channel for 128 pixels from its eight plane rows (rowBytes apart, plane 0 the
+// channel's bit 0), 16 bytes of each: out[g] holds pixels 16g .. 16g + 15.
+void channel_bytes(const uint8_t* plane0, size_t rowBytes, __m128i out[8]) {
+    __m128i v[8];
+    for (size_t k = 0; k < 8; ++k) v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane0 + k * rowBytes));
+    // A lane of eight bytes per eight pixels, plane 7 - i in byte i.
+    __m128i pairs[8], upper[4], lower[4];  // planes 7 to 4 and 3 to 0 of four groups each
+    for (int h = 0; h < 4; ++h) {
+        pairs[h] = _mm_unpacklo_epi8(v[7 - 2 * h], v[6 - 2 * h]);
+        pairs[h + 4] = _mm_unpackhi_epi8(v[7 - 2 * h], v[6 - 2 * h]);
+    }
+    for (int h = 0; h < 2; ++h) {
+        upper[2 * h] = _mm_unpacklo_epi16(pairs[4 * h], pairs[4 * h + 1]);
+        upper[2 * h + 1] = _mm_unpackhi_epi16(pairs[4 * h], pairs[4 * h + 1]);
+        lower[2 * h] = _mm_unpacklo_epi16(pairs[4 * h + 2], pairs[4 * h + 3]);
+        lower[2 * h + 1] = _mm_unpackhi_epi16(pairs[4 * h + 2], pairs[4 * h + 3]);
+    }
+    for (int h = 0; h < 4; ++h) {
+        out[2 * h] = _mm_unpacklo_epi32(upper[h], lower[h]);
+        out[2 * h + 1] = _mm_unpackhi_epi32(upper[h], lower[h]);
+    }
+    // Each lane's 8 x 8 bits flipped about the other diagonal: byte i bit c from byte 7 - c bit
+    // 7 - i, which is pixel i's bit of plane c.
+    const __m128i m1 = _mm_set1_epi64x(0x0055005500550055), m2 = _mm_set1_epi64x(0x0000333300003333),
+                  m3 = _mm_set1_epi64x(0x000000000F0F0F0F);
+    for (int g = 0; g < 8; ++g) {
+        __m128i x = out[g];
+        __m128i t = _mm_and_si128(_mm_xor_si128(x, _mm_srli_epi64(x, 9)), m1);
+        x = _mm_xor_si128(x, _mm_xor_si128(t, _mm_slli_epi64(t, 9)));
+        t = _mm_and_si128(_mm_xor_si128(x, _mm_srli_epi64(x, 18)), m2);
+        x = _mm_xor_si128(x, _mm_xor_si128(t, _mm_slli_epi64(t, 18)));
+        t = _mm_and_si128(_mm_xor_si128(x, _mm_srli_epi64(x, 36)), m3);
+        out[g] = _mm_xor_si128(x, _mm_xor_si128(t, _mm_slli_epi64(t, 36)));
+    }
+}
+#endif
 
 // Turns the 24 colour plane rows of one picture row (rowBytes apart) into its pixels, opaque.
 void planes_to_pixels(const uint8_t* planes, size_t rowBytes, int32_t width, uint8_t* px) {
-    for (int32_t j = 0; j * 8 < width; ++j) {
+    int32_t j = 0;
+#if defined(__SSE2__)
+    for (; (j + 16) * 8 <= width; j += 16) {
+        __m128i ch[3][8];
+        for (int32_t c = 0; c < 3; ++c) channel_bytes(planes + size_t(c * 8) * rowBytes + size_t(j), rowBytes, ch[c]);
+        const __m128i opaque = _mm_set1_epi8(-1);
+        for (int32_t g = 0; g < 8; ++g) {
+            uint8_t* out = px + (j * 8 + g * 16) * 4;
+            const __m128i rg0 = _mm_unpacklo_epi8(ch[0][g], ch[1][g]), rg1 = _mm_unpackhi_epi8(ch[0][g], ch[1][g]);
+            const __m128i ba0 = _mm_unpacklo_epi8(ch[2][g], opaque), ba1 = _mm_unpackhi_epi8(ch[2][g], opaque);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(rg0, ba0));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(rg0, ba0));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), _mm_unpacklo_epi16(rg1, ba1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 48), _mm_unpackhi_epi16(rg1, ba1));
+        }
+    }
+#endif
+    for (; j * 8 < width; ++j) {
         uint64_t bits[3] = {};
         for (int32_t c = 0; c < 3; ++c)
             for (int32_t k = 0; k < 8; ++k) bits[c] |= spread[planes[size_t(c * 8 + k) * rowBytes + size_t(j)]] << k;
@@ -73,56 +130,6 @@ void planes_to_pixels(const uint8_t* planes, size_t rowBytes, int32_t width, uin
         }
     }
 }
-
-// Plane rows of kRing picture rows, decoded on the calling thread and turned into pixels by
-// workers that each take every workers-th band of kBand rows. Each row's pixels come from its
-// own planes alone, so they are those of one thread.
-constexpr int32_t kBand = 16;
-constexpr int32_t kRing = 16 * kBand;
-constexpr int32_t kMaxWorkers = 4;
-struct PlaneRing {
-    uint8_t* rows = nullptr;  // kRing slots of planeCount plane rows
-    size_t slotBytes = 0, rowBytes = 0;
-    Image* image = nullptr;
-    int32_t workers = 0;
-    // Rows decoded, with kFinal once no more will be.
-    static constexpr int32_t kFinal = 1 << 30;
-    std::atomic<int32_t> ready{0};
-    std::array<std::atomic<int32_t>, kMaxWorkers> converted{};  // rows below this of the worker's bands are done
-
-    uint8_t* slot(int32_t y) const { return rows + size_t(y % kRing) * slotBytes; }
-    void work(int32_t w) {
-        for (int32_t top = w * kBand; top < image->height; top += workers * kBand) {
-            const int32_t end = std::min(top + kBand, image->height);
-            int32_t v = ready.load(std::memory_order_acquire);
-            while ((v & ~kFinal) < end && !(v & kFinal)) {
-                ready.wait(v, std::memory_order_acquire);
-                v = ready.load(std::memory_order_acquire);
-            }
-            const int32_t have = v & ~kFinal;
-            for (int32_t y = top; y < std::min(end, have); ++y)
-                planes_to_pixels(slot(y), rowBytes, image->width, image_pixel(image, 0, y));
-            converted[size_t(w)].store(end, std::memory_order_release);
-            converted[size_t(w)].notify_all();
-            if (have < end) return;
-        }
-    }
-    // Before row y's planes go into its slot: the row kRing above it is done.
-    void wait_for_slot(int32_t y) {
-        const int32_t old = y - kRing;
-        if (old < 0) return;
-        std::atomic<int32_t>& done = converted[size_t((old / kBand) % workers)];
-        int32_t v = done.load(std::memory_order_acquire);
-        while (v <= old) {
-            done.wait(v, std::memory_order_acquire);
-            v = done.load(std::memory_order_acquire);
-        }
-    }
-    void publish(int32_t rowsDecoded, bool last) {
-        ready.store(rowsDecoded | (last ? kFinal : 0), std::memory_order_release);
-        ready.notify_all();
-    }
-};
 
 // The bytes [start, end) of the stream, read in pieces through a buffer. Nothing outside them is
 // read; asking past the end answers 0 and sets the overrun flag.
@@ -187,33 +194,77 @@ private:
     bool shortRead_ = false;
 };
 
+// Bytes past the end of a plane row buffer and of the read buffer that byterun1_row_from may
+// touch: it moves whole 16-byte pieces, so a group of up to 128 bytes can write 128 past the row's
+// end (over later plane rows, which their own decoding then writes whole) and read 15 past the
+// bytes it was given.
+constexpr size_t kRowSlack = 144;
+constexpr size_t kReadSlack = 16;
+
 // Decodes one ByteRun1 plane row from bytes in memory as iff_read_byterun1_row does; answers the
-// bytes used, or 0 when the row needs more than there are (nothing is then taken as done).
+// bytes used, or 0 when the row needs more than there are (nothing is then taken as done). row
+// and in have the slack above.
 size_t byterun1_row_from(std::span<const uint8_t> in, uint8_t* row, size_t rowBytes) {
     size_t done = 0, i = 0;
     const size_t size = in.size();
+    const uint8_t* src = in.data();
     while (done < rowBytes) {
         if (i >= size) return 0;
-        const int8_t n = int8_t(in[i++]);
+        const int8_t n = int8_t(src[i++]);
         if (n >= 0) {
             const size_t count = size_t(n) + 1;
             if (count > size - i) return 0;
-            std::memcpy(row + done, in.data() + i, std::min(count, rowBytes - done));
+#if defined(__SSE2__)
+            for (size_t k = 0; k < count; k += 16)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + done + k),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + k)));
+#else
+            std::memcpy(row + done, src + i, std::min(count, rowBytes - done));
+#endif
             done += std::min(count, rowBytes - done);
             i += count;
         } else if (n != -128) {
             if (i >= size) return 0;
             const size_t count = std::min<size_t>(size_t(1 - n), rowBytes - done);
-            std::memset(row + done, in[i++], count);
+#if defined(__SSE2__)
+            const __m128i v = _mm_set1_epi8(char(src[i++]));
+            for (size_t k = 0; k < count; k += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + done + k), v);
+#else
+            std::memset(row + done, src[i++], count);
+#endif
             done += count;
         }
     }
     return i;
 }
 
+// Bytes [0, size) of a chunk in memory, read as ChunkInput reads the stream.
+class MemoryInput {
+public:
+    MemoryInput(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    bool overrun() const { return overrun_; }
+    uint8_t u8() {
+        if (pos_ == size_) return overrun_ = true, 0;
+        return data_[pos_++];
+    }
+    void read(uint8_t* out, size_t n) {
+        const size_t got = std::min(n, size_ - pos_);
+        std::memcpy(out, data_ + pos_, got);
+        std::memset(out + got, 0, n - got);
+        pos_ += got;
+        if (got < n) overrun_ = true;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_, pos_ = 0;
+    bool overrun_ = false;
+};
+
 // Decodes one ByteRun1 plane row of rowBytes into row; bytes a run carries past the row are
 // consumed and dropped, and a row the chunk cuts short ends in zeros.
-void iff_read_byterun1_row(ChunkInput& in, uint8_t* row, size_t rowBytes) {
+template <class Input>
+void iff_read_byterun1_row(Input& in, uint8_t* row, size_t rowBytes) {
     size_t done = 0;
     while (done < rowBytes && !in.overrun()) {
         const int8_t n = int8_t(in.u8());
@@ -231,6 +282,83 @@ void iff_read_byterun1_row(ChunkInput& in, uint8_t* row, size_t rowBytes) {
     }
     if (done < rowBytes) std::memset(row + done, 0, rowBytes - done);
 }
+
+// Where the ByteRun1 plane rows of one picture row that start at `at` end, as decoding them
+// would leave off; -1 when they need bytes at or past end.
+int64_t byterun1_rows_end(const uint8_t* data, int64_t at, int64_t end, int32_t planeCount, size_t rowBytes) {
+    for (int32_t p = 0; p < planeCount; ++p) {
+        size_t done = 0;
+        while (done < rowBytes) {
+            if (at >= end) return -1;
+            const int8_t n = int8_t(data[at++]);
+            if (n >= 0) at += n + 1, done += size_t(n) + 1;
+            else if (n != -128) at += 1, done += size_t(1 - n);
+        }
+    }
+    return at <= end ? at : -1;
+}
+
+// A BODY's bytes in memory. The calling thread reads them and finds where each picture row's
+// plane rows start; workers take bands of kBand rows as they are found, each decoding its rows
+// and turning them into pixels. A row's pixels come from its own bytes alone, so they are the
+// same on any number of threads.
+constexpr int32_t kBand = 16;
+constexpr int32_t kMaxWorkers = 4;
+struct BodyRows {
+    const uint8_t* data = nullptr;  // with kReadSlack bytes past what was read
+    std::vector<int64_t> start;     // row y's bytes are [start[y], start[y + 1])
+    int32_t cutRow = -1;            // a row the chunk's end cuts short: what it lacks reads as 0
+    bool packed = true;
+    size_t rowBytes = 0;
+    int32_t planeCount = 0;
+    Image* image = nullptr;
+    // Rows found, with kFinal once no more will be.
+    static constexpr int32_t kFinal = 1 << 30;
+    std::atomic<int32_t> ready{0};
+    std::atomic<int32_t> nextBand{0};
+
+    void publish(int32_t rows, bool last) {
+        ready.store(rows | (last ? kFinal : 0), std::memory_order_release);
+        ready.notify_all();
+    }
+    // planes: one picture row's plane rows with kRowSlack.
+    void decode_row(int32_t y, uint8_t* planes) const {
+        const uint8_t* from = planes;
+        const uint8_t* at = data + start[size_t(y)];
+        const size_t size = size_t(start[size_t(y) + 1] - start[size_t(y)]);
+        if (y == cutRow) {
+            MemoryInput in(at, size);
+            for (int32_t p = 0; p < planeCount; ++p) {
+                uint8_t* row = planes + size_t(p) * rowBytes;
+                if (packed) iff_read_byterun1_row(in, row, rowBytes);
+                else in.read(row, rowBytes);
+            }
+        } else if (!packed) {
+            from = at;  // the plane rows as they are in the file
+        } else {
+            size_t used = 0;
+            for (int32_t p = 0; p < planeCount; ++p)
+                used += byterun1_row_from({at + used, size - used}, planes + size_t(p) * rowBytes, rowBytes);
+        }
+        planes_to_pixels(from, rowBytes, image->width, image_pixel(image, 0, y));
+    }
+    // Takes bands until there are none, or the rows found end before one.
+    void work(uint8_t* planes) {
+        for (;;) {
+            const int32_t top = nextBand.fetch_add(1, std::memory_order_relaxed) * kBand;
+            if (top >= image->height) return;
+            const int32_t end = std::min(top + kBand, image->height);
+            int32_t v = ready.load(std::memory_order_acquire);
+            while ((v & ~kFinal) < end && !(v & kFinal)) {
+                ready.wait(v, std::memory_order_acquire);
+                v = ready.load(std::memory_order_acquire);
+            }
+            const int32_t have = v & ~kFinal;
+            for (int32_t y = top; y < std::min(end, have); ++y) decode_row(y, planes);
+            if (have < end) return;
+        }
+    }
+};
 
 struct Bmhd {
     uint16_t width = 0, height = 0;
@@ -290,6 +418,7 @@ struct Reading {
 
     bool read_bmhd(int64_t start, uint32_t size);
     bool read_body(int64_t start, uint32_t size);
+    bool stream_body(int64_t from, int64_t end, int32_t& y);
     bool read_trim(int64_t start, uint32_t size, bool mono);
     bool read_anno(int64_t start, uint32_t size);
     bool read_dpi(int64_t start, uint32_t size);
@@ -323,7 +452,7 @@ bool Reading::read_bmhd(int64_t start, uint32_t size) {
     // A mask plane follows the 24 colour planes of each row.
     planeCount = bmhd.masking == 1 ? 25 : 24;
     rowBytes = (size_t(bmhd.width) + 15) / 16 * 2;
-    planes = static_cast<uint8_t*>(mem_alloc_numbered(int64_t(planeCount) * int64_t(rowBytes), 12001));
+    planes = static_cast<uint8_t*>(mem_alloc_numbered(int64_t(planeCount) * int64_t(rowBytes) + int64_t(kRowSlack), 12001));
     if (!planes) return note("Not enough memory for planes.");
     // Every pixel is written once: by a BODY or TRIM chunk, or as black when the picture is kept.
     image = alloc_image_unfilled(bmhd.width, bmhd.height, "iiff");
@@ -342,45 +471,98 @@ bool Reading::read_bmhd(int64_t start, uint32_t size) {
 }
 
 bool Reading::read_body(int64_t start, uint32_t size) {
+    const int32_t height = image->height;
+    const size_t slotBytes = size_t(planeCount) * rowBytes;
+    // Room for the rows at their longest packing and then some, for packers less tight than ours;
+    // a body that needs more reads the rest piece by piece.
+    const int64_t room = std::min<int64_t>(size, 2 * int64_t(slotBytes) * height + (int64_t(1) << 16));
+    // Uncleared, and so without new pages where a kept block of an earlier picture fits.
+    const MemHandle block = vmem_alloc(room + int64_t(kReadSlack), "M  3");
+    auto* data = block ? static_cast<uint8_t*>(vmem_lock(block)) : nullptr;
+    int32_t y = 0;
+    if (!data) {
+        if (block) vmem_free(block);
+        return stream_body(start, start + size, y);
+    }
+    BodyRows rows;
+    rows.data = data, rows.packed = bmhd.compression == 1;
+    rows.rowBytes = rowBytes, rows.planeCount = planeCount, rows.image = image;
+    rows.start.assign(size_t(height) + 1, 0);
+
+    int32_t workers = ilbmThreads - 1;
+    if (ilbmThreads == 0)  // workers only for pictures worth their start
+        workers = int64_t(image->width) * height >= (int64_t(1) << 18)
+                      ? int32_t(std::clamp<unsigned>(std::thread::hardware_concurrency() / 2, 1, kMaxWorkers))
+                      : 0;
+    const size_t planesStride = slotBytes + kRowSlack;
+    auto* workerPlanes = workers > 0 ? static_cast<uint8_t*>(mem_alloc_numbered(int64_t(workers) * int64_t(planesStride), 12001)) : nullptr;
+    std::vector<std::thread> threads;
+    for (int32_t w = 0; workerPlanes && w < workers; ++w) {
+        try {
+            threads.emplace_back([&rows, p = workerPlanes + size_t(w) * planesStride] { rows.work(p); });
+        } catch (const std::system_error&) {
+            break;  // the bands go to the threads that did start
+        }
+    }
+
+    // Read in pieces, so that the workers start on the first rows while the rest comes in.
+    constexpr int64_t kPiece = int64_t(1) << 20;
+    int64_t have = 0;
+    bool shortRead = std::fseek(file, long(start), SEEK_SET) != 0;
+    int64_t streamFrom = -1;
+    // Rows past the picture's height would not be stored: the rest of the chunk is left unread.
+    while (y < height) {
+        const bool all = shortRead || have == int64_t(size);
+        // Until the last piece is in, a row that a worker's reads past its end (kReadSlack) could
+        // take into the next piece waits for it.
+        const int64_t usable = all ? have : have - int64_t(kReadSlack);
+        const int64_t at = rows.start[size_t(y)];
+        if (all && at >= have) break;
+        int64_t next = rows.packed ? byterun1_rows_end(data, at, usable, planeCount, rowBytes)
+                                   : (at + int64_t(slotBytes) <= usable ? at + int64_t(slotBytes) : -1);
+        if (next < 0) {
+            if (!all && have < room) {
+                const size_t want = size_t(std::min(kPiece, room - have));
+                const size_t got = std::fread(data + have, 1, want, file);
+                have += int64_t(got);
+                if (got < want) shortRead = true;
+                continue;
+            }
+            if (!all) {
+                streamFrom = at;
+                break;
+            }
+            rows.cutRow = y, next = have;
+        }
+        rows.start[size_t(y) + 1] = next;
+        progress_update(y);
+        ++y;
+        if (rows.cutRow >= 0) break;
+        if (y % kBand == 0) rows.publish(y, false);
+    }
+    rows.publish(y, true);
+    rows.work(planes);
+    for (std::thread& t : threads) t.join();
+    if (workerPlanes) mem_free_numbered(workerPlanes);
+    vmem_unlock(block);
+    vmem_free(block);
+    rowsWritten = std::max(rowsWritten, y);
+    if (shortRead) return truncated();
+    return streamFrom < 0 || stream_body(start + streamFrom, start + size, y);
+}
+
+// Rows from y on of the body's bytes [from, end) of the stream, through a buffer of a few plane
+// rows, decoded and turned into pixels on the calling thread.
+bool Reading::stream_body(int64_t from, int64_t end, int32_t& y) {
     // A plane row's run-length bytes, with room for literal counts and a run carried past the row.
     const size_t need = rowBytes + rowBytes / 64 + 260;
     const size_t capacity = std::max<size_t>(size_t(1) << 18, 4 * need);
-    auto* buffer = static_cast<uint8_t*>(mem_alloc_numbered(int64_t(capacity), 12003));
+    auto* buffer = static_cast<uint8_t*>(mem_alloc_numbered(int64_t(capacity + kReadSlack), 12003));
     if (!buffer) return note("Not enough memory for IFF read.");
-    ChunkInput in(file, buffer, capacity, start, start + size);
-    const int32_t width = image->width;
-    const size_t slotBytes = size_t(planeCount) * rowBytes;
-    // Workers only for pictures worth their start.
-    const int32_t workers = ilbmThreads && int64_t(width) * image->height >= (int64_t(1) << 18)
-                                ? int32_t(std::clamp<unsigned>(std::thread::hardware_concurrency() / 2, 1, kMaxWorkers))
-                                : 0;
-    PlaneRing ring;
-    std::vector<std::thread> threads;
-    if (workers > 0) {
-        ring.rows = static_cast<uint8_t*>(mem_alloc_numbered(int64_t(kRing) * int64_t(slotBytes), 12001));
-        ring.slotBytes = slotBytes, ring.rowBytes = rowBytes, ring.image = image, ring.workers = workers;
-        for (int32_t w = 0; ring.rows && w < workers; ++w) {
-            try {
-                threads.emplace_back([&ring, w] { ring.work(w); });
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
-        if (ring.rows && int32_t(threads.size()) < workers) {
-            // Bands of a worker that did not start would never be done: the rest start none.
-            ring.publish(0, true);
-            for (std::thread& t : threads) t.join();
-            threads.clear();
-        }
-    }
-    const bool behind = !threads.empty();
-    // Rows past the picture's height would not be stored: the rest of the chunk is left unread.
-    int32_t y = 0;
+    ChunkInput in(file, buffer, capacity, from, end);
     for (; y < image->height && in.remaining() > 0; ++y) {
-        if (behind) ring.wait_for_slot(y);
-        uint8_t* rowPlanes = behind ? ring.slot(y) : planes;
         for (int32_t p = 0; p < planeCount; ++p) {
-            uint8_t* row = rowPlanes + size_t(p) * rowBytes;
+            uint8_t* row = planes + size_t(p) * rowBytes;
             if (bmhd.compression != 1) {
                 in.read(row, rowBytes);
                 continue;
@@ -391,18 +573,9 @@ bool Reading::read_body(int64_t start, uint32_t size) {
             if (used > 0) in.consume(used);
             else iff_read_byterun1_row(in, row, rowBytes);
         }
-        if (behind) {
-            if ((y + 1) % kBand == 0) ring.publish(y + 1, false);
-        } else {
-            planes_to_pixels(planes, rowBytes, width, image_pixel(image, 0, y));
-        }
+        planes_to_pixels(planes, rowBytes, image->width, image_pixel(image, 0, y));
         progress_update(y);
     }
-    if (behind) {
-        ring.publish(y, true);
-        for (std::thread& t : threads) t.join();
-    }
-    if (ring.rows) mem_free_numbered(ring.rows);
     rowsWritten = std::max(rowsWritten, y);
     mem_free_numbered(buffer);
     return in.short_read() ? truncated() : true;
@@ -525,7 +698,8 @@ Image* read_iff(std::FILE* file, const char* path) {
     return r.finish(r.walk());
 }
 
-void iff_set_threads(bool on) { ilbmThreads = on; }
+void iff_set_threads(bool on) { ilbmThreads = on ? 0 : 1; }
+void iff_set_thread_count(int32_t threads) { ilbmThreads = std::max(threads, 0); }
 
 Image* read_iff_bytes(std::span<const uint8_t> bytes, const char* path) {
     static const uint8_t none = 0;

@@ -2,6 +2,9 @@
 // the BMHD fields and resolutions, and the refusal of broken chunk structures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "core/state.h"
 #include "formats/file_commands.h"
 #include "formats/iff.h"
@@ -493,6 +496,137 @@ TEST_F(Iff, ARefusedFileChangesNothingOpen) {
     EXPECT_EQ(told(), std::vector<std::string>{"File is truncated."});
     EXPECT_EQ(core.messageExtra, path);
     EXPECT_EQ(pixels(old), std::vector<Rgb>(9, Rgb{9, 9, 9}));
+}
+
+// ---- Bodies in memory and on worker threads -------------------------------------------------------
+
+// The pixels a BODY gives as the reader decodes it, worked out the plain way: the plane bytes in
+// order (a packed body unpacked as far as its bytes go, no-op controls passed over) and the rest
+// of the picture's planes zero.
+std::vector<Rgb> pixels_of_body(int32_t w, int32_t h, const Bytes& body, bool packed) {
+    const size_t rowBytes = (size_t(w) + 15) / 16 * 2;
+    Bytes planes;
+    for (size_t i = 0; i < body.size() && packed;) {
+        const int8_t n = int8_t(body[i++]);
+        if (n >= 0) {
+            const size_t count = std::min(size_t(n) + 1, body.size() - i);
+            planes.insert(planes.end(), body.begin() + long(i), body.begin() + long(i + count)), i += count;
+        } else if (n != -128 && i < body.size()) {
+            planes.insert(planes.end(), size_t(1 - n), body[i++]);
+        }
+    }
+    if (!packed) planes = body;
+    planes.resize(size_t(h) * 24 * rowBytes, 0);
+    std::vector<Rgb> out(size_t(w) * h, Rgb{0, 0, 0});
+    for (int32_t y = 0; y < h; ++y)
+        for (int plane = 0; plane < 24; ++plane)
+            for (int32_t x = 0; x < w; ++x)
+                if ((planes[(size_t(y) * 24 + plane) * rowBytes + size_t(x) / 8] >> (7 - x % 8)) & 1)
+                    out[size_t(y) * w + x][plane / 8] |= uint8_t(1 << (plane % 8));
+    return out;
+}
+
+// The BODY chunk's bytes of a written file.
+Bytes body_of(const Bytes& file) {
+    for (size_t at = 12; at + 8 <= file.size();) {
+        const uint32_t size = be32_at(file, at + 4);
+        if (std::equal(file.begin() + long(at), file.begin() + long(at) + 4, "BODY"))
+            return Bytes(file.begin() + long(at) + 8, file.begin() + long(at + 8 + size));
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
+
+// Rows turned into pixels 128 and 8 at a time and one by one, across the widths where one step
+// gives way to the next, from packed and raw bodies, with and without a mask plane.
+TEST_F(Iff, EveryWidthAcrossThePixelSteps) {
+    for (int32_t w : {1, 7, 8, 9, 16, 17, 120, 127, 128, 129, 136, 143, 255, 256, 257, 383, 1000}) {
+        SCOPED_TRACE(w);
+        const int32_t h = 3;
+        const std::vector<Rgb> in = varied(w, h);
+        const std::string path = dir + "/w.iff";
+        ASSERT_EQ(write_iff(picture(w, h, in), path.c_str(), 0), 0);
+        const uint16_t uw = uint16_t(w);
+        for (const Bytes& file : {read_file(path),
+                                  form("ILBM", {bmhd({.width = uw, .height = h, .compression = 0}),
+                                                chunk("BODY", raw_planes(w, h, in))}),
+                                  form("ILBM", {bmhd({.width = uw, .height = h, .masking = 1, .compression = 0}),
+                                                chunk("BODY", raw_planes(w, h, in, true))})}) {
+            Image* im = read(file);
+            ASSERT_NE(im, nullptr);
+            EXPECT_EQ(pixels(im), in);
+        }
+    }
+    EXPECT_TRUE(told().empty());
+}
+
+// Bodies whose chunk ends inside a row (a packed one at several points, a raw one) and whole
+// ones give the same pixels on the calling thread alone, with one worker and with a worker for
+// every core: the rows before the cut as written, the cut row as far as its bytes go, then black.
+TEST_F(Iff, CutAndWholeBodiesOnAnyNumberOfThreads) {
+    const int32_t w = 301, h = 300;
+    const std::vector<Rgb> in = varied(w, h);
+    const std::string path = dir + "/threads.iff";
+    ASSERT_EQ(write_iff(picture(w, h, in), path.c_str(), 0), 0);
+    const Bytes packed = body_of(read_file(path));
+    const Bytes raw = raw_planes(w, h, in);
+    ASSERT_FALSE(packed.empty());
+    struct Case {
+        std::string what;
+        Bytes body;
+        bool packed;
+    };
+    std::vector<Case> cases = {{"packed", packed, true}, {"raw", raw, false},
+                               {"raw cut inside a row", Bytes(raw.begin(), raw.begin() + long(raw.size() * 5 / 9)), false}};
+    for (size_t k : {1u, 3u, 4u, 6u})
+        cases.push_back({"packed cut at " + std::to_string(k) + "/7",
+                         Bytes(packed.begin(), packed.begin() + long(packed.size() * k / 7)), true});
+    const int32_t all = int32_t(std::max(3u, std::thread::hardware_concurrency()));
+    for (const Case& c : cases) {
+        const std::vector<Rgb> want = pixels_of_body(w, h, c.body, c.packed);
+        const Bytes file = form("ILBM", {bmhd({.width = uint16_t(w), .height = uint16_t(h), .compression = uint8_t(c.packed)}),
+                                         chunk("BODY", c.body)});
+        for (int32_t threads : {1, 2, all}) {
+            SCOPED_TRACE(c.what + " on " + std::to_string(threads) + " threads");
+            iff_set_thread_count(threads);
+            Image* im = read(file);
+            ASSERT_NE(im, nullptr);
+            EXPECT_EQ(pixels(im), want);
+        }
+    }
+    iff_set_thread_count(0);
+    EXPECT_TRUE(told().empty());
+}
+
+// A packed body longer than the reader keeps in memory for its rows (no-op controls before every
+// plane row) goes on through the stream part way: every row as written, and a cut inside a row
+// read in that part as far as its bytes go.
+TEST_F(Iff, BodiesLongerThanTheirRoomInMemory) {
+    const int32_t w = 301, h = 200;
+    const std::vector<Rgb> in = varied(w, h);
+    const size_t rowBytes = (size_t(w) + 15) / 16 * 2;
+    Bytes body;
+    const Bytes raw = raw_planes(w, h, in);
+    for (size_t row = 0; row < size_t(h) * 24; ++row) {
+        body.insert(body.end(), 200, 0x80);
+        Bytes out(iff_byterun1_bound(rowBytes));
+        out.resize(iff_pack_byterun1_row(out.data(), raw.data() + row * rowBytes, rowBytes));
+        body.insert(body.end(), out.begin(), out.end());
+    }
+    // Past twice the raw rows, and past the stream's read buffer after that.
+    ASSERT_GT(body.size(), 2 * raw.size() + 65536 + (size_t(1) << 18));
+    for (const Bytes& b : {body, Bytes(body.begin(), body.begin() + long(body.size() * 8 / 9))}) {
+        for (int32_t threads : {1, 2}) {
+            SCOPED_TRACE(std::to_string(b.size()) + " bytes on " + std::to_string(threads) + " threads");
+            iff_set_thread_count(threads);
+            Image* im = read(form("ILBM", {bmhd({.width = uint16_t(w), .height = uint16_t(h)}), chunk("BODY", b)}));
+            ASSERT_NE(im, nullptr);
+            EXPECT_EQ(pixels(im), pixels_of_body(w, h, b, true));
+        }
+    }
+    iff_set_thread_count(0);
+    EXPECT_EQ(pixels_of_body(w, h, body, true), in);
+    EXPECT_TRUE(told().empty());
 }
 
 }  // namespace
