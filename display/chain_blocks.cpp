@@ -6,6 +6,11 @@
 #include "display/scan_lines.h"
 
 namespace {
+// Below this the threads' waking and a block's hand-overs cost more than its columns take
+// (measured: 640 x 480 ran 15 to 45% slower on two blocks than alone, 1280 x 960 10 to 30%
+// faster on five); below 256 columns, a block's hand-overs.
+constexpr int64_t kMinPixels = int64_t(1) << 19;
+std::atomic<int64_t> minPixels{kMinPixels};
 // The blocks runs may take now: fewer after a run that had to stop.
 std::atomic<int32_t> blockLimit{kMostChainBlocks};
 std::atomic<int32_t> stopLine{-1};
@@ -30,11 +35,11 @@ bool chain_blocks_miss_line(int32_t line) {
     return line == first || (every > 0 && (line - first) % every == 0);
 }
 
+void chain_blocks_set_min_pixels(int64_t pixels) { minPixels = pixels > 0 ? pixels : kMinPixels; }
+
 int32_t chain_blocks_for(int32_t lines, int32_t width) {
-    // Below these a block's hand-overs cost more than its columns take.
-    constexpr int64_t kMinPixels = int64_t(1) << 17;
     constexpr int32_t kMinColumns = 256;
-    if (int64_t(lines) * width < kMinPixels) return 1;
+    if (int64_t(lines) * width < minPixels.load(std::memory_order_relaxed)) return 1;
     const int32_t wanted = std::clamp(std::min(scan_lines_threads(), width / kMinColumns), 1, kMostChainBlocks);
     const int32_t limit = blockLimit.load();
     // A run alone tells nothing of the machine, so one held to a block by the limit lets the

@@ -52,6 +52,8 @@ int32_t chain_blocks_for(int32_t lines, int32_t width);
 // What a run of `blocks` blocks tells of the machine: whether it had to stop (fewer blocks for
 // the runs after) or ran with no more than a sleep or so a block (more again).
 void chain_blocks_ran(int32_t blocks, bool stopped, bool slept);
+// For tests: the fewest pixels a run takes blocks for (0 for the machine's own).
+void chain_blocks_set_min_pixels(int64_t pixels);
 // For tests: runs of several blocks stop as on a busy machine when the calling thread comes to
 // line `line` (-1, the start, for never).
 void chain_blocks_set_stop_line(int32_t line);

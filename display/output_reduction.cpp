@@ -126,7 +126,7 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
     ChainVector<uint16_t> biasedRows(size_t(kChainRowSets) * size_t(chained) * stride, uint16_t(kCarryBias));
     const ChainRowSets rowSets{biasedRows.data(), chained, int32_t(stride)};
     auto out_of = [&](int32_t y) { return out + int64_t(y) * (form == 0 ? rowBytes : width); };
-    lines.part = [&](int32_t y, int32_t, int32_t, int32_t&) {
+    lines.part = [&](int32_t y) {
         const uint8_t* src = pixels + int64_t(y) * width * 4;
         const bool right = (y & 1) == 0;
         uint8_t* o = out_of(y);

@@ -367,18 +367,48 @@ struct Rgb16Lines {
     void finish(int32_t, int32_t, int32_t, State) const {}
 };
 
-void chain_grey64(const Line& l, int16_t* row, int32_t x0, int32_t x1, int32_t& lineCarry) {
-    const WideChains& w = wide_chains();
-    uintptr_t carry = uintptr_t(lineCarry + kCarryBias);
-    for (int32_t x = x0; x < x1; ++x) {
-        const int32_t grey = grey_of(l, pixel(l, x));
-        const uintptr_t k = chain_key(chain_step(2 * grey, row[x]), carry);
-        carry = uintptr_t(uint32_t(grey - w.level64[k]));
-        row[x] = unbiased(carry);
-        l.out[x] = uint8_t(w.index64[k]);
+// Mode 7's lines: every line rightwards from a zero carry, its error against the grey before
+// diffusion; the greys fetched apart (`fetch(j, x0, x1, grey)`) into room for two lines
+// chain_stride apart.
+struct Grey64Chain {
+    using State = uintptr_t;
+    const uint8_t* grey;  // copies, as in GreyLineChain
+    const uint16_t* in;
+    uint16_t* out;
+    uint8_t* index;  // the DIB line
+    const int32_t* level = wide_chains().level64.data();
+    const int32_t* index64 = wide_chains().index64.data();
+    State guess() const { return kCarryBias; }
+    [[gnu::always_inline]] State step(int32_t x, State carry) const {
+        const int32_t g = grey[x];
+        const uintptr_t k = chain_key(chain_step_biased(2 * g, in[x]), carry);
+        carry = uintptr_t(uint32_t(g - level[k]));
+        out[x] = uint16_t(carry);
+        index[x] = uint8_t(index64[k]);
+        return carry;
     }
-    lineCarry = unbiased(carry);
-}
+    State after(int32_t x) const { return out[x]; }
+};
+
+template <typename LineOf, typename Fetch>
+struct Grey64Lines {
+    using State = uintptr_t;
+    static constexpr bool kSerpentine = false;
+    static constexpr bool kCarriesOn = false;
+    static constexpr int32_t kSegments = kChainSegments;
+    LineOf line_of;
+    Fetch fetch;
+    ChainRowSets sets;
+    uint8_t* greys;
+    int32_t width;
+    uint8_t* grey(int32_t j) const { return greys + size_t(j & 1) * size_t(chain_stride(width)); }
+    template <bool Right>
+    Grey64Chain chain(int32_t j) const {
+        return {grey(j), sets.in(j), sets.out(j), line_of(j).out};
+    }
+    void begin(int32_t j, int32_t x0, int32_t x1) const { fetch(j, x0, x1, grey(j)); }
+    void finish(int32_t, int32_t, int32_t, State) const {}
+};
 
 }  // namespace
 
@@ -599,25 +629,22 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
 
     // The lines keep error rows of their own, so a render nested in an update cannot move them.
     const int32_t channels = threeRows ? 3 : usesRows ? 1 : 0;
-    std::vector<int16_t> grey64Row(mode == 7 ? size_t(width) : 0, 0);
     // The indices of two lines before they are packed, each block in its own columns.
     const size_t room = size_t(chain_stride(width));
     ChainVector<uint8_t> index(mode >= 3 && mode <= 5 ? 2 * room : 0);
-    // The error rows of the chains that run whole lines (all but mode 7's).
-    const bool lineChains = usesRows && mode != 7;
-    ChainVector<uint16_t> biasedRows(lineChains ? size_t(kChainRowSets) * size_t(channels) * room : 0, uint16_t(kCarryBias));
+    // The error rows of the chains.
+    ChainVector<uint16_t> biasedRows(usesRows ? size_t(kChainRowSets) * size_t(channels) * room : 0, uint16_t(kCarryBias));
     const ChainRowSets rowSets{biasedRows.data(), channels, int32_t(room)};
-    // Modes 4 and 5: two lines' greys and key parts.
+    // Modes 4, 5 and 7: two lines' greys, and for 4 and 5 key parts.
     const bool greyChain = mode == 4 || mode == 5;
-    ChainVector<uint8_t> greys(greyChain ? 2 * room : 0);
+    ChainVector<uint8_t> greys(greyChain || mode == 7 ? 2 * room : 0);
     ChainVector<int16_t> greyBase(greys.size());
     ChainVector<uint16_t> greyBelow(greys.size());
 
     ScanLines lines;
     lines.lines = std::max(scanLast - scanFirst + 1, 0);
     lines.width = width;
-    // Mode 7 starts every line rightwards from a zero carry, so it runs as a wavefront.
-    lines.order = mode == 7 ? LineOrder::Wavefront : LineOrder::Independent;
+    lines.order = LineOrder::Independent;
     lines.before = [&](int32_t j, int32_t done) {
         const int32_t s = scanFirst + j;
         bool update = false;
@@ -635,7 +662,7 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
         const int64_t row = rows[size_t(height - 1 - s)];
         return Line{pixels + row * imageWidth * 4, columns.data(), width, alpha, bits + int64_t(j) * stride};
     };
-    lines.part = [&](int32_t j, int32_t x0, int32_t x1, int32_t& carry) {
+    lines.part = [&](int32_t j) {
         const Line line = line_at(j);
         switch (mode) {
         case 0:
@@ -645,7 +672,6 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
 #endif
             break;
         case 2: line_grey256(line); break;
-        case 7: chain_grey64(line, grey64Row.data(), x0, x1, carry); break;
         }
     };
     // The chained modes: line j runs rightwards when its scan line is even.
@@ -689,6 +715,10 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
     case 6:
         run_chain_blocks(Rgb16Lines<decltype(line_at)>{line_at, rowSets}, lines.lines, width, blocks, none, tell);
         break;
+    case 7:
+        run_chain_blocks(Grey64Lines<decltype(line_at), decltype(fetch)>{line_at, fetch, rowSets, greys.data(), width},
+                         lines.lines, width, blocks, uintptr_t(kCarryBias), tell);
+        break;
     default: run_scan_lines(lines); break;
     }
 
@@ -696,8 +726,7 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
     const bool failed = !ensure_error_rows(width);
     if (!failed) {
         int16_t* const displayRows[3] = {display.rdith, display.gdith, display.bdith};
-        if (mode == 7) std::copy_n(grey64Row.data(), width, displayRows[0]);
-        for (int32_t i = 0; lineChains && i < channels; ++i) {
+        for (int32_t i = 0; i < channels; ++i) {
             const uint16_t* last = rowSets.last(lines.lines, i);
             for (int32_t x = 0; x < width; ++x) displayRows[i][x] = unbiased(last[x]);
         }

@@ -1,12 +1,7 @@
 // Runs a render's scan lines on several threads where that cannot change a byte: independent
-// lines on the core row pool, lines that wait on each other on a few threads of scan_lines' own
-// (started once, asleep between runs), each helper sure of a thread.
-//
-// Lines of a serpentine error chain, or of one whose carry passes from a line's end to the next
-// line's start, need the whole previous line before their first pixel: here those run in order
-// on the calling thread (chain_blocks.h runs such chains on the helpers). Independent lines run in any order; the lines of a chain that runs every
-// line rightwards from a zero carry run as a wavefront, line j working only on the columns
-// line j - 1 has finished, so each error-row entry is read and written in the serial order.
+// lines on the core row pool; lines that wait on each other (error chains, which chain_blocks.h
+// runs in blocks of columns on a few threads of scan_lines' own, started once and asleep between
+// runs, each helper sure of a thread) in order on the calling thread.
 #pragma once
 
 #include <cstdint>
@@ -15,17 +10,13 @@
 enum class LineOrder {
     Serial,       // each line needs all of the one before
     Independent,  // no line reads what another writes
-    Wavefront,    // column x of line j needs columns 0..x of line j - 1
 };
 
 struct ScanLines {
     int32_t lines = 0;  // lines 0 .. lines - 1, in the serial order
     int32_t width = 0;  // columns of a line
     LineOrder order = LineOrder::Serial;
-    // Runs columns x0 .. x1 - 1 of line j; a line's parts come in order of x, on one thread,
-    // with the line's own carry (0 at x0 = 0). Serial and independent lines get their whole
-    // width in one part.
-    std::function<void(int32_t j, int32_t x0, int32_t x1, int32_t& carry)> part;
+    std::function<void(int32_t j)> part;  // runs line j
     // Called on the calling thread only, once for every line in order, before it runs the line
     // or after another thread took it, with the lines finished so far (j itself on one thread).
     std::function<void(int32_t j, int32_t done)> before;

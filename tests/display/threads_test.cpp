@@ -30,11 +30,14 @@ protected:
     void SetUp() override {
         hl::start();
         app_state_reset();
+        // Pictures small enough for the sanitizers still run in blocks.
+        chain_blocks_set_min_pixels(int64_t(1) << 16);
     }
     void TearDown() override {
         scan_lines_set_threads(0);
         chain_blocks_set_stop_line(-1);
         chain_blocks_set_miss_lines(-1);
+        chain_blocks_set_min_pixels(0);
         for (Image* image : images) free_image(image);
         app_state_reset();
         hl::stop();
@@ -148,12 +151,12 @@ const std::array<int32_t, 2> kSizes[] = {
     {613, 411},   // large enough for every thread count, width not a multiple of 8
     {40001, 1},   // one row
     {1, 40001},   // one column
-    {203, 197},   // a wavefront line narrower than a few hand-overs
-    {2049, 1024}, // just large enough for the wavefront's and mode 6's threads, a one-column block
+    {203, 197},   // too small for blocks, so run alone
+    {2049, 1024}, // eight blocks, a width one past a multiple of their edges'
 };
 
 TEST_F(Threads, EveryRenderModeGivesTheOneThreadBytes) {
-    // Guards a mode run on threads (lines out of order, a wavefront line passing the one before)
+    // Guards a mode run on threads (lines out of order, a block's line ahead of another's)
     // changing a byte.
     const int32_t all = int32_t(std::max(1u, std::thread::hardware_concurrency()));
     for (const auto& size : kSizes) {
@@ -313,7 +316,7 @@ TEST_F(Threads, ARenderFromAnOddScanLineRunsItsFirstLineLeftwards) {
 }
 
 TEST(ScanLineHelpers, EveryHelperRunsBesideTheOthersAndANestedRunGoesAlone) {
-    // Guards the helper threads of a wavefront or of a chain's blocks: a helper not running beside
+    // Guards the helper threads of a chain's blocks: a helper not running beside
     // the others (the run would hang here), a wake-up lost between runs of other sizes, or a
     // run nested in one waiting for threads it holds.
     for (int32_t round = 0; round < 50; ++round) {
