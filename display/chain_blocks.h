@@ -192,22 +192,32 @@ private:
         s.lines.store(j + 1, std::memory_order_release);
         s.lines.notify_all();
     }
-    // A spin of about a few lines' time, then asleep, so a thread whose neighbour was preempted
-    // gives up its core. False when the run stops.
+    // A spin of about a few lines' time, then one that offers the core to any thread that wants
+    // it, then asleep, so a thread whose neighbour was preempted gives up its core. A wait past
+    // the first spin counts as a sleep (the sign of a busy machine), but the thread only falls
+    // asleep later: waking a thread here can take longer than the wait, and blocks that wait on
+    // a late one would be late in turn. False when the run stops.
     bool handed_at(int32_t k, int32_t j, State& carry) {
         Slot& h = slot_of(k, j);
         int32_t seen = h.lines.load(std::memory_order_acquire);
-        if (seen <= j) {
-            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+        auto spin = [&](std::chrono::microseconds time, bool offer) {
+            const auto until = std::chrono::steady_clock::now() + time;
             for (int32_t spins = 0; seen <= j; ++spins) {
+                if (offer) {
+                    std::this_thread::yield();
+                } else {
 #if defined(__x86_64__)
-                _mm_pause();
+                    _mm_pause();
 #endif
+                }
                 seen = h.lines.load(std::memory_order_acquire);
-                if (spins % 64 == 63 && std::chrono::steady_clock::now() > until) break;
+                if (spins % 64 == 63 && (std::chrono::steady_clock::now() > until || stopped_.load(std::memory_order_relaxed)))
+                    break;
             }
-        }
-        if (seen <= j && sleeps_.fetch_add(1) + 1 >= (blocks_ - 1) * (kMostSleeps + count_ / 16)) stop();
+        };
+        if (seen <= j) spin(std::chrono::microseconds(200), false);
+        if (seen <= j && sleeps_.fetch_add(1) + 1 >= (blocks_ - 1) * (kMostSleeps + (j - from_) / 16)) stop();
+        if (seen <= j) spin(std::chrono::microseconds(2000), true);
         while (true) {
             if (stopped_.load(std::memory_order_acquire)) return false;
             if (seen > j) break;
@@ -413,9 +423,10 @@ private:
         if (k == 0) told_ = told;
     }
 
-    // Sleeps a block's thread may take (beside one in 16 lines) before the run stops: some are
-    // threads starting, first touches of a new block or a thread the system moved; a machine
-    // with no core to spare gives one nearly every line.
+    // Sleeps a block's thread may take (beside one in 16 of the lines run so far) before the
+    // run stops: some are threads starting, first touches of a new block or a thread the system
+    // moved; a machine with no core to spare gives one nearly every line, so it stops within a
+    // few dozen lines.
     static constexpr int32_t kMostSleeps = 16;
 
     const Lines& lines_;
