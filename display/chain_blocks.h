@@ -182,6 +182,11 @@ private:
         return {x0, x1, right ? x0 : width_ - x1, right ? x1 : width_ - x0};
     }
 
+    static void pause() {
+#if defined(__x86_64__)
+        _mm_pause();
+#endif
+    }
     Slot& slot_of(int32_t k, int32_t j) { return handed_[size_t(k)].slot[size_t(j % kSlots)]; }
     // Whether the carry block k leaves in line j has come.
     bool has_come(int32_t k, int32_t j) { return slot_of(k, j).lines.load(std::memory_order_acquire) > j; }
@@ -203,13 +208,7 @@ private:
         auto spin = [&](std::chrono::microseconds time, bool offer) {
             const auto until = std::chrono::steady_clock::now() + time;
             for (int32_t spins = 0; seen <= j; ++spins) {
-                if (offer) {
-                    std::this_thread::yield();
-                } else {
-#if defined(__x86_64__)
-                    _mm_pause();
-#endif
-                }
+                offer ? std::this_thread::yield() : pause();
                 seen = h.lines.load(std::memory_order_acquire);
                 if (spins % 64 == 63 && (std::chrono::steady_clock::now() > until || stopped_.load(std::memory_order_relaxed)))
                     break;
@@ -230,9 +229,7 @@ private:
     // Whether block k may begin line j now, without waiting.
     bool may_begin_now(int32_t j, int32_t& known) {
         if (j - kAhead <= known) return true;
-        int32_t least = count_;
-        for (int32_t k = 0; k < blocks_; ++k) least = std::min(least, finished_[size_t(k)].lines.load(std::memory_order_acquire));
-        known = least;
+        known = finished();
         return j - kAhead <= known;
     }
     // Waits until every block has finished the lines before j - kAhead, so block k may begin
@@ -240,13 +237,10 @@ private:
     bool may_begin(int32_t j, int32_t& known) {
         for (int32_t spins = 0; !may_begin_now(j, known); ++spins) {
             if (stopped_.load(std::memory_order_acquire)) return false;
-            if (spins < 4096) {
-#if defined(__x86_64__)
-                _mm_pause();
-#endif
-            } else {
+            if (spins < 4096)
+                pause();
+            else
                 std::this_thread::yield();
-            }
         }
         return true;
     }
@@ -533,15 +527,15 @@ struct GreyLines {
     int32_t parity;  // line j runs rightwards when j + parity is even
     bool rightward(int32_t j) const { return ((j + parity) & 1) == 0; }
     GreyLine line(int32_t j) const {
-        const size_t half = size_t(j & 1) * size_t(chain_stride(width));
-        return {grey + half, sets.in(j), sets.out(j), base + half, below + half, index(j)};
+        return {line_room(grey, j, width), sets.in(j), sets.out(j), line_room(base, j, width), line_room(below, j, width),
+                index(j)};
     }
     template <bool Right>
     GreyLineChain<Right> chain(int32_t j) const {
         return {t, line(j), width};
     }
     void begin(int32_t j, int32_t x0, int32_t x1) const {
-        fetch(j, x0, x1, grey + size_t(j & 1) * size_t(chain_stride(width)));
+        fetch(j, x0, x1, line_room(grey, j, width));
         grey_key_parts(x0, x1, line(j));
     }
     void finish(int32_t j, int32_t x0, int32_t x1, State into) const {

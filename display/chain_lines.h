@@ -168,6 +168,11 @@ constexpr int32_t kChainBlockAlign = 64;
 // each block's part of each line then starts a cache line of its own: threads that write parts
 // of one cache line take it from each other at every store.
 inline int32_t chain_stride(int32_t width) { return (width + kChainBlockAlign - 1) / kChainBlockAlign * kChainBlockAlign; }
+// Line j's half of room for two lines of `width` (greys, indices), chain_stride apart.
+template <typename T>
+T* line_room(T* room, int32_t j, int32_t width) {
+    return room + size_t(j & 1) * size_t(chain_stride(width));
+}
 template <typename T>
 struct CacheLineAllocator {
     using value_type = T;

@@ -140,12 +140,10 @@ uint8_t* reduce_image_for_output(Image* image, uint8_t* red, uint8_t* green, uin
             break;
         case 1:
         case 3: {
-            // Each palette its own instance, so the index is no call through a pointer.
-            auto run = [&](auto pick) {
-                right ? colour_row<true>(src, o, width, rows, red, green, blue, pick)
-                      : colour_row<false>(src, o, width, rows, red, green, blue, pick);
-            };
-            run([](int32_t r, int32_t g, int32_t b) { return chosen(r, g, b); });
+            // The chosen palette's colours (the default palettes' run in blocks below).
+            auto pick = [](int32_t r, int32_t g, int32_t b) { return chosen(r, g, b); };
+            right ? colour_row<true>(src, o, width, rows, red, green, blue, pick)
+                  : colour_row<false>(src, o, width, rows, red, green, blue, pick);
             break;
         }
         case 2:

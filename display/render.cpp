@@ -401,7 +401,7 @@ struct Grey64Lines {
     ChainRowSets sets;
     uint8_t* greys;
     int32_t width;
-    uint8_t* grey(int32_t j) const { return greys + size_t(j & 1) * size_t(chain_stride(width)); }
+    uint8_t* grey(int32_t j) const { return line_room(greys, j, width); }
     template <bool Right>
     Grey64Chain chain(int32_t j) const {
         return {grey(j), sets.in(j), sets.out(j), line_of(j).out};
@@ -638,8 +638,8 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
     // Modes 4, 5 and 7: two lines' greys, and for 4 and 5 key parts.
     const bool greyChain = mode == 4 || mode == 5;
     ChainVector<uint8_t> greys(greyChain || mode == 7 ? 2 * room : 0);
-    ChainVector<int16_t> greyBase(greys.size());
-    ChainVector<uint16_t> greyBelow(greys.size());
+    ChainVector<int16_t> greyBase(greyChain ? greys.size() : 0);
+    ChainVector<uint16_t> greyBelow(greyBase.size());
 
     ScanLines lines;
     lines.lines = std::max(scanLast - scanFirst + 1, 0);
@@ -680,7 +680,7 @@ MemHandle render_image_dib(Image* image, plat::Hwnd window, MemHandle previous, 
     const int32_t parity = scanFirst & 1;
     auto pixels_of = [&](int32_t j) { return LinePixels{line_at(j).src, columns.data(), alpha}; };
     auto out_of = [&](int32_t j) { return line_at(j).out; };
-    auto index_of = [&](int32_t j) { return index.data() + size_t(j & 1) * room; };
+    auto index_of = [&](int32_t j) { return line_room(index.data(), j, width); };
     auto unpacked = [](int32_t, int32_t, int32_t) {};
     auto nibbles = [&](int32_t j, int32_t x0, int32_t x1) {
         pack_nibbles(index_of(j) + x0, x1 - x0, line_at(j).out + x0 / 2);
